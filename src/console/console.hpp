@@ -1,0 +1,58 @@
+// The print statement's steps and the screen's take-over and hand-back.
+// Standard output is either the console (the in-memory screen, rendered on
+// the controlling terminal) or redirected (raw code page 857 bytes).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/strings.hpp"
+
+namespace lira {
+
+// Takes the screen over as found (size, cursor) and decides whether standard
+// output is the console; registers the console link with the lifecycle.
+void console_start();
+// Switches a key row that is on off, shows the cursor again with the
+// terminal's default shape at the print position, writes out collected output.
+void console_end();
+
+bool output_is_console();
+
+void clear_screen();
+void print_string(string_value text);
+void print_string_line(string_value text);
+// One print item by the fit rule (the number items use it).
+void print_item(const unsigned char* bytes, std::size_t length);
+// The number items: number text plus one blank, as one item.
+void print_single(float value);
+void print_double(double value);
+
+void put_char(std::uint8_t byte);
+void put_char_screen(std::uint8_t byte);
+void new_line();
+void toggle_key_row();
+
+// What the line editor needs beyond put_char_screen.
+enum class cursor_shape { hidden, underline, block };
+// Shows the text cursor with that shape at the print position (or hides it);
+// every output step hides it again.
+void set_cursor_shape(cursor_shape shape);
+struct screen_position {
+  int row = 1;     // 1 .. H-1
+  int column = 1;  // 1 .. W+1 (W+1: the deferred wrap)
+  friend constexpr bool operator==(const screen_position&, const screen_position&) = default;
+};
+screen_position cursor_position();
+void set_cursor_position(screen_position position);
+int screen_width();
+int screen_height();
+// Sounds the terminal's beep (byte 7 on the terminal).
+void beep();
+
+// Writes out what the current step changed: on the terminal one write of
+// escape sequences; redirected, the collected bytes. Every wait for input
+// calls it first.
+void present();
+
+}  // namespace lira

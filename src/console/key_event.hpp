@@ -1,0 +1,52 @@
+// A key event: a character byte and a key code byte.
+#pragma once
+
+#include <cstdint>
+
+namespace lira {
+
+// Key code 0: an ordinary key, character = its code page 857 byte.
+// Key code 3 with character 0: Ctrl-Break.
+// Any other key code: a special key; character = its PC scan code.
+struct key_event {
+  std::uint8_t character = 0;
+  std::uint8_t code = 0;
+  friend constexpr bool operator==(const key_event&, const key_event&) = default;
+};
+
+inline constexpr std::uint8_t KEY_CODE_ORDINARY = 0;
+inline constexpr std::uint8_t KEY_CODE_BREAK = 3;
+inline constexpr std::uint8_t KEY_CODE_OTHER = 0x80;
+
+// PC scan codes of the special keys.
+namespace scan {
+inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t F10 = 68;
+inline constexpr std::uint8_t F11 = 133;
+inline constexpr std::uint8_t F12 = 134;
+inline constexpr std::uint8_t HOME = 71;
+inline constexpr std::uint8_t UP = 72;
+inline constexpr std::uint8_t PGUP = 73;
+inline constexpr std::uint8_t LEFT = 75;
+inline constexpr std::uint8_t RIGHT = 77;
+inline constexpr std::uint8_t END = 79;
+inline constexpr std::uint8_t DOWN = 80;
+inline constexpr std::uint8_t PGDN = 81;
+inline constexpr std::uint8_t INS = 82;
+inline constexpr std::uint8_t DEL = 83;
+inline constexpr std::uint8_t CTRL_LEFT = 115;
+inline constexpr std::uint8_t CTRL_RIGHT = 116;
+inline constexpr std::uint8_t CTRL_END = 117;
+inline constexpr std::uint8_t CTRL_PGDN = 118;
+inline constexpr std::uint8_t CTRL_HOME = 119;
+}  // namespace scan
+
+// The key code of a special key, looked up by scan code (128 when absent).
+std::uint8_t special_key_code(std::uint8_t scan_code);
+
+// The event of a special key with the given scan code.
+inline key_event special_key(std::uint8_t scan_code) {
+  return {scan_code, special_key_code(scan_code)};
+}
+
+}  // namespace lira

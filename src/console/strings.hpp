@@ -1,0 +1,73 @@
+// String values: 0 to 32767 bytes with their length, in a bounded string
+// space; the shared empty constant; at most 20 temporaries at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lira {
+
+inline constexpr std::size_t STRING_MAX_LENGTH = 32767;
+inline constexpr int STRING_MAX_TEMPORARIES = 20;
+
+// A string value handle. Variables and constants are not temporaries; a
+// temporary is consumed by the step that receives it.
+class string_value {
+ public:
+  string_value() = default;  // the shared empty constant
+  // A constant over static bytes (no storage of its own).
+  static string_value constant(const unsigned char* bytes, std::size_t length);
+  template <std::size_t N>
+  static string_value constant(const char (&text)[N]) {
+    return constant(reinterpret_cast<const unsigned char*>(text), N - 1);
+  }
+  // A new temporary holding a copy of the bytes ("String formula too
+  // complex" beyond 20 temporaries, "Out of string space" when full).
+  static string_value temporary(const unsigned char* bytes, std::size_t length);
+
+  std::span<const unsigned char> bytes() const { return {data_, length_}; }
+  std::size_t length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  bool is_temporary() const { return temporary_; }
+
+ private:
+  friend class string_variable;
+  friend void release_string(string_value&);
+  const unsigned char* data_ = nullptr;
+  std::size_t length_ = 0;
+  bool temporary_ = false;
+};
+
+// Releases a temporary's storage; nothing for variables and constants.
+void release_string(string_value& value);
+
+// A string variable owns its storage alone.
+class string_variable {
+ public:
+  string_variable() = default;
+  ~string_variable();
+  string_variable(const string_variable&) = delete;
+  string_variable& operator=(const string_variable&) = delete;
+  string_value value() const;
+
+ private:
+  friend void assign_string(string_variable&, string_value);
+  string_value held_;
+};
+
+// The variable takes the source's bytes; a temporary's storage passes over
+// without copying; the previous bytes are released.
+void assign_string(string_variable& destination, string_value source);
+
+// -1, 0 or 1: bytewise unsigned, then the shorter first. Temporaries among
+// the arguments are released.
+int compare_strings(string_value first, string_value second);
+
+// Sizes the string space (bytes available for string storage). Start-up calls it.
+void string_space_init(std::size_t bytes);
+// Bytes of string storage in use, and temporaries alive (for tests).
+std::size_t string_space_used();
+int string_temporaries_alive();
+
+}  // namespace lira

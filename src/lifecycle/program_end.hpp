@@ -1,0 +1,41 @@
+// The single end step, and the link through which the console lets the
+// lifecycle hand the terminal back and write its reports.
+#pragma once
+
+#include <cstddef>
+
+namespace lira {
+
+// What the console registers at console_start / keyboard_start. Every pointer
+// may be null (nothing registered yet: nothing to put back).
+struct console_link {
+  // Write out collected output; on the terminal, place the real cursor at the print position.
+  void (*flush)() = nullptr;
+  // A report wrote 0Dh 0Ah: move the print position as a report line end moves it.
+  void (*report_line_end)() = nullptr;
+  // Raw bytes moved the terminal's cursor: the renderer must place it anew before drawing.
+  void (*raw_written)() = nullptr;
+  // Discard the keys waiting in the keyboard buffer (and the look-ahead).
+  void (*discard_keys)() = nullptr;
+  // Wait for one key and read it without echo (any key, Ctrl-C included).
+  void (*wait_key)() = nullptr;
+  // Whether standard input / standard output is the console.
+  bool (*input_is_console)() = nullptr;
+  bool (*output_is_console)() = nullptr;
+  // console_end and keyboard_end of the normal ending.
+  void (*console_end)() = nullptr;
+  void (*keyboard_end)() = nullptr;
+  // Async-signal-safe: flush collected output, show the cursor, put the terminal settings back.
+  void (*restore_signal_safe)() = nullptr;
+};
+
+void attach_console(const console_link& link);
+const console_link& attached_console();
+
+// Puts back what the run changed, in order (console, keyboard, fault routing,
+// floating point), then ends the process with the status.
+[[noreturn]] void exit_program(int status);
+// exit_program(0), after the farewell.
+[[noreturn]] void end_program();
+
+}  // namespace lira

@@ -1,0 +1,75 @@
+#include "support/process.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace lira_test {
+namespace {
+
+std::string temp_file_with(const std::string& content) {
+  char pattern[] = "/tmp/lira-input-XXXXXX";
+  int fd = mkstemp(pattern);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) throw std::runtime_error("write failed");
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return pattern;
+}
+
+process_result run_child(const std::vector<std::string>& argv, const std::string& input,
+                         const std::vector<std::string>& environment) {
+  std::string input_path = temp_file_with(input);
+  int out_pipe[2];
+  if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int in = open(input_path.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(out_pipe[1], 1);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    for (const auto& e : environment) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  process_result result;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = read(out_pipe[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, static_cast<std::size_t>(n));
+  close(out_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  unlink(input_path.c_str());
+  return result;
+}
+
+}  // namespace
+
+process_result run_redirected(const std::vector<std::string>& argv, const std::string& input,
+                              const std::vector<std::string>& environment) {
+  return run_child(argv, input, environment);
+}
+
+process_result run_shell(const std::string& command, const std::string& input) {
+  return run_child({"sh", "-c", command}, input, {});
+}
+
+}  // namespace lira_test
