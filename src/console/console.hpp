@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "console/screen.hpp"
 #include "console/strings.hpp"
 
 namespace lira {
@@ -38,11 +41,6 @@ enum class cursor_shape { hidden, underline, block };
 // Shows the text cursor with that shape at the print position (or hides it);
 // every output step hides it again.
 void set_cursor_shape(cursor_shape shape);
-struct screen_position {
-  int row = 1;     // 1 .. H-1
-  int column = 1;  // 1 .. W+1 (W+1: the deferred wrap)
-  friend constexpr bool operator==(const screen_position&, const screen_position&) = default;
-};
 screen_position cursor_position();
 void set_cursor_position(screen_position position);
 int screen_width();
@@ -54,5 +52,20 @@ void beep();
 // escape sequences; redirected, the collected bytes. Every wait for input
 // calls it first.
 void present();
+
+// Draws the whole screen anew on the terminal (after SIGCONT or a resize).
+void console_redraw();
+
+// Test seams: an in-memory console of the given size, never touching a
+// terminal. With output_is_console false, put_char's bytes are collected and
+// taken with take_redirected_output instead of being written to fd 1.
+struct in_memory_console {
+  int width = 80;
+  int height = 25;
+  bool output_is_console = true;
+};
+void console_start_in_memory(const in_memory_console& setup);
+const screen_model& console_screen();
+std::string take_redirected_output();
 
 }  // namespace lira

@@ -2,6 +2,9 @@
 // the one-key look-ahead, and redirected standard input taken byte by byte.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "console/key_event.hpp"
 #include "console/strings.hpp"
 
@@ -31,5 +34,12 @@ int read_input_byte();
 // (0 then the scan code, or 0 0 for Ctrl-Break). At the end of redirected
 // input the program ends with status 0. May wait up to 10 ms for a key.
 string_value poll_key();
+
+// Test seams, no terminal involved. Console input from a script of key
+// events: peek_key is true while events remain; take_key past the end throws
+// std::runtime_error. Redirected input from a byte string: read_input_byte
+// gives its bytes, then -1.
+void keyboard_start_scripted(std::span<const key_event> keys);
+void keyboard_start_redirected_bytes(const std::string& bytes);
 
 }  // namespace lira

@@ -25,10 +25,15 @@ struct console_link {
   // console_end and keyboard_end of the normal ending.
   void (*console_end)() = nullptr;
   void (*keyboard_end)() = nullptr;
-  // Async-signal-safe: flush collected output, show the cursor, put the terminal settings back.
-  void (*restore_signal_safe)() = nullptr;
+  // Async-signal-safe hand-backs for endings by signal: the screen's (write
+  // out collected output, show the cursor) and the keyboard's (terminal
+  // settings back as found).
+  void (*restore_screen_signal_safe)() = nullptr;
+  void (*restore_keyboard_signal_safe)() = nullptr;
 };
 
+// Merges the link's non-null fields into the attached one: the screen and the
+// keyboard each register their own part.
 void attach_console(const console_link& link);
 const console_link& attached_console();
 

@@ -1,0 +1,73 @@
+// The screen model: W x H cells of a code page 857 byte and an attribute, the
+// print position with the deferred wrap, the text viewport (rows 1 to H-1) and
+// the function-key row H. It is the single source of truth for what the
+// terminal shows; the renderer only mirrors its changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lira {
+
+inline constexpr std::uint8_t NORMAL_ATTRIBUTE = 0x07;
+
+struct cell {
+  std::uint8_t byte = ' ';
+  std::uint8_t attribute = NORMAL_ATTRIBUTE;
+  friend constexpr bool operator==(const cell&, const cell&) = default;
+};
+
+struct screen_position {
+  int row = 1;     // 1 .. H-1
+  int column = 1;  // 1 .. W+1 (W+1: the deferred wrap)
+  friend constexpr bool operator==(const screen_position&, const screen_position&) = default;
+};
+
+class screen_model {
+ public:
+  explicit screen_model(int width = 80, int height = 25);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Rows and columns from 1.
+  const cell& at(int row, int column) const;
+  // The row's bytes (W of them), for tests.
+  std::string row_text(int row) const;
+
+  screen_position cursor() const { return cursor_; }
+  void set_cursor(screen_position position);
+  bool key_row_on() const { return key_row_on_; }
+
+  // Screen output of one byte: the control bytes 7, 9-13 and 28-31 act on the
+  // cursor, every other byte is printable (deferred wrap at column W+1).
+  void put(std::uint8_t byte);
+  // clear_screen: blank the viewport, redraw row H, cursor to (1,1).
+  void clear();
+  void toggle_key_row();
+  // Row H as the display state says (blank, or the key numbers).
+  void redraw_key_row();
+
+  // Change tracking for the renderer: rows written since the last take, and
+  // beeps sounded. scrolled() counts viewport scrolls since the last take.
+  std::vector<bool> take_dirty_rows();
+  int take_beeps();
+  int take_scrolls();
+  void mark_all_dirty();
+
+ private:
+  void line_end();
+  void scroll_viewport();
+  void write_cell(int row, int column, std::uint8_t byte);
+
+  int width_;
+  int height_;
+  std::vector<cell> cells_;
+  screen_position cursor_;
+  bool key_row_on_ = false;
+  std::vector<bool> dirty_;
+  int beeps_ = 0;
+  int scrolls_ = 0;
+};
+
+}  // namespace lira
