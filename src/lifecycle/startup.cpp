@@ -1,0 +1,9 @@
+#include "lifecycle/startup.hpp"
+
+#include <cstdlib>
+
+namespace lira {
+
+[[noreturn]] void start_up(char**) { std::exit(0); }
+
+}  // namespace lira
