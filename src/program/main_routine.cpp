@@ -1,1 +1,160 @@
-// Being written.
+#include "program/main_routine.hpp"
+
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+#include "console/line_input.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/program_end.hpp"
+#include "numbers/conversions.hpp"
+#include "program/statements.hpp"
+#include "program/texts.hpp"
+
+namespace lira {
+namespace {
+
+enum class state { main_menu, ytl_to_tl, tl_to_ytl, farewell };
+
+program_variables program_state;
+
+string_value text(std::string_view bytes) {
+  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                bytes.size());
+}
+
+// The offsets of one polling loop's statements.
+struct polling_statements {
+  std::uint16_t poll, if_one, if_two, if_three;
+};
+
+// One polling loop: poll, keep the key in menu_key, and leave on 1, 2 or 3.
+// Nothing is drawn and nothing is left allocated by a pass.
+int poll_menu_keys(const polling_statements& at) {
+  for (;;) {
+    set_statement(at.poll);
+    assign_string(program_state.menu_key, poll_key());
+    set_statement(at.if_one);
+    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_ONE)) == 0) return 1;
+    set_statement(at.if_two);
+    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_TWO)) == 0) return 2;
+    set_statement(at.if_three);
+    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
+  }
+}
+
+state main_menu() {
+  set_statement(statement::MENU_CLEAR);
+  clear_screen();
+  set_statement(statement::MENU_TITLE);
+  print_string_line(text(texts::TITLE));
+  set_statement(statement::MENU_LINE_ONE);
+  print_string_line(text(texts::MENU_LINE_ONE));
+  set_statement(statement::MENU_LINE_TWO);
+  print_string_line(text(texts::MENU_LINE_TWO));
+  set_statement(statement::MENU_LINE_THREE);
+  print_string_line(text(texts::MENU_LINE_THREE));
+  switch (poll_menu_keys({statement::MENU_POLL, statement::MENU_IF_ONE, statement::MENU_IF_TWO,
+                          statement::MENU_IF_THREE})) {
+    case 1:
+      return state::ytl_to_tl;
+    case 2:
+      return state::tl_to_ytl;
+    default:
+      return state::farewell;
+  }
+}
+
+// After a result: 1 leads to the main menu, 2 to the same screen again.
+state after_result(int key, state same_screen) {
+  if (key == 1) return state::main_menu;
+  if (key == 2) return same_screen;
+  return state::farewell;
+}
+
+state ytl_to_tl_screen() {
+  set_statement(statement::YTL_CLEAR);
+  clear_screen();
+  set_statement(statement::YTL_INPUT);
+  input_begin(text(texts::YTL_PROMPT), texts::SINGLE_ITEM_LIST);
+  input_single(program_state.ytl_amount);
+  input_end();
+  set_statement(statement::YTL_MULTIPLY);
+  program_state.tl_amount = ytl_to_tl(program_state.ytl_amount);
+  set_statement(statement::YTL_RESULT);
+  print_single(program_state.ytl_amount);
+  print_string(text(texts::YTL_SEPARATOR));
+  print_double(program_state.tl_amount);
+  print_string_line(text(texts::YTL_TAIL));
+  set_statement(statement::YTL_MENU_LINE);
+  print_string_line(text(texts::AFTER_RESULT_MENU));
+  int key = poll_menu_keys({statement::YTL_POLL, statement::YTL_IF_ONE, statement::YTL_IF_TWO,
+                            statement::YTL_IF_THREE});
+  return after_result(key, state::ytl_to_tl);
+}
+
+state tl_to_ytl_screen() {
+  set_statement(statement::TL_CLEAR);
+  clear_screen();
+  set_statement(statement::TL_INPUT);
+  input_begin(text(texts::TL_PROMPT), texts::DOUBLE_ITEM_LIST);
+  input_double(program_state.tl_amount);
+  input_end();
+  // A quotient too large for a single raises "Overflow" here, before
+  // anything of the result line is printed.
+  set_statement(statement::TL_DIVIDE);
+  program_state.ytl_amount = tl_to_ytl(program_state.tl_amount);
+  set_statement(statement::TL_RESULT);
+  print_double(program_state.tl_amount);
+  print_string(text(texts::TL_SEPARATOR));
+  print_single(program_state.ytl_amount);
+  print_string_line(text(texts::TL_TAIL));
+  set_statement(statement::TL_MENU_LINE);
+  print_string_line(text(texts::AFTER_RESULT_MENU));
+  int key = poll_menu_keys(
+      {statement::TL_POLL, statement::TL_IF_ONE, statement::TL_IF_TWO, statement::TL_IF_THREE});
+  return after_result(key, state::tl_to_ytl);
+}
+
+[[noreturn]] void farewell() {
+  set_statement(statement::FAREWELL_PRINT);
+  print_string_line(text(texts::FAREWELL));
+  set_statement(statement::FAREWELL_END);
+  end_program();
+}
+
+}  // namespace
+
+program_variables& variables() { return program_state; }
+
+void zero_variables() {
+  assign_string(program_state.menu_key, string_value());
+  program_state.ytl_amount = 0;
+  program_state.tl_amount = 0;
+}
+
+std::size_t variable_area_size() {
+  // The string descriptor (offset and length, 16 bits each), a single and a double.
+  return 4 + sizeof(float) + sizeof(double);
+}
+
+void main_routine() {
+  state current = state::main_menu;
+  for (;;) {
+    switch (current) {
+      case state::main_menu:
+        current = main_menu();
+        break;
+      case state::ytl_to_tl:
+        current = ytl_to_tl_screen();
+        break;
+      case state::tl_to_ytl:
+        current = tl_to_ytl_screen();
+        break;
+      case state::farewell:
+        farewell();
+    }
+  }
+}
+
+}  // namespace lira
