@@ -19,8 +19,7 @@ enum class state { main_menu, ytl_to_tl, tl_to_ytl, farewell };
 program_variables program_state;
 
 string_value text(std::string_view bytes) {
-  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                bytes.size());
+  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // The offsets of one polling loop's statements.
@@ -88,8 +87,8 @@ state ytl_to_tl_screen() {
   print_string_line(text(texts::YTL_TAIL));
   set_statement(statement::YTL_MENU_LINE);
   print_string_line(text(texts::AFTER_RESULT_MENU));
-  int key = poll_menu_keys({statement::YTL_POLL, statement::YTL_IF_ONE, statement::YTL_IF_TWO,
-                            statement::YTL_IF_THREE});
+  int key = poll_menu_keys(
+      {statement::YTL_POLL, statement::YTL_IF_ONE, statement::YTL_IF_TWO, statement::YTL_IF_THREE});
   return after_result(key, state::ytl_to_tl);
 }
 
@@ -125,7 +124,9 @@ state tl_to_ytl_screen() {
 
 }  // namespace
 
-program_variables& variables() { return program_state; }
+program_variables& variables() {
+  return program_state;
+}
 
 void zero_variables() {
   assign_string(program_state.menu_key, string_value());

@@ -50,6 +50,16 @@ std::string trim_right(std::string s) {
 
 std::atomic<int> session_counter{0};
 
+// A simple command is exec'd by an inner shell that first writes its own pid,
+// so the pid file names the program itself; a compound one runs as it is.
+std::string run_line(const std::string& command, const std::string& env,
+                     const std::string& pid_file) {
+  bool compound = command.find_first_of("{}|;&()") != std::string::npos;
+  if (compound) return env + command;
+  std::string prefix = env.empty() ? "" : "env " + env;
+  return "sh -c " + quote("echo $$ > " + quote(pid_file) + "; exec " + prefix + command);
+}
+
 }  // namespace
 
 tmux_session::tmux_session(const std::string& command, int width, int height,
@@ -68,14 +78,15 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
     out << "stty -g > " << quote(directory_ + "/stty-before") << "\n"
         << "touch " << quote(directory_ + "/started") << "\n"
         << "while [ ! -e " << quote(directory_ + "/go") << " ]; do sleep 0.01; done\n"
-        << env << command << "\n"
+        << run_line(command, env, directory_ + "/pid") << "\n"
         << "status=$?\n"
         << "stty -g > " << quote(directory_ + "/stty-after") << "\n"
         << "echo $status > " << quote(directory_ + "/status") << "\n"
         << "exec sleep 600\n";
   }
   tmux("-f /dev/null new-session -d -s t -x " + std::to_string(width) + " -y " +
-       std::to_string(height) + " " + quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen sh " + script));
+       std::to_string(height) + " " +
+       quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen sh " + script));
   tmux("set-option -g status off");
   tmux("set-window-option -g window-size manual");
   tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
@@ -99,7 +110,9 @@ void tmux_session::send_keys(const std::vector<std::string>& keys) {
   tmux("send-keys -t " + target_ + args);
 }
 
-void tmux_session::type(const std::string& text) { send_keys({"-l", text}); }
+void tmux_session::type(const std::string& text) {
+  send_keys({"-l", text});
+}
 
 void tmux_session::send_hex(const std::string& hex_bytes) {
   std::istringstream in(hex_bytes);
@@ -155,8 +168,18 @@ std::optional<int> tmux_session::wait_exit(std::chrono::milliseconds timeout) {
   return std::atoi(read_file(path).c_str());
 }
 
-std::string tmux_session::stty_before() { return trim_right(read_file(directory_ + "/stty-before")); }
-std::string tmux_session::stty_after() { return trim_right(read_file(directory_ + "/stty-after")); }
+int tmux_session::pid() {
+  std::string path = directory_ + "/pid";
+  wait_for([&] { return !trim_right(read_file(path)).empty(); });
+  return std::atoi(read_file(path).c_str());
+}
+
+std::string tmux_session::stty_before() {
+  return trim_right(read_file(directory_ + "/stty-before"));
+}
+std::string tmux_session::stty_after() {
+  return trim_right(read_file(directory_ + "/stty-after"));
+}
 
 std::string tmux_session::dump() {
   std::string out;

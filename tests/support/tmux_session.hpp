@@ -47,6 +47,8 @@ class tmux_session {
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   // Waits for the command to end; its exit status, or nothing on timeout.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+  // The process id of a simple command (one without shell operators).
+  int pid();
   // The value of `stty -g` on the pane's terminal, read before the command ran.
   std::string stty_before();
   // The value of `stty -g` on the pane's terminal, read after the command ended.

@@ -1,0 +1,77 @@
+// 19728/65536 is log10(2) from below, with 77/256 of it added back per 256
+// binary exponents and 154*T/65536 a chord through log10 of the significand's
+// top byte, so the estimate lands on ⌊log10 a⌋ or one above it. Scaling by
+// the estimate leaves s in [0.1, 10); the correction step brings s ≥ c down
+// by one decade, so afterwards 0.1 - 2^-60 < s < c and the biased fraction f
+// lies in [0.1, 1).
+#include "numbers/decimal_digits.hpp"
+
+#include <bit>
+
+#include "numbers/extended.hpp"
+#include "numbers/pow10_table.hpp"
+
+namespace lira {
+
+namespace {
+
+// ⌊n / 65536⌋ for a numerator of either sign.
+constexpr std::int32_t floor_divide_65536(std::int32_t n) {
+  std::int32_t quotient = n / 65536;
+  if (n % 65536 < 0) --quotient;
+  return quotient;
+}
+
+// The fixed-point fraction of the digit loop holds f in units of 2^-72: the
+// 64 significand bits of s ∈ [2^-4, 1) land on bits 63+shift .. shift, with
+// shift between 5 and 8, so nothing is lost, and the bias 922·2^-64 is the
+// integer 922·2^8.
+constexpr int FRACTION_BITS = 72;
+constexpr uint128 FRACTION_ONE = uint128{1} << FRACTION_BITS;
+constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
+
+}  // namespace
+
+std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits) {
+  // E is at most 17406, so 19728·E stays far below 2^31.
+  std::int32_t numerator = 19728 * biased_exponent + 77 * (biased_exponent / 256) +
+                           154 * static_cast<std::int32_t>(top_bits) - 323162868;
+  return floor_divide_65536(numerator);
+}
+
+digit_record decimal_digits(double magnitude) {
+  extended s = extended_from_double(magnitude);
+  std::int32_t k = estimate_decimal_exponent(s.exponent, static_cast<std::uint32_t>(s.significand >> 56));
+
+  // s = a·10^-k, one table factor per nonzero octal digit of |k|, low digit
+  // first; |k| is at most 324, so the top digit is at most 5.
+  if (k != 0) {
+    const auto& group = k > 0 ? pow10_table.negative : pow10_table.positive;
+    std::uint32_t q = static_cast<std::uint32_t>(k > 0 ? k : -k);
+    for (int j = 0; j < 3; ++j) {
+      std::uint32_t digit = (q >> (3 * j)) & 7;
+      if (digit != 0) s = multiply(s, group[j][digit]);
+    }
+  }
+  if (s >= THRESHOLD_C) {
+    s = multiply(s, TENTH_T);
+    ++k;
+  }
+
+  int shift = s.exponent - (16446 - FRACTION_BITS);
+  uint128 f = (uint128{s.significand} << shift) + DIGIT_BIAS;
+
+  digit_record record{};
+  for (int i = 0; i < DECIMAL_DIGITS_MAX; ++i) {
+    f *= 10;
+    record.digits[i] = static_cast<std::uint8_t>(f >> FRACTION_BITS);
+    f &= FRACTION_ONE - 1;
+  }
+  int count = DECIMAL_DIGITS_MAX;
+  while (count > 1 && record.digits[count - 1] == 0) --count;
+  record.count = static_cast<std::uint8_t>(count);
+  record.k = k;
+  return record;
+}
+
+}  // namespace lira

@@ -1,0 +1,27 @@
+// First stage of number display: the 16-digit decimal intermediate of a
+// finite nonzero magnitude, computed in 64-bit-significand arithmetic.
+#pragma once
+
+#include <cstdint>
+
+namespace lira {
+
+inline constexpr int DECIMAL_DIGITS_MAX = 16;
+
+// d1…dn (digit values 0..9, d1 != 0, no trailing zero, 1 <= n <= 16) and k,
+// such that the magnitude is approximately 0.d1…dn × 10^k.
+struct digit_record {
+  std::uint8_t digits[DECIMAL_DIGITS_MAX];
+  std::uint8_t count;
+  std::int32_t k;
+};
+
+// The magnitude must be finite, positive and nonzero (a subnormal is fine).
+digit_record decimal_digits(double magnitude);
+
+// The estimate ⌊(19728·E + 77·⌊E/256⌋ + 154·T − 323162868) / 65536⌋ of the
+// decimal exponent from the biased binary exponent E and the top 8 bits T of
+// the significand; it is ⌊log10 a⌋ or ⌊log10 a⌋ + 1.
+std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits);
+
+}  // namespace lira

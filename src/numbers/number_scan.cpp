@@ -1,0 +1,150 @@
+#include "numbers/number_scan.hpp"
+
+namespace lira {
+namespace {
+
+// Skips the blanks of a decimal number; the character found is looked at,
+// and the skipped blanks stay consumed whether or not it is taken.
+inline std::size_t skip_number_blanks(const unsigned char* line, std::size_t position) {
+  while (is_number_blank(line[position])) ++position;
+  return position;
+}
+
+inline unsigned radix_digit(unsigned char c) {
+  unsigned d = static_cast<unsigned>(c - '0');
+  if (d < 10) return d;
+  d = static_cast<unsigned>(upper_case(c) - 'A');
+  return d < 6 ? d + 10 : 99;
+}
+
+}  // namespace
+
+decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
+  decimal_scan scan;
+  std::size_t at = skip_number_blanks(line, position);
+  if (line[at] == '+' || line[at] == '-') {
+    scan.negative = line[at] == '-';
+    at = skip_number_blanks(line, at + 1);
+  }
+
+  bool any_digit = false;
+  for (;; at = skip_number_blanks(line, at + 1)) {
+    unsigned char c = line[at];
+    auto d = static_cast<unsigned>(c - '0');
+    if (d < 10) {
+      any_digit = true;
+      if (scan.has_point) ++scan.fraction_digits;
+      if (scan.digit_count == 0 && d == 0) {
+        // A leading zero only moves the point when it stands after it.
+        if (scan.has_point) --scan.point;
+        continue;
+      }
+      ++scan.significant;
+      if (!scan.has_point) ++scan.point;
+      if (scan.digit_count < SIGNIFICAND_DIGITS) {
+        scan.digits = scan.digits * 10 + d;
+        ++scan.digit_count;
+      }
+      continue;
+    }
+    if (c != '.') break;
+    if (scan.has_point) {
+      // A second point is left for the terminator, unless nothing came before it.
+      if (!any_digit) at = skip_number_blanks(line, at + 1);
+      break;
+    }
+    scan.has_point = true;
+  }
+
+  unsigned char c = upper_case(line[at]);
+  if (c == 'E' || c == 'D') {
+    scan.has_exponent_letter = true;
+    at = skip_number_blanks(line, at + 1);
+    bool negative_exponent = false;
+    if (line[at] == '+' || line[at] == '-') {
+      negative_exponent = line[at] == '-';
+      at = skip_number_blanks(line, at + 1);
+    }
+    std::uint32_t x = 0;
+    for (auto d = static_cast<unsigned>(line[at] - '0'); d < 10;
+         d = static_cast<unsigned>(line[at] - '0')) {
+      x = x * 10 + d;
+      if (x > EXPONENT_LIMIT) x = EXPONENT_LIMIT;
+      at = skip_number_blanks(line, at + 1);
+    }
+    scan.exponent = negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
+  }
+  scan.end = at;
+  return scan;
+}
+
+// In integer form every digit is one of the integer's, so the integer is the
+// unpadded significand when there are at most 19 significant digits; beyond
+// 10 digits it cannot fit 32 bits anyway.
+bool fits_32_bits(const decimal_scan& scan) {
+  if (scan.has_point || scan.has_exponent_letter || scan.significant > 10) return false;
+  return scan.digits <= (scan.negative ? 0x80000000U : 0x7FFFFFFFU);
+}
+
+bool fits_16_bits(const decimal_scan& scan) {
+  return fits_32_bits(scan) && scan.digits <= (scan.negative ? 32768U : 32767U);
+}
+
+// The value times 10^4 is the integer of all the digits times 10^(4 - f) for
+// f digits after the point. With 20 or more significant digits it is at least
+// 10^19, above 2^63.
+bool fits_four_decimals(const decimal_scan& scan) {
+  if (scan.has_exponent_letter || scan.fraction_digits > 4 || scan.significant > 19) return false;
+  std::uint64_t scaled = scan.digits;
+  for (std::size_t f = scan.fraction_digits; f < 4; ++f) {
+    if (scaled > UINT64_MAX / 10) return false;
+    scaled *= 10;
+  }
+  return scaled <= (scan.negative ? 0x8000000000000000ULL : 0x7FFFFFFFFFFFFFFFULL);
+}
+
+radix_scan scan_radix(const unsigned char* line, std::size_t position) {
+  radix_scan scan;
+  std::size_t at = position;
+  unsigned radix = 8;
+  unsigned char c = upper_case(line[at]);
+  if (c == 'H') {
+    radix = 16;
+    ++at;
+  } else if (c == 'O') {
+    ++at;
+  }
+  if (line[at] == '+' || line[at] == '-') {
+    scan.negative = line[at] == '-';
+    ++at;
+  }
+  std::uint64_t u = 0;
+  for (unsigned d = radix_digit(line[at]); d < radix; d = radix_digit(line[at])) {
+    u = u * radix + d;
+    if (u > 0xFFFFFFFFU) {
+      scan.too_long = true;
+      u &= 0xFFFFFFFFU;  // keeps the accumulator bounded; the value is rejected
+    }
+    ++at;
+  }
+  scan.digits = static_cast<std::uint32_t>(u);
+  scan.end = at;
+  return scan;
+}
+
+std::int32_t radix_number(const radix_scan& scan, bool wide) {
+  if (scan.negative) return static_cast<std::int32_t>(0U - scan.digits);  // 2^32 - u
+  if (!wide && scan.digits < 65536) return static_cast<std::int16_t>(scan.digits);
+  return static_cast<std::int32_t>(scan.digits);
+}
+
+bool fits_32_bits(const radix_scan& scan) {
+  return !scan.too_long && scan.digits <= (scan.negative ? 0x80000000U : 0x7FFFFFFFU);
+}
+
+bool fits_16_bits(const radix_scan& scan) {
+  std::int32_t number = radix_number(scan, false);
+  return !scan.too_long && number >= -32768 && number <= 32767;
+}
+
+}  // namespace lira

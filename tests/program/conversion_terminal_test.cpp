@@ -1,0 +1,178 @@
+// The conversion screens on a real terminal (tmux, 80 x 25, UTF-8).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program/cp857_text.hpp"
+#include "support/tmux_session.hpp"
+
+namespace lira_test {
+namespace {
+
+const std::string AFTER = std::string(AFTER_RESULT);
+const std::string YTL_ROW = "YTL DEĞERİNİ GİRİNİZ :?";  // as shown, trailing blank trimmed
+const std::string TL_ROW = "TL DEĞERİNİ GİRİNİZ :?";
+
+bool cursor_at(tmux_session& tmux, int x, int y) {
+  return tmux.wait_for([&] { return tmux.cursor().x == x && tmux.cursor().y == y; });
+}
+
+void wait_menu(tmux_session& tmux) {
+  ASSERT_TRUE(tmux.wait_for_row(3, std::string(MENU_THREE))) << tmux.dump();
+}
+
+TEST(ConversionScreens, YtlToTlWorkedExample) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("1");
+  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  EXPECT_TRUE(cursor_at(tmux, 24, 0)) << tmux.dump();
+  EXPECT_TRUE(tmux.cursor_visible());
+  for (int row = 1; row < 25; ++row) EXPECT_EQ(tmux.row(row), "");
+  tmux.type("5");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "YTL DEĞERİNİ GİRİNİZ :? 5");
+  EXPECT_EQ(tmux.row(1), " 5  YTL =  5000000  TL YE EŞİTTİR");
+  EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
+  EXPECT_FALSE(tmux.cursor_visible());
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for_row(3, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+}
+
+TEST(ConversionScreens, TlToYtlWorkedExample) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
+  EXPECT_TRUE(cursor_at(tmux, 23, 0)) << tmux.dump();
+  tmux.type("5000000");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "TL DEĞERİNİ GİRİNİZ :? 5000000");
+  EXPECT_EQ(tmux.row(1), " 5000000  TL =  5  YTL YE EŞİTTİR");
+  EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+struct result_case {
+  char screen;  // '1' YTL to TL, '2' TL to YTL
+  const char* typed;
+  const char* result_line;
+};
+
+TEST(ConversionScreens, ResultLines) {
+  const result_case cases[] = {
+      {'1', "5", " 5  YTL =  5000000  TL YE EŞİTTİR"},
+      {'1', "0.1", " .1  YTL =  100000.001490116  TL YE EŞİTTİR"},
+      {'1', "19.99", " 19.99  YTL =  19989999.7711182  TL YE EŞİTTİR"},
+      {'1', "123456.7", " 123456.7  YTL =  123456703125  TL YE EŞİTTİR"},
+      {'1', "12345678", " 1.234568E+07  YTL =  12345678000000  TL YE EŞİTTİR"},
+      {'1', "-3", "-3  YTL = -3000000  TL YE EŞİTTİR"},
+      {'1', "0", " 0  YTL =  0  TL YE EŞİTTİR"},
+      {'2', "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+      {'2', "1", " 1  TL =  .000001  YTL YE EŞİTTİR"},
+      {'2', "999999", " 999999  TL =  .999999  YTL YE EŞİTTİR"},
+      {'2', "123456789", " 123456789  TL =  123.4568  YTL YE EŞİTTİR"},
+      {'2', "3.4E+44", " 3.4D+44  TL =  3.4E+38  YTL YE EŞİTTİR"},
+      {'2', "3.4028235677973362E+44", " 3.40282356779734D+44  TL =  3.402823E+38  YTL YE EŞİTTİR"},
+  };
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // From the main menu into the screen; back to the main menu afterwards.
+    tmux.type(std::string(1, c.screen));
+    ASSERT_TRUE(tmux.wait_for_row(0, c.screen == '1' ? YTL_ROW : TL_ROW)) << tmux.dump();
+    tmux.type(c.typed);
+    tmux.send_keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+    EXPECT_EQ(tmux.row(1), c.result_line);
+    tmux.type("1");
+    wait_menu(tmux);
+  }
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+TEST(ConversionScreens, KeysAfterAResult) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("1");
+  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  tmux.type("5");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  // Other keys leave the result as it is; 2 asks again on a cleared screen.
+  tmux.type("x");
+  tmux.send_keys({"F1"});
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  EXPECT_EQ(tmux.row(1), "");
+  EXPECT_EQ(tmux.row(2), "");
+  tmux.type("7");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(1, " 7  YTL =  7000000  TL YE EŞİTTİR")) << tmux.dump();
+  // 1 shows the main menu from a cleared screen.
+  tmux.type("1");
+  wait_menu(tmux);
+  EXPECT_EQ(tmux.row(4), "");
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
+  tmux.type("1");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  // 3 says farewell on the row below the menu line.
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for_row(3, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+  EXPECT_TRUE(cursor_at(tmux, 0, 4));
+}
+
+TEST(ConversionScreens, NotANumberIsAskedAgain) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("1");
+  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  tmux.type("abc");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(3, YTL_ROW)) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "YTL DEĞERİNİ GİRİNİZ :? abc");
+  EXPECT_EQ(tmux.row(1), "");
+  EXPECT_EQ(tmux.row(2), "Redo from start");
+  EXPECT_TRUE(cursor_at(tmux, 24, 3)) << tmux.dump();
+  tmux.type("2");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(4, " 2  YTL =  2000000  TL YE EŞİTTİR")) << tmux.dump();
+  EXPECT_EQ(tmux.row(5), AFTER);
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
+  tmux.type("1E45");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(4, "Hit any key to return to system")) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "TL DEĞERİNİ GİRİNİZ :? 1E45");
+  EXPECT_EQ(tmux.row(1), "");
+  EXPECT_EQ(tmux.row(2), "Overflow in module " + shown(LIRA_MODULE_NAME_PADDED_TEXT) +
+                             std::string(8 - shown(LIRA_MODULE_NAME_PADDED_TEXT).size(), ' ') +
+                             " at address 1F4B:0155");
+  EXPECT_EQ(tmux.row(3), "");
+  EXPECT_FALSE(tmux.wait_exit(std::chrono::milliseconds(300)).has_value())
+      << "the end pause must wait for a key";
+  tmux.type("q");
+  EXPECT_EQ(tmux.wait_exit(), 255);
+  EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+  EXPECT_TRUE(tmux.cursor_visible());
+}
+
+}  // namespace
+}  // namespace lira_test

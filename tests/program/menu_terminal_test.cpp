@@ -1,0 +1,92 @@
+// The main menu on a real terminal (tmux, 80 x 25, UTF-8).
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "program/cp857_text.hpp"
+#include "support/tmux_session.hpp"
+
+namespace lira_test {
+namespace {
+
+void expect_menu(tmux_session& tmux) {
+  ASSERT_TRUE(tmux.wait_for_row(3, std::string(MENU_THREE))) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), TITLE);
+  EXPECT_EQ(tmux.row(1), MENU_ONE);
+  EXPECT_EQ(tmux.row(2), MENU_TWO);
+  EXPECT_EQ(tmux.row(3), MENU_THREE);
+  for (int row = 4; row < 25; ++row) EXPECT_EQ(tmux.row(row), "") << "row " << row + 1;
+}
+
+TEST(MainMenu, DrawsTitleAndMenuWithCursorHiddenBelow) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  EXPECT_TRUE(tmux.wait_for([&] { return tmux.cursor().y == 4 && tmux.cursor().x == 0; }))
+      << tmux.dump();
+  EXPECT_FALSE(tmux.cursor_visible());
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+TEST(MainMenu, OtherKeysChangeNothingAndThreeSaysFarewell) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  for (const char* key : {"a", "Enter", "Escape", "Space", "F1", "Up", "Down", "Left", "Right",
+                          "Home", "C-c", "BSpace", "Tab", "F12", "PPage"})
+    tmux.send_keys({key});
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for_row(4, shown(FAREWELL))) << tmux.dump();
+  ASSERT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.row(0), TITLE);
+  EXPECT_EQ(tmux.row(1), MENU_ONE);
+  EXPECT_EQ(tmux.row(2), MENU_TWO);
+  EXPECT_EQ(tmux.row(3), MENU_THREE);
+  for (int row = 5; row < 25; ++row) EXPECT_EQ(tmux.row(row), "") << "row " << row + 1;
+  // The terminal is handed back as found: settings, and a visible cursor
+  // at the start of the row below the farewell.
+  EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+  EXPECT_TRUE(tmux.cursor_visible());
+  EXPECT_EQ(tmux.cursor().y, 5);
+}
+
+TEST(MainMenu, KeypadDigitInApplicationModeActsLikeTheDigit) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.send_hex("1b 4f 73");  // keypad 3 in application keypad mode
+  ASSERT_TRUE(tmux.wait_for_row(4, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+TEST(MainMenu, KeysTypedAheadAreTakenInOrder) {
+  tmux_session tmux(LIRA_BINARY);
+  tmux.type("x3");
+  ASSERT_TRUE(tmux.wait_for_row(4, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.row(0), TITLE);
+}
+
+TEST(MainMenu, TitleWrapsOnAFortyColumnScreen) {
+  tmux_session tmux(LIRA_BINARY, 40, 25);
+  ASSERT_TRUE(tmux.wait_for_row(4, std::string(MENU_THREE))) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "BU PROGRAM ESKİ-YENİ LİRA HESAPLAMASINI");
+  EXPECT_EQ(tmux.row(1), "YAPAR");
+  EXPECT_EQ(tmux.row(2), MENU_ONE);
+  EXPECT_EQ(tmux.row(3), MENU_TWO);
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for_row(5, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+TEST(MainMenu, TerminationSignalPutsTheTerminalBack) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.send_keys({"C-z"});  // a byte in raw mode, not a stop: nothing happens
+  ASSERT_EQ(kill(tmux.pid(), SIGTERM), 0);
+  auto status = tmux.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 128 + 15);
+  EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+  EXPECT_TRUE(tmux.cursor_visible());
+}
+
+}  // namespace
+}  // namespace lira_test

@@ -1,0 +1,151 @@
+// The program scripted through files and pipes: raw code page 857 bytes out,
+// lines ended by 13 10, input taken byte for byte. Every run is in a new
+// session, so none touches the terminal the tests were started from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program/cp857_text.hpp"
+#include "support/process.hpp"
+
+namespace lira_test {
+namespace {
+
+const std::string CRLF = "\r\n";
+
+std::string line(std::string_view utf8) {
+  return cp857(utf8) + CRLF;
+}
+
+std::string menu() {
+  return line(TITLE) + line(MENU_ONE) + line(MENU_TWO) + line(MENU_THREE);
+}
+
+std::string module_name() {
+  return LIRA_MODULE_NAME_PADDED_TEXT;
+}
+
+std::string report(const std::string& message, const std::string& address) {
+  return CRLF + message + " in module " + module_name() + " at address " + address + CRLF;
+}
+
+process_result run(const std::string& input, const std::vector<std::string>& environment = {}) {
+  return run_redirected({LIRA_BINARY}, input, environment);
+}
+
+TEST(Redirected, EndOfInputAtTheMenuEndsSilently) {
+  auto result = run("x");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, menu());
+}
+
+TEST(Redirected, FarewellThenTheRestOfTheInputStaysForTheNextReader) {
+  const std::string expected = menu() + line(FAREWELL) + "rest";
+  auto piped = run_shell("printf '3rest' | { " + std::string(LIRA_BINARY) + "; cat; }", "");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.output, expected);
+  auto from_file = run_shell("{ " + std::string(LIRA_BINARY) + "; cat; }", "3rest");
+  EXPECT_EQ(from_file.status, 0);
+  EXPECT_EQ(from_file.output, expected);
+}
+
+struct conversion {
+  char screen;
+  std::string typed;
+  std::string result_line;  // UTF-8, as the screen shows it
+};
+
+// One process, many conversions: each amount entered, then 2 for the same
+// screen again, 1 and the other key to change screens, 3 at the end.
+TEST(Redirected, ManyConversionsInOneProcess) {
+  const std::vector<conversion> table = {
+      {'2', "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+      {'2', "1", " 1  TL =  .000001  YTL YE EŞİTTİR"},
+      {'2', "999999", " 999999  TL =  .999999  YTL YE EŞİTTİR"},
+      {'2', "123456789", " 123456789  TL =  123.4568  YTL YE EŞİTTİR"},
+      {'1', "5", " 5  YTL =  5000000  TL YE EŞİTTİR"},
+      {'1', "0.1", " .1  YTL =  100000.001490116  TL YE EŞİTTİR"},
+      {'1', "19.99", " 19.99  YTL =  19989999.7711182  TL YE EŞİTTİR"},
+      {'1', "123456.7", " 123456.7  YTL =  123456703125  TL YE EŞİTTİR"},
+      {'1', "12345678", " 1.234568E+07  YTL =  12345678000000  TL YE EŞİTTİR"},
+      {'1', "-3", "-3  YTL = -3000000  TL YE EŞİTTİR"},
+      {'1', "0", " 0  YTL =  0  TL YE EŞİTTİR"},
+  };
+  std::string input, expected = menu();
+  char current = 0;
+  for (int round = 0; round < 20; ++round) {
+    for (const auto& c : table) {
+      if (current == 0) {
+        input += c.screen;
+      } else if (current == c.screen) {
+        input += '2';
+      } else {
+        input += "1";
+        expected += menu();
+        input += c.screen;
+      }
+      current = c.screen;
+      input += c.typed + "\r";
+      // Both streams redirected: the typed line is written once, at Enter.
+      expected += cp857(c.screen == '1' ? YTL_PROMPT : TL_PROMPT) + c.typed + CRLF;
+      expected += line(c.result_line) + line(AFTER_RESULT);
+    }
+  }
+  input += "3";
+  expected += line(FAREWELL);
+  auto result = run(input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, expected);
+}
+
+TEST(Redirected, BadAnswersAreAskedAgain) {
+  auto result = run("1abc\r1e40\r1,2\r\n4\r3");
+  const std::string prompt = cp857(YTL_PROMPT);
+  const std::string redo = CRLF + "Redo from start" + CRLF;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, menu() + prompt + "abc" + CRLF + redo + prompt + "1e40" + CRLF + CRLF +
+                               "Overflow" + redo + prompt + "1,2" + CRLF + redo + prompt + "4" +
+                               CRLF + line(" 4  YTL =  4000000  TL YE EŞİTTİR") +
+                               line(AFTER_RESULT) + line(FAREWELL));
+}
+
+TEST(Redirected, No87IsWrittenFirstLessLeadingBlanks) {
+  auto result = run("x", {"NO87=  off"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "off" + CRLF + menu());
+  for (const char* blank : {"NO87=", "NO87=   "}) {
+    auto quiet = run("x", {blank});
+    EXPECT_EQ(quiet.output, menu()) << blank;
+  }
+}
+
+TEST(Redirected, EndOfInputInsideAnAmountIsError62) {
+  auto result = run("2");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + report("Unprintable error", "1F4B:013D"));
+  auto partial = run("112");
+  EXPECT_EQ(partial.status, 255);
+  EXPECT_EQ(partial.output, menu() + cp857(YTL_PROMPT) + report("Unprintable error", "1F4B:00A5"));
+}
+
+TEST(Redirected, TlAmountTooLargeForASingleIsOverflow) {
+  for (const char* amount : {"1E45", "3.4028235677973366E+44", "-3.4028235677973366E+44"}) {
+    auto result = run(std::string("2") + amount + "\r3");
+    EXPECT_EQ(result.status, 255) << amount;
+    EXPECT_EQ(result.output,
+              menu() + cp857(TL_PROMPT) + amount + CRLF + report("Overflow", "1F4B:0155"))
+        << amount;
+  }
+}
+
+TEST(Redirected, BreakByteInsideAnAmount) {
+  auto result =
+      run("212\x03"
+          "3");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + "*Break*");
+}
+
+}  // namespace
+}  // namespace lira_test
