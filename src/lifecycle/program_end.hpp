@@ -8,6 +8,24 @@ namespace lira {
 
 // What the console registers at console_start / keyboard_start. Every pointer
 // may be null (nothing registered yet: nothing to put back).
+//
+// Calls into the link during an ending:
+// - a report (write_raw): flush once, before its first raw byte; after each
+//   raw write raw_written; after each 0Dh 0Ah report_line_end. From the first
+//   raw byte on nothing draws through the screen model again: the report's
+//   bytes follow the terminal's own cursor, as console output does.
+// - the end pause: discard_keys, wait_key, discard_keys. wait_key must not
+//   draw (no echo, no cursor movement).
+// - exit_program: console_end, then keyboard_end.
+// - a fault (SIGFPE): restore_screen_signal_safe before the report; then,
+//   when input_is_console and output_is_console both hold, the pause reads one
+//   key straight from fd 0 (the terminal, still in raw mode: poll, then read);
+//   then restore_keyboard_signal_safe and _exit(255).
+// - an ending signal (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) or a crash signal:
+//   restore_screen_signal_safe, restore_keyboard_signal_safe, then the signal's
+//   default action.
+// So input_is_console and output_is_console must be async-signal-safe (answer
+// a value decided at start), like the two *_signal_safe functions.
 struct console_link {
   // Write out collected output; on the terminal, place the real cursor at the print position.
   void (*flush)() = nullptr;
@@ -26,8 +44,8 @@ struct console_link {
   void (*console_end)() = nullptr;
   void (*keyboard_end)() = nullptr;
   // Async-signal-safe hand-backs for endings by signal: the screen's (write
-  // out collected output, show the cursor) and the keyboard's (terminal
-  // settings back as found).
+  // out collected output, show the cursor at the print position) and the
+  // keyboard's (terminal settings back as found). Each may run more than once.
   void (*restore_screen_signal_safe)() = nullptr;
   void (*restore_keyboard_signal_safe)() = nullptr;
 };

@@ -25,4 +25,26 @@ void report_line_end();
 // The end pause (console only; callers check).
 void end_pause();
 
+// The top level: runs the routine; an error that nothing recovered is
+// handed to report_error. A routine that returns ends with status 0.
+[[noreturn]] void run_top_level(void (*routine)());
+
+// Exit status after the report of that message number: 255, 0 for "STOP".
+int report_exit_status(std::uint16_t message_number);
+
+// The run-time error report between its two line ends: the message, " in "
+// (below 9400h), "module ", the module name, " at address ", SSSS:OOOO; from
+// 9800h on the message alone. Needs no memory, so the fault handler uses it
+// too. Returns the length written to out.
+inline constexpr std::size_t REPORT_BODY_CAPACITY = 128;
+std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offset,
+                                unsigned char (&out)[REPORT_BODY_CAPACITY]);
+
+// Writes all bytes to standard output, retrying interrupted and short writes,
+// without the console: async-signal-safe.
+void write_raw_signal_safe(const unsigned char* bytes, std::size_t length);
+// The end pause's key wait straight on fd 0 (the terminal in raw mode):
+// discard, wait for one byte, discard what follows it. Async-signal-safe.
+void wait_key_signal_safe();
+
 }  // namespace lira

@@ -1,9 +1,111 @@
+// The start-up, in its order: data region, variables, NO87 and the
+// floating-point set-up, the module check, keyboard, fault routing and
+// console, the string space, then the main routine, entered once.
+//
+// There is no operating-system version check: every Linux kernel that can
+// run this binary gives the program what it needs.
 #include "lifecycle/startup.hpp"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+#include "console/strings.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/floating_point_setup.hpp"
+#include "lifecycle/messages.hpp"
+#include "lifecycle/module_descriptor.hpp"
+#include "lifecycle/reports.hpp"
+#include "lifecycle/signals.hpp"
+#include "program/main_routine.hpp"
+#include "program/texts.hpp"
 
 namespace lira {
+namespace {
 
-[[noreturn]] void start_up(char**) { std::exit(0); }
+// The data region: at most 64 KB for the variables and texts, the
+// run-time's own data, the stack and the string space, which takes the rest.
+constexpr std::size_t DATA_REGION_LIMIT = 0x10000;
+constexpr std::size_t STACK_SIZE = 3070;
+constexpr std::size_t MINIMUM_STRING_SPACE = 7;
+// The run-time's own data besides the message table: the line buffer (256),
+// the input statement's values and the keyboard's and console's small state.
+constexpr std::size_t RUN_TIME_STATE = 512;
+
+std::size_t program_texts_size() {
+  using namespace texts;
+  return TITLE.size() + MENU_LINE_ONE.size() + MENU_LINE_TWO.size() + MENU_LINE_THREE.size() +
+         KEY_ONE.size() + KEY_TWO.size() + KEY_THREE.size() + FAREWELL.size() + YTL_PROMPT.size() +
+         YTL_SEPARATOR.size() + YTL_TAIL.size() + TL_PROMPT.size() + TL_SEPARATOR.size() +
+         TL_TAIL.size() + AFTER_RESULT_MENU.size() + sizeof SINGLE_ITEM_LIST +
+         sizeof DOUBLE_ITEM_LIST;
+}
+
+// The part of the data region that is not the stack or the string space.
+std::size_t fixed_data_size() {
+  return variable_area_size() + program_texts_size() + message_table().size() + RUN_TIME_STATE;
+}
+
+// The smaller of the limit and what the system can give: the region is
+// reserved once to learn that it can be had, then given back.
+std::size_t data_region_size() {
+  void* region =
+      mmap(nullptr, DATA_REGION_LIMIT, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) return 0;
+  munmap(region, DATA_REGION_LIMIT);
+  return DATA_REGION_LIMIT;
+}
+
+// NO87: the first environment entry that begins with "NO87=", less leading
+// blanks after the "=", is written with a line end when anything remains.
+void write_no87(char** environment) {
+  if (environment == nullptr) return;
+  for (char** entry = environment; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "NO87=", 5) != 0) continue;
+    const char* value = *entry + 5;
+    while (*value == ' ') ++value;
+    std::size_t length = std::strlen(value);
+    if (length > 0) {
+      write_raw(reinterpret_cast<const unsigned char*>(value), length);
+      const unsigned char line_end[] = {0x0D, 0x0A};
+      write_raw(line_end, sizeof line_end);
+    }
+    return;
+  }
+}
+
+[[noreturn]] void run(char** environment) {
+  std::size_t region = data_region_size();
+  zero_variables();
+  write_no87(environment);
+  set_up_floating_point();
+  if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
+
+  keyboard_start();
+  install_fault_routing();
+  install_ending_signals();
+  console_start();
+  if (region < fixed_data_size() + STACK_SIZE) raise_error(MSG_STARTUP_OUT_OF_MEMORY);
+  std::size_t string_space = region - fixed_data_size() - STACK_SIZE;
+  if (string_space < MINIMUM_STRING_SPACE) raise_error(ERROR_OUT_OF_MEMORY);
+  string_space_init(string_space);
+  set_up_floating_point();
+
+  set_program_running();
+  main_routine();
+}
+
+}  // namespace
+
+void start_up(char** environment) {
+  try {
+    run(environment);
+  } catch (const run_time_error& error) {
+    report_error(error);
+  }
+}
 
 }  // namespace lira

@@ -1,9 +1,10 @@
-// 19728/65536 is log10(2) from below, with 77/256 of it added back per 256
-// binary exponents and 154*T/65536 a chord through log10 of the significand's
-// top byte, so the estimate lands on ⌊log10 a⌋ or one above it. Scaling by
-// the estimate leaves s in [0.1, 10); the correction step brings s ≥ c down
-// by one decade, so afterwards 0.1 - 2^-60 < s < c and the biased fraction f
-// lies in [0.1, 1).
+// In the exponent estimate, 19728/65536 plus 77/256 of a unit per 256 binary
+// exponents approximates log10 2, and 154·T/65536 follows log10 of the
+// significand's top byte. The estimate never decreases as a grows (one more
+// binary exponent adds at least 19728 − 154·127 > 0), so checking the doubles
+// next to every power of ten bounds it for all doubles. Scaling by it leaves
+// s in [0.1, 10) up to the product errors; the correction takes s ≥ c down by
+// one decade, so the biased fraction f lies in [0.1, 1).
 #include "numbers/decimal_digits.hpp"
 
 #include <bit>

@@ -17,4 +17,8 @@ struct number_text_buffer {
 // trailing blank. A single is passed widened to a double (exact).
 number_text_buffer number_text(double value, number_kind kind);
 
+// The exact double of a single, bit by bit: unlike a hardware conversion it
+// also keeps a signalling NaN signalling, so its word stays "1#SNAN".
+double widen_single(float value);
+
 }  // namespace lira

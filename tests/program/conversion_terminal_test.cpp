@@ -174,5 +174,27 @@ TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
+TEST(ConversionScreens, KeyRowShownByCtrlTIsBlankAfterTheEnd) {
+  tmux_session tmux(LIRA_BINARY);
+  wait_menu(tmux);
+  tmux.type("1");
+  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  tmux.send_keys({"C-t"});
+  const std::string key_row =
+      "1       2       3       4       5       6       7       8       9       10";
+  ASSERT_TRUE(tmux.wait_for_row(24, key_row)) << tmux.dump();
+  tmux.type("5");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  // The key row stays on across screens: the main menu's clearing redraws it.
+  tmux.type("1");
+  wait_menu(tmux);
+  EXPECT_EQ(tmux.row(24), key_row);
+  tmux.type("3");
+  ASSERT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.row(24), "");
+  EXPECT_EQ(tmux.row(4), shown(FAREWELL));
+}
+
 }  // namespace
 }  // namespace lira_test

@@ -1,0 +1,129 @@
+#include "console/line_input.hpp"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+#include "console/line_editor.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/messages.hpp"
+#include "numbers/parse_number.hpp"
+
+namespace lira {
+namespace {
+
+// One converted value, already in its item's type (4 or 8 bytes used).
+struct converted_value {
+  std::uint8_t type = 0;
+  unsigned char bytes[8] = {};
+};
+
+struct input_statement {
+  string_value prompt;
+  std::uint8_t flags = 0;
+  std::vector<std::uint8_t> types;
+  std::vector<converted_value> values;
+  std::size_t next = 0;
+};
+
+input_statement statement;
+
+void put_bytes(std::span<const unsigned char> bytes) {
+  for (unsigned char byte : bytes) put_char(byte);
+}
+
+// The line end after a typed line; when only standard output is redirected,
+// the screen, which showed the typing, gets it too.
+void end_typed_line() {
+  new_line();
+  if (!output_is_console() && input_is_console()) put_char_screen(0x0D);
+}
+
+// Splits the edited line at commas and converts each item. Gives false when
+// the line does not fit the item list; `error` then holds the run-time error
+// that a conversion raised, if one did.
+bool convert_items(std::optional<std::uint16_t>& error) {
+  statement.values.clear();
+  const unsigned char* line = line_editor().buffer.data();
+  try {
+    recovery_guard armed;
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < statement.types.size(); ++i) {
+      std::uint8_t type = statement.types[i];
+      parse_result result = parse_number_item(line, position, static_cast<item_type>(type));
+      converted_value value{type, {}};
+      if (type == INPUT_ITEM_SINGLE) {
+        float single = static_cast<float>(result.value);
+        std::memcpy(value.bytes, &single, sizeof single);
+      } else {
+        std::memcpy(value.bytes, &result.value, sizeof result.value);
+      }
+      statement.values.push_back(value);
+      bool last = i + 1 == statement.types.size();
+      if (result.terminator != (last ? 0 : ',')) return false;
+      position = result.next;
+    }
+  } catch (const run_time_error& raised) {
+    error = raised.message_number();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void input_begin(string_value prompt, std::span<const unsigned char> items) {
+  statement.prompt = prompt;
+  std::size_t count = items.size() >= 2 ? std::size_t{items[0]} | std::size_t{items[1]} << 8 : 0;
+  statement.flags = items.size() >= 3 ? items[2] : 0;
+  statement.types.clear();
+  for (std::size_t i = 3; i < items.size() && i < count + 2; ++i) {
+    statement.types.push_back(items[i]);
+  }
+  statement.next = 0;
+
+  for (;;) {
+    put_bytes(statement.prompt.bytes());
+    if ((statement.flags & INPUT_NO_QUESTION_MARK) == 0) {
+      put_char('?');
+      put_char(' ');
+    }
+    edit_line();
+    if ((statement.flags & INPUT_NO_LINE_END) == 0) end_typed_line();
+
+    std::optional<std::uint16_t> error;
+    if (convert_items(error)) return;
+    statement.values.clear();
+    new_line();
+    if (error) {
+      put_bytes(message_text(*error));
+      new_line();
+    }
+    put_bytes(message_text(MSG_REDO_FROM_START));
+    new_line();
+  }
+}
+
+void input_single(float& variable) {
+  if (statement.next >= statement.values.size()) return;
+  const converted_value& value = statement.values[statement.next++];
+  if (value.type == INPUT_ITEM_SINGLE) std::memcpy(&variable, value.bytes, sizeof variable);
+}
+
+void input_double(double& variable) {
+  if (statement.next >= statement.values.size()) return;
+  const converted_value& value = statement.values[statement.next++];
+  if (value.type == INPUT_ITEM_DOUBLE) std::memcpy(&variable, value.bytes, sizeof variable);
+}
+
+void input_end() {
+  statement.values.clear();
+  statement.types.clear();
+  statement.next = 0;
+  release_string(statement.prompt);
+  statement.prompt = string_value{};
+}
+
+}  // namespace lira

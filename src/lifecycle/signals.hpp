@@ -1,0 +1,34 @@
+// The host's signals for the run: the divide fault and floating-point
+// exceptions (SIGFPE) become run-time error reports, the ending and crash
+// signals hand the terminal back first, and SIGINT is ignored.
+#pragma once
+
+namespace lira {
+
+// SIGFPE: error 11 ("Division by zero") for an integer or floating-point
+// division by zero (the divide fault, which also covers a quotient too large),
+// error 6 ("Overflow") for every other kind. The handler uses async-signal-
+// safe calls only: screen hand-back, the report (the start-up form before the
+// program runs), the end pause on the console, keyboard hand-back, _exit. It
+// cannot reach the line input's recovery; the program's own arithmetic
+// raises its errors itself, so this is the last line of defence. Marks the
+// routing as changed.
+void install_fault_routing();
+bool fault_routing_installed();
+// Puts the previous SIGFPE handling back, if install_fault_routing changed it.
+void restore_fault_routing();
+
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: terminal back, then the process ends by
+// that signal. SIGSEGV, SIGBUS, SIGILL, SIGABRT: terminal back, then the
+// default action (on an alternate stack, so a stack overflow is caught too).
+void install_ending_signals();
+// Puts their previous handling back, if install_ending_signals changed it.
+void restore_ending_signals();
+// Holds the four ending signals back for the rest of the process: the normal
+// ending is handing the terminal back already.
+void block_ending_signals();
+
+// SIGINT ignored for the whole run (keyboard_start calls it); never undone.
+void ignore_interrupt_signal();
+
+}  // namespace lira

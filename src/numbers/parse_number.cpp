@@ -1,0 +1,89 @@
+#include "numbers/parse_number.hpp"
+
+#include "lifecycle/errors.hpp"
+#include "numbers/number_scale.hpp"
+#include "numbers/number_scan.hpp"
+
+namespace lira {
+namespace {
+
+// Whether the suffix character c may follow a number with these fits; "!"
+// and "#" always may; any other character is no suffix (`taken` false).
+struct suffix_check {
+  bool taken = false;
+  bool mismatch = false;
+  bool wide = false;  // an "&" suffix
+};
+
+template <typename Scan>
+suffix_check check_suffix(unsigned char c, const Scan& scan, bool four_decimals_allowed) {
+  switch (c) {
+    case '!':
+    case '#':
+      return {true, false, false};
+    case '%':
+      return fits_16_bits(scan) ? suffix_check{true, false, false} : suffix_check{false, true, false};
+    case '&':
+      return fits_32_bits(scan) ? suffix_check{true, false, true} : suffix_check{false, true, false};
+    case '@':
+      return four_decimals_allowed ? suffix_check{true, false, false}
+                                   : suffix_check{false, true, false};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type) {
+  std::size_t at = position;
+  while (is_item_blank(line[at])) ++at;
+
+  parse_result result;
+  bool overflow = false;
+  if (line[at] == '&') {
+    radix_scan scan = scan_radix(line, at + 1);
+    at = scan.end;
+    // A 32-bit value times 10^4 always fits 64 bits, so "@" is taken.
+    suffix_check suffix = check_suffix(line[at], scan, true);
+    if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
+    if (suffix.taken) ++at;
+    overflow = scan.too_long;
+    result.value = radix_number(scan, suffix.wide);
+  } else {
+    decimal_scan scan = scan_decimal(line, at);
+    at = scan.end;
+    unsigned char c = line[at];
+    suffix_check suffix = c == '@' ? check_suffix(c, scan, fits_four_decimals(scan))
+                                   : check_suffix(c, scan, false);
+    if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
+    if (suffix.taken) ++at;
+    if (scan.digit_count != 0) {
+      extended y = scale_decimal(pad_significand(scan.digits, scan.digit_count),
+                                 scale_exponent(scan.point, scan.exponent));
+      overflow = overflows_double(y);
+      if (!overflow) result.value = extended_to_double(y, scan.negative);
+    }
+  }
+
+  if (result.error == 0 && overflow) result.error = ERROR_OVERFLOW;
+  if (result.error == 0 && type == item_type::single_item) {
+    single_rounding single = round_to_single(result.value);
+    if (single.overflow) result.error = ERROR_OVERFLOW;
+    result.value = single.value;
+  }
+  if (result.error != 0) result.value = 0;
+
+  while (is_item_blank(line[at])) ++at;
+  result.terminator = upper_case(line[at]);
+  result.next = at + 1;
+  return result;
+}
+
+parse_result parse_number_item(const unsigned char* line, std::size_t position, item_type type) {
+  parse_result result = parse_number_kernel(line, position, type);
+  if (result.error != 0) raise_error(result.error);
+  return result;
+}
+
+}  // namespace lira
