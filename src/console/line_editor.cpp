@@ -362,8 +362,12 @@ line_editor_state current_line;
 
 }  // namespace
 
-void edit_line() { editor(current_line).run(); }
+void edit_line() {
+  editor(current_line).run();
+}
 
-const line_editor_state& line_editor() { return current_line; }
+const line_editor_state& line_editor() {
+  return current_line;
+}
 
 }  // namespace lira

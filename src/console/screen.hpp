@@ -4,6 +4,7 @@
 // terminal shows; the renderer only mirrors its changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,24 +49,45 @@ class screen_model {
   // Row H as the display state says (blank, or the key numbers).
   void redraw_key_row();
 
+  // Sounds the beep (byte 7): counted for the renderer, no cell changes.
+  void beep() { ++beeps_; }
+
   // Change tracking for the renderer: rows written since the last take, and
-  // beeps sounded. scrolled() counts viewport scrolls since the last take.
+  // beeps sounded. take_scrolls() counts viewport scrolls since the last take;
+  // the dirty rows are those that differ from the rows before the last take
+  // scrolled up that many times.
   std::vector<bool> take_dirty_rows();
   int take_beeps();
   int take_scrolls();
   void mark_all_dirty();
+  // The same without allocating: whether a row changed, and forgetting every
+  // change at once.
+  bool row_dirty(int row) const { return dirty_[static_cast<std::size_t>(row - 1)] != 0; }
+  // Whether cells changed or the viewport scrolled (beeps aside).
+  bool any_change() const { return changed_; }
+  bool beep_pending() const { return beeps_ > 0; }
+  void clear_changes();
 
  private:
   void line_end();
   void scroll_viewport();
   void write_cell(int row, int column, std::uint8_t byte);
+  void blank_row(int row);
+  void mark_dirty(int row) {
+    dirty_[static_cast<std::size_t>(row - 1)] = 1;
+    changed_ = true;
+  }
 
   int width_;
   int height_;
   std::vector<cell> cells_;
   screen_position cursor_;
   bool key_row_on_ = false;
-  std::vector<bool> dirty_;
+  std::vector<std::uint8_t> dirty_;
+  // Rows known to hold only blanks. False at start: the terminal shows what
+  // was there before, so the first clear must draw every row.
+  std::vector<std::uint8_t> blank_;
+  bool changed_ = false;
   int beeps_ = 0;
   int scrolls_ = 0;
 };

@@ -9,10 +9,22 @@
 namespace lira {
 
 inline constexpr std::size_t STRING_MAX_LENGTH = 32767;
+// What one string costs in the string space besides its bytes.
+inline constexpr std::size_t STRING_HEADER_SIZE = 2;
 inline constexpr int STRING_MAX_TEMPORARIES = 20;
 
+class string_variable;
+
+// Where a variable's or a temporary's bytes are: the string space may be
+// compacted, which moves the bytes and updates their descriptor.
+struct string_descriptor {
+  unsigned char* data = nullptr;
+  std::size_t length = 0;
+};
+
 // A string value handle. Variables and constants are not temporaries; a
-// temporary is consumed by the step that receives it.
+// temporary is consumed by the step that receives it. A handle of a variable
+// shows what the variable holds now.
 class string_value {
  public:
   string_value() = default;  // the shared empty constant
@@ -26,16 +38,21 @@ class string_value {
   // complex" beyond 20 temporaries, "Out of string space" when full).
   static string_value temporary(const unsigned char* bytes, std::size_t length);
 
-  std::span<const unsigned char> bytes() const { return {data_, length_}; }
-  std::size_t length() const { return length_; }
-  bool empty() const { return length_ == 0; }
+  std::span<const unsigned char> bytes() const {
+    if (descriptor_ != nullptr) return {descriptor_->data, descriptor_->length};
+    return {data_, length_};
+  }
+  std::size_t length() const { return bytes().size(); }
+  bool empty() const { return length() == 0; }
   bool is_temporary() const { return temporary_; }
 
  private:
   friend class string_variable;
   friend void release_string(string_value&);
-  const unsigned char* data_ = nullptr;
+  friend void assign_string(string_variable&, string_value);
+  const unsigned char* data_ = nullptr;  // a constant's bytes
   std::size_t length_ = 0;
+  const string_descriptor* descriptor_ = nullptr;  // a variable's or a temporary's
   bool temporary_ = false;
 };
 
@@ -53,7 +70,7 @@ class string_variable {
 
  private:
   friend void assign_string(string_variable&, string_value);
-  string_value held_;
+  string_descriptor held_;
 };
 
 // The variable takes the source's bytes; a temporary's storage passes over
@@ -64,9 +81,11 @@ void assign_string(string_variable& destination, string_value source);
 // the arguments are released.
 int compare_strings(string_value first, string_value second);
 
-// Sizes the string space (bytes available for string storage). Start-up calls it.
+// Sizes the string space (bytes available for string storage, each string
+// taking its length plus STRING_HEADER_SIZE). Start-up calls it; until then a
+// default space is used. Strings made before a later call are forgotten.
 void string_space_init(std::size_t bytes);
-// Bytes of string storage in use, and temporaries alive (for tests).
+// Bytes of string storage in use (headers included), and temporaries alive (for tests).
 std::size_t string_space_used();
 int string_temporaries_alive();
 

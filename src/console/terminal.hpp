@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace lira {
 
@@ -24,5 +25,36 @@ bool terminal_size(int& width, int& height);
 // the answer; bytes that arrive meanwhile stay queued as typed keys. Row and
 // column from 1; false when no answer came.
 bool query_cursor_position(int& row, int& column);
+
+// Raw mode (keyboard_start): no echo, no canonical lines, no signals from
+// keys, no flow control, CR kept as CR; reads wait for one byte. The settings
+// found are saved first; false when there is no terminal or it refused.
+bool terminal_enter_raw_mode();
+// The saved settings back exactly (nothing when none were saved).
+void terminal_restore_mode();
+// The same with async-signal-safe calls only (tcsetattr), for signal handlers.
+void terminal_restore_mode_signal_safe();
+// Raw mode again after the terminal was handed back (SIGCONT).
+void terminal_reapply_raw_mode();
+// The terminal's erase character as found (7Fh when it has none).
+std::uint8_t terminal_erase_character();
+
+// Bytes read from the terminal and not yet taken as keys.
+std::span<const unsigned char> terminal_pending_input();
+void terminal_consume_input(std::size_t count);
+// Waits up to timeout_ms (-1: without limit; 0: only looks) for the terminal
+// to have bytes, and queues what is there. True when bytes were added; false
+// on timeout, on a signal, or when the queue is full.
+bool terminal_wait_input(int timeout_ms);
+// Drops the queue and every byte waiting on the terminal.
+void terminal_discard_input();
+
+// SIGTSTP, SIGCONT and SIGWINCH while the terminal is used: a stop hands the
+// terminal back (settings, visible cursor) and the continue takes it again.
+void install_terminal_signals();
+// Whether a continue or a resize waits to be handled.
+bool terminal_signal_pending();
+// Handles them in the main flow: raw mode again, then the screen redrawn.
+void handle_terminal_signals();
 
 }  // namespace lira

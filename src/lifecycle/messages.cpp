@@ -110,7 +110,9 @@ static_assert(texts_are_well_formed());
 
 }  // namespace
 
-std::span<const unsigned char> message_table() { return MESSAGE_TABLE; }
+std::span<const unsigned char> message_table() {
+  return MESSAGE_TABLE;
+}
 
 // Walks the entries from the first, as the table is laid out; no allocation,
 // so the fault handler may use it too.
@@ -122,7 +124,8 @@ std::optional<std::span<const unsigned char>> find_message(std::uint16_t number)
     std::size_t text = at + 2;
     std::size_t end = text;
     while (MESSAGE_TABLE[end] != 0) ++end;
-    if (entry == number) return std::span<const unsigned char>(MESSAGE_TABLE.data() + text, end - text);
+    if (entry == number)
+      return std::span<const unsigned char>(MESSAGE_TABLE.data() + text, end - text);
     at = end + 1;
   }
   return std::nullopt;

@@ -22,8 +22,12 @@ constexpr module_descriptor MODULES[] = {make_main_module(), module_descriptor{}
 
 }  // namespace
 
-std::span<const module_descriptor> module_list() { return MODULES; }
-const module_descriptor& main_module() { return MODULES[0]; }
+std::span<const module_descriptor> module_list() {
+  return MODULES;
+}
+const module_descriptor& main_module() {
+  return MODULES[0];
+}
 
 bool is_empty_entry(const module_descriptor& module) {
   for (unsigned char byte : module.name)

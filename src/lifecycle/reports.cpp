@@ -18,6 +18,11 @@ namespace {
 constexpr int PAUSE_LOOP_OUTER = 200;
 constexpr int PAUSE_LOOP_INNER = 1000;
 
+// Message numbers from here on are start-up errors (no address, no pause),
+// and from FIRST_FATAL on fatal reports.
+constexpr std::uint16_t FIRST_STARTUP_MESSAGE = 0x9800;
+constexpr std::uint16_t FIRST_FATAL_MESSAGE = 0x9A00;
+
 // How long the rest of a key's sequence may take to arrive after its first byte.
 constexpr int KEY_REST_MS = 30;
 
@@ -84,7 +89,9 @@ void report_line_end() {
   if (attached_console().report_line_end != nullptr) attached_console().report_line_end();
 }
 
-void console_attached() { console_flushed = false; }
+void reset_raw_output() {
+  console_flushed = false;
+}
 
 int report_exit_status(std::uint16_t message_number) {
   return message_number == MSG_STOP ? 0 : 255;
@@ -93,7 +100,7 @@ int report_exit_status(std::uint16_t message_number) {
 std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offset,
                                 unsigned char (&out)[REPORT_BODY_CAPACITY]) {
   std::size_t at = append(out, 0, message_text(message_number));
-  if (message_number >= MSG_RUNTIME_INIT - 1) return at;  // from 9800h: the message alone
+  if (message_number >= FIRST_STARTUP_MESSAGE) return at;
   if (message_number < MSG_NO_LINE_NUMBER) at = append(out, at, message_text(MSG_IN));
   at = append(out, at, message_text(MSG_MODULE));
   at = append(out, at, main_module().name);
@@ -106,7 +113,7 @@ std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offs
 void report_error(const run_time_error& error) {
   std::uint16_t number = error.message_number();
   if (!program_running()) {
-    if (number < 0x9A00) {
+    if (number < FIRST_FATAL_MESSAGE) {
       write_message(number);
       exit_program(0);
     }
@@ -119,7 +126,7 @@ void report_error(const run_time_error& error) {
   report_line_end();
   write_raw(body, length);
   report_line_end();
-  if (number < MSG_RUNTIME_INIT - 1 && on_console()) end_pause();
+  if (number < FIRST_STARTUP_MESSAGE && on_console()) end_pause();
   exit_program(report_exit_status(number));
 }
 

@@ -9,8 +9,12 @@
 
 namespace lira {
 
-// Raw write to standard output (after the console's collected output).
+// Raw write to standard output. The console is flushed before the first raw
+// write after it was attached; from then on the raw bytes follow the
+// terminal's cursor (see console_link).
 void write_raw(const unsigned char* bytes, std::size_t length);
+// A console attached anew: flush it again before the next raw write.
+void reset_raw_output();
 // 0Dh 0Ah, then the print position moves as a report line end moves it.
 void report_line_end();
 

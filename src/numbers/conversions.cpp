@@ -28,7 +28,9 @@ int bit_length(uint128 n) {
 
 // The single's 24-bit significand times 15625·2^6 has at most 38 significant
 // bits and stays within the normal double range, so the product is exact.
-double ytl_to_tl(float ytl) { return static_cast<double>(ytl) * CONVERSION_FACTOR; }
+double ytl_to_tl(float ytl) {
+  return static_cast<double>(ytl) * CONVERSION_FACTOR;
+}
 
 std::optional<float> tl_to_ytl_kernel(double tl) {
   auto bits = std::bit_cast<std::uint64_t>(tl);
@@ -39,7 +41,8 @@ std::optional<float> tl_to_ytl_kernel(double tl) {
   if (field == 0x7FF) {
     // Never reached by the program (no amount is infinite or NaN); kept in
     // the FPU's terms: infinity stays infinity, a NaN keeps its top payload.
-    std::uint32_t payload = fraction == 0 ? 0 : static_cast<std::uint32_t>(fraction >> 29) | 0x400000U;
+    std::uint32_t payload =
+        fraction == 0 ? 0 : static_cast<std::uint32_t>(fraction >> 29) | 0x400000U;
     return std::bit_cast<float>(sign | SINGLE_INFINITY | payload);
   }
 
@@ -75,7 +78,8 @@ std::optional<float> tl_to_ytl_kernel(double tl) {
       ++x;
     }
     if (x > 127) return std::nullopt;  // rounded to 2^128 or beyond
-    magnitude = static_cast<std::uint32_t>(x + 127) << 23 | (static_cast<std::uint32_t>(kept) & 0x7FFFFFU);
+    magnitude =
+        static_cast<std::uint32_t>(x + 127) << 23 | (static_cast<std::uint32_t>(kept) & 0x7FFFFFU);
   } else {
     // Units of 2^-149; a carry to 2^23 units is the smallest normal single.
     magnitude = static_cast<std::uint32_t>(kept);

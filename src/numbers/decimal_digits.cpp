@@ -23,13 +23,34 @@ constexpr std::int32_t floor_divide_65536(std::int32_t n) {
   return quotient;
 }
 
-// The fixed-point fraction of the digit loop holds f in units of 2^-72: the
-// 64 significand bits of s ∈ [2^-4, 1) land on bits 63+shift .. shift, with
-// shift between 5 and 8, so nothing is lost, and the bias 922·2^-64 is the
-// integer 922·2^8.
+// The fixed-point fraction holds f in units of 2^-72: the 64 significand
+// bits of s ∈ [2^-4, 1) land on bits 63+shift … shift, with shift between 5
+// and 8, so nothing is lost, and the bias 922·2^-64 is the integer 922·2^8.
+// The digits ⌊10^i·f⌋ mod 10, i = 1 … 16, are those of ⌊10^16·f⌋, and
+// 10^16·f < 2^54·2^72 fits in 128 bits.
 constexpr int FRACTION_BITS = 72;
-constexpr uint128 FRACTION_ONE = uint128{1} << FRACTION_BITS;
 constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
+
+constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
+                                             10ULL,
+                                             100ULL,
+                                             1000ULL,
+                                             10000ULL,
+                                             100000ULL,
+                                             1000000ULL,
+                                             10000000ULL,
+                                             100000000ULL,
+                                             1000000000ULL,
+                                             10000000000ULL,
+                                             100000000000ULL,
+                                             1000000000000ULL,
+                                             10000000000000ULL,
+                                             100000000000000ULL,
+                                             1000000000000000ULL,
+                                             10000000000000000ULL,
+                                             100000000000000000ULL,
+                                             1000000000000000000ULL,
+                                             10000000000000000000ULL};
 
 }  // namespace
 
@@ -42,7 +63,8 @@ std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32
 
 digit_record decimal_digits(double magnitude) {
   extended s = extended_from_double(magnitude);
-  std::int32_t k = estimate_decimal_exponent(s.exponent, static_cast<std::uint32_t>(s.significand >> 56));
+  std::int32_t k =
+      estimate_decimal_exponent(s.exponent, static_cast<std::uint32_t>(s.significand >> 56));
 
   // s = a·10^-k, one table factor per nonzero octal digit of |k|, low digit
   // first; |k| is at most 324, so the top digit is at most 5.
@@ -61,18 +83,33 @@ digit_record decimal_digits(double magnitude) {
 
   int shift = s.exponent - (16446 - FRACTION_BITS);
   uint128 f = (uint128{s.significand} << shift) + DIGIT_BIAS;
+  auto digits = static_cast<std::uint64_t>((f * POWERS_OF_TEN[16]) >> FRACTION_BITS);
 
-  digit_record record{};
-  for (int i = 0; i < DECIMAL_DIGITS_MAX; ++i) {
-    f *= 10;
-    record.digits[i] = static_cast<std::uint8_t>(f >> FRACTION_BITS);
-    f &= FRACTION_ONE - 1;
+  trimmed_digits trimmed = trim_zeros(digits);
+  return {trimmed.digits, static_cast<std::uint8_t>(DECIMAL_DIGITS_MAX - trimmed.zeros), k};
+}
+
+std::uint64_t power_of_ten(int n) { return POWERS_OF_TEN[n]; }
+
+trimmed_digits trim_zeros(std::uint64_t digits) {
+  int zeros = 0;
+  if (digits % 100000000 == 0) {
+    digits /= 100000000;
+    zeros += 8;
   }
-  int count = DECIMAL_DIGITS_MAX;
-  while (count > 1 && record.digits[count - 1] == 0) --count;
-  record.count = static_cast<std::uint8_t>(count);
-  record.k = k;
-  return record;
+  if (digits % 10000 == 0) {
+    digits /= 10000;
+    zeros += 4;
+  }
+  if (digits % 100 == 0) {
+    digits /= 100;
+    zeros += 2;
+  }
+  if (digits % 10 == 0) {
+    digits /= 10;
+    zeros += 1;
+  }
+  return {digits, zeros};
 }
 
 }  // namespace lira

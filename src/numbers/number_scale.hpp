@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "numbers/extended.hpp"
+#include "numbers/pow10_table.hpp"
 
 namespace lira {
 
@@ -28,7 +29,9 @@ std::uint64_t pad_significand(std::uint64_t digits, int count);
 extended scale_decimal(std::uint64_t significand, std::int32_t e);
 
 // Whether a scaled magnitude is too large for a double (it reaches B).
-inline bool overflows_double(const extended& y) { return y >= OVERFLOW_BOUND_B; }
+inline bool overflows_double(const extended& y) {
+  return y >= OVERFLOW_BOUND_B;
+}
 
 // A double rounded to a single, ties to even, subnormals and zero included.
 // `overflow` when the magnitude is 2^128 - 2^103 or more (value then 0).

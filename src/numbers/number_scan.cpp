@@ -27,33 +27,63 @@ decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
     at = skip_number_blanks(line, at + 1);
   }
 
+  // The digits are taken in runs: the inner loops see only digits, and the
+  // blanks between runs are skipped where a run ends, so the common case
+  // pays one test per digit.
   bool any_digit = false;
-  for (;; at = skip_number_blanks(line, at + 1)) {
-    unsigned char c = line[at];
-    auto d = static_cast<unsigned>(c - '0');
+  for (;;) {
+    auto d = static_cast<unsigned>(line[at] - '0');
     if (d < 10) {
       any_digit = true;
-      if (scan.has_point) ++scan.fraction_digits;
-      if (scan.digit_count == 0 && d == 0) {
-        // A leading zero only moves the point when it stands after it.
-        if (scan.has_point) --scan.point;
+      if (scan.digit_count == 0 && d == 0) {  // a leading zero before the point: no effect
+        ++at;
         continue;
       }
-      ++scan.significant;
-      if (!scan.has_point) ++scan.point;
-      if (scan.digit_count < SIGNIFICAND_DIGITS) {
-        scan.digits = scan.digits * 10 + d;
-        ++scan.digit_count;
-      }
+      do {
+        if (scan.digit_count < SIGNIFICAND_DIGITS) {
+          scan.digits = scan.digits * 10 + d;
+          ++scan.digit_count;
+        }
+        ++scan.point;
+        d = static_cast<unsigned>(line[++at] - '0');
+      } while (d < 10);
       continue;
     }
-    if (c != '.') break;
-    if (scan.has_point) {
-      // A second point is left for the terminator, unless nothing came before it.
-      if (!any_digit) at = skip_number_blanks(line, at + 1);
-      break;
-    }
+    if (!is_number_blank(line[at])) break;
+    ++at;
+  }
+  scan.significant = static_cast<std::size_t>(scan.point);
+
+  if (line[at] == '.') {
     scan.has_point = true;
+    ++at;
+    for (;;) {
+      auto d = static_cast<unsigned>(line[at] - '0');
+      if (d < 10) {
+        any_digit = true;
+        if (scan.digit_count == 0 && d == 0) {  // a leading zero after the point moves it
+          --scan.point;
+          ++scan.fraction_digits;
+          ++at;
+          continue;
+        }
+        std::size_t run = at;
+        do {
+          if (scan.digit_count < SIGNIFICAND_DIGITS) {
+            scan.digits = scan.digits * 10 + d;
+            ++scan.digit_count;
+          }
+          d = static_cast<unsigned>(line[++at] - '0');
+        } while (d < 10);
+        scan.significant += at - run;
+        scan.fraction_digits += at - run;
+        continue;
+      }
+      if (!is_number_blank(line[at])) break;
+      ++at;
+    }
+    // A second point is left for the terminator, unless nothing came before it.
+    if (line[at] == '.' && !any_digit) at = skip_number_blanks(line, at + 1);
   }
 
   unsigned char c = upper_case(line[at]);
@@ -72,17 +102,18 @@ decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
       if (x > EXPONENT_LIMIT) x = EXPONENT_LIMIT;
       at = skip_number_blanks(line, at + 1);
     }
-    scan.exponent = negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
+    scan.exponent =
+        negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
   }
   scan.end = at;
   return scan;
 }
 
-// In integer form every digit is one of the integer's, so the integer is the
-// unpadded significand when there are at most 19 significant digits; beyond
-// 10 digits it cannot fit 32 bits anyway.
+// In integer form every digit is one of the integer's, so with at most 19
+// significant digits the integer is the unpadded significand; with more, the
+// significand alone is at least 10^18 and fails the test as the integer would.
 bool fits_32_bits(const decimal_scan& scan) {
-  if (scan.has_point || scan.has_exponent_letter || scan.significant > 10) return false;
+  if (scan.has_point || scan.has_exponent_letter) return false;
   return scan.digits <= (scan.negative ? 0x80000000U : 0x7FFFFFFFU);
 }
 

@@ -9,9 +9,13 @@
 namespace lira {
 
 // Blanks before an item and before its terminator.
-constexpr bool is_item_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+constexpr bool is_item_blank(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 // Blanks inside a decimal number: CR as well.
-constexpr bool is_number_blank(unsigned char c) { return is_item_blank(c) || c == '\r'; }
+constexpr bool is_number_blank(unsigned char c) {
+  return is_item_blank(c) || c == '\r';
+}
 constexpr unsigned char upper_case(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
@@ -21,12 +25,12 @@ inline constexpr std::uint32_t EXPONENT_LIMIT = 32767;
 
 // A decimal number: magnitude digits * 10^(19 - digit_count) * 10^(point - 19 + exponent).
 struct decimal_scan {
-  std::uint64_t digits = 0;        // the first (at most 19) significant digits, unpadded
-  int digit_count = 0;             // 0: no nonzero digit, the number is zero
-  std::int64_t point = 0;          // the point position p
-  std::int32_t exponent = 0;       // the written exponent X, saturated at +-32767
-  std::size_t significant = 0;     // all significant digits written, dropped ones too
-  std::size_t fraction_digits = 0; // all digits written after the point
+  std::uint64_t digits = 0;         // the first (at most 19) significant digits, unpadded
+  int digit_count = 0;              // 0: no nonzero digit, the number is zero
+  std::int64_t point = 0;           // the point position p
+  std::int32_t exponent = 0;        // the written exponent X, saturated at +-32767
+  std::size_t significant = 0;      // all significant digits written, dropped ones too
+  std::size_t fraction_digits = 0;  // all digits written after the point
   bool negative = false;
   bool has_point = false;
   bool has_exponent_letter = false;

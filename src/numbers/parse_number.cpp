@@ -22,9 +22,11 @@ suffix_check check_suffix(unsigned char c, const Scan& scan, bool four_decimals_
     case '#':
       return {true, false, false};
     case '%':
-      return fits_16_bits(scan) ? suffix_check{true, false, false} : suffix_check{false, true, false};
+      return fits_16_bits(scan) ? suffix_check{true, false, false}
+                                : suffix_check{false, true, false};
     case '&':
-      return fits_32_bits(scan) ? suffix_check{true, false, true} : suffix_check{false, true, false};
+      return fits_32_bits(scan) ? suffix_check{true, false, true}
+                                : suffix_check{false, true, false};
     case '@':
       return four_decimals_allowed ? suffix_check{true, false, false}
                                    : suffix_check{false, true, false};
@@ -54,8 +56,8 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
     decimal_scan scan = scan_decimal(line, at);
     at = scan.end;
     unsigned char c = line[at];
-    suffix_check suffix = c == '@' ? check_suffix(c, scan, fits_four_decimals(scan))
-                                   : check_suffix(c, scan, false);
+    suffix_check suffix =
+        c == '@' ? check_suffix(c, scan, fits_four_decimals(scan)) : check_suffix(c, scan, false);
     if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
     if (suffix.taken) ++at;
     if (scan.digit_count != 0) {

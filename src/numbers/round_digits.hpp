@@ -8,9 +8,9 @@
 
 namespace lira {
 
-// The integer d1…dn (digit values, d1 != 0) times 10^e.
+// The integer D = d1…dn (n digits, d1 != 0) times 10^e.
 struct integer_digits {
-  std::uint8_t digits[DECIMAL_DIGITS_MAX];
+  std::uint64_t digits;
   std::uint8_t count;
   std::int32_t e;
 };
@@ -18,8 +18,8 @@ struct integer_digits {
 // The 16-digit record as an integer: e = k − n.
 integer_digits integer_digits_of(const digit_record& record);
 
-// Keeps at most `precision` digits (7 or 15), rounding half up on the dropped
-// digit with a carry through nines, then drops trailing zeros into e.
+// Keeps at most `precision` digits (7 or 15), rounding half up on the first
+// dropped digit with a carry through nines, then drops trailing zeros into e.
 integer_digits round_digits(const integer_digits& value, int precision);
 
 }  // namespace lira

@@ -110,9 +110,8 @@ void tmux_session::send_keys(const std::vector<std::string>& keys) {
   tmux("send-keys -t " + target_ + args);
 }
 
-void tmux_session::type(const std::string& text) {
-  send_keys({"-l", text});
-}
+// "--" ends tmux's options, so text such as "-3" is typed, not parsed.
+void tmux_session::type(const std::string& text) { send_keys({"-l", "--", text}); }
 
 void tmux_session::send_hex(const std::string& hex_bytes) {
   std::istringstream in(hex_bytes);

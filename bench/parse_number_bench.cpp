@@ -1,0 +1,123 @@
+// Number entry against the C++ and C library conversions on the same texts:
+// 4096 decimal strings of 1 to 19 significant digits, and a few typical
+// amounts one by one.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numbers/parse_number.hpp"
+
+namespace {
+
+// Zero-terminated texts laid out one after another, as a line buffer holds them.
+struct text_set {
+  std::string bytes;
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> lengths;
+};
+
+const text_set& decimal_strings() {
+  static const text_set set = [] {
+    text_set s;
+    std::mt19937_64 random(4096);
+    for (int i = 0; i < 4096; ++i) {
+      auto digits = static_cast<int>(1 + random() % 19);
+      auto point = static_cast<int>(random() % (digits + 1));  // digits before the point
+      std::string text;
+      if (point == 0) text += "0";
+      for (int d = 0; d < digits; ++d) {
+        if (d == point) text += '.';
+        text += static_cast<char>((d == 0 ? '1' + random() % 9 : '0' + random() % 10));
+      }
+      s.starts.push_back(s.bytes.size());
+      s.lengths.push_back(text.size());
+      s.bytes += text;
+      s.bytes += '\0';
+    }
+    return s;
+  }();
+  return set;
+}
+
+void bm_parse_number_item(benchmark::State& state) {
+  const text_set& set = decimal_strings();
+  const auto* line = reinterpret_cast<const unsigned char*>(set.bytes.data());
+  for (auto _ : state) {
+    for (std::size_t start : set.starts) {
+      lira::parse_result r = lira::parse_number_item(line, start, lira::item_type::double_item);
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
+}
+
+void bm_from_chars(benchmark::State& state) {
+  const text_set& set = decimal_strings();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < set.starts.size(); ++i) {
+      const char* first = set.bytes.data() + set.starts[i];
+      double value = 0;
+      auto r = std::from_chars(first, first + set.lengths[i], value);
+      benchmark::DoNotOptimize(r);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
+}
+
+void bm_strtod(benchmark::State& state) {
+  const text_set& set = decimal_strings();
+  for (auto _ : state) {
+    for (std::size_t start : set.starts) {
+      char* end = nullptr;
+      double value = std::strtod(set.bytes.data() + start, &end);
+      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(end);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
+}
+
+void bm_amount_kernel(benchmark::State& state, const char* text) {
+  const auto* line = reinterpret_cast<const unsigned char*>(text);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(line);
+    lira::parse_result r = lira::parse_number_kernel(line, 0, lira::item_type::double_item);
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+void bm_amount_strtod(benchmark::State& state, const char* text) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text);
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(end);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(bm_parse_number_item);
+BENCHMARK(bm_from_chars);
+BENCHMARK(bm_strtod);
+
+#define LIRA_AMOUNT(name, text)                    \
+  BENCHMARK_CAPTURE(bm_amount_kernel, name, text); \
+  BENCHMARK_CAPTURE(bm_amount_strtod, name, text)
+
+LIRA_AMOUNT(integer_5000000, "5000000");
+LIRA_AMOUNT(price_19_99, "19.99");
+LIRA_AMOUNT(amount_123456_7, "123456.7");
+LIRA_AMOUNT(exponent_1_5D3, "1.5D3");
+LIRA_AMOUNT(digits_20, "12345678901234567890");
+LIRA_AMOUNT(digits_20_point, "1234567890.1234567891");
+LIRA_AMOUNT(exponent_large, "3.40282356E+38");
+LIRA_AMOUNT(exponent_small, "2.4703282292062328D-324");
+
+BENCHMARK_MAIN();

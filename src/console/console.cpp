@@ -1,0 +1,393 @@
+#include "console/console.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <utility>
+
+#include "console/cp857.hpp"
+#include "console/renderer.hpp"
+#include "console/terminal.hpp"
+#include "lifecycle/program_end.hpp"
+
+namespace lira {
+namespace {
+
+constexpr int DEFAULT_WIDTH = 80;
+constexpr int DEFAULT_HEIGHT = 25;
+constexpr int FIT_LIMIT = 256;  // items this long never fit
+constexpr int TAB_WIDTH = 8;
+
+// Redirected standard output: bytes are collected here and written when the
+// buffer fills, before any wait for input, before a report's raw bytes and at
+// every ending. The length is read by the signal-safe hand-back.
+constexpr std::size_t OUTPUT_CAPACITY = 1 << 16;
+unsigned char output_bytes[OUTPUT_CAPACITY];
+volatile std::sig_atomic_t output_length = 0;
+
+// What the signal-safe hand-back needs, copied after every drawing so that a
+// signal never reads the renderer half-way.
+struct signal_view {
+  volatile std::sig_atomic_t terminal = -1;  // descriptor, -1: none
+  volatile std::sig_atomic_t row = 1;
+  volatile std::sig_atomic_t column = 1;  // 1 .. W
+  volatile std::sig_atomic_t move_cursor = 1;
+  volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
+  volatile std::sig_atomic_t shape_changed = 0;
+  volatile std::sig_atomic_t restored = 0;
+};
+signal_view signal_state;
+
+struct console_state {
+  screen_model model{DEFAULT_WIDTH, DEFAULT_HEIGHT};
+  bool output_console = false;
+  std::unique_ptr<glyph_table> glyphs;
+  std::unique_ptr<renderer> painter;  // null: no terminal is drawn
+  cursor_shape wanted = cursor_shape::hidden;
+  int column_counter = 1;  // the output column counter of redirected output
+  bool collect_in_memory = false;
+  std::string collected;  // the test seam's redirected output
+  bool ended = false;
+};
+console_state state;
+
+void write_all(int fd, const unsigned char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere left to write to
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void write_out_collected() {
+  auto length = static_cast<std::size_t>(output_length);
+  if (length == 0) return;
+  if (state.collect_in_memory) {
+    state.collected.append(reinterpret_cast<const char*>(output_bytes), length);
+  } else {
+    write_all(STDOUT_FILENO, output_bytes, length);
+  }
+  output_length = 0;
+}
+
+inline void send(std::uint8_t byte) {
+  if (static_cast<std::size_t>(output_length) == OUTPUT_CAPACITY) write_out_collected();
+  output_bytes[output_length] = byte;
+  output_length = output_length + 1;
+}
+
+// One byte to redirected standard output, with the column counter.
+inline void send_redirected(std::uint8_t byte) {
+  switch (byte) {
+    case 10:
+    case 13:
+      send(13);
+      send(10);
+      state.column_counter = 1;
+      return;
+    case 11:
+    case 12:
+      send(byte);
+      state.column_counter = 1;
+      return;
+    case 9:
+      // Not settled for redirected output; the program never prints it. The
+      // counter goes to the next tab stop, as the screen's column does.
+      send(byte);
+      state.column_counter = ((state.column_counter - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
+      return;
+    default:
+      send(byte);
+      ++state.column_counter;
+      return;
+  }
+}
+
+void remember_for_signals() {
+  screen_position at = state.model.cursor();
+  signal_state.row = at.row;
+  signal_state.column = std::min(at.column, state.model.width());
+  signal_state.key_row = state.model.key_row_on() ? state.model.height() : 0;
+  if (state.painter) {
+    signal_state.move_cursor = state.painter->raw_output_placed_cursor() ? 0 : 1;
+    signal_state.shape_changed = state.painter->shape_changed() ? 1 : 0;
+  }
+}
+
+void write_painted() {
+  renderer& painter = *state.painter;
+  if (!painter.output().empty()) {
+    terminal_write(painter.output().data(), painter.output().size());
+    painter.clear_output();
+  }
+  remember_for_signals();
+}
+
+void flush_console() {
+  write_out_collected();
+  if (state.painter) {
+    state.painter->render(state.model, state.wanted);
+    state.painter->place_cursor(state.model);
+    write_painted();
+  }
+}
+
+void report_line_end_moved() {
+  // The report's 0Dh 0Ah: column 1, next row, but no scrolling.
+  screen_position at = state.model.cursor();
+  const int last_row = state.model.height() - 1;
+  at.column = 1;
+  if (at.row < last_row) ++at.row;
+  if (at.row > last_row) at.row = last_row;
+  state.model.set_cursor(at);
+  state.column_counter = 1;
+}
+
+void raw_output_written() {
+  if (state.painter) state.painter->forget_cursor();
+  if (state.painter) signal_state.move_cursor = 0;
+}
+
+bool output_console_query() {
+  return state.output_console;
+}
+
+// Appends a decimal number without allocating (signal-safe).
+std::size_t append_decimal(char* out, std::size_t at, long value) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out[at++] = digits[--count];
+  return at;
+}
+
+std::size_t append_text(char* out, std::size_t at, const char* text) {
+  while (*text != '\0') out[at++] = *text++;
+  return at;
+}
+
+std::size_t append_cup(char* out, std::size_t at, long row, long column) {
+  at = append_text(out, at, "\x1b[");
+  at = append_decimal(out, at, row);
+  out[at++] = ';';
+  at = append_decimal(out, at, column);
+  out[at++] = 'H';
+  return at;
+}
+
+void restore_screen_now() {
+  if (signal_state.restored != 0) return;
+  signal_state.restored = 1;
+  if (!state.collect_in_memory) {
+    write_all(STDOUT_FILENO, output_bytes, static_cast<std::size_t>(output_length));
+    output_length = 0;
+  }
+  int fd = signal_state.terminal;
+  if (fd < 0) return;
+  char out[96];
+  std::size_t at = 0;
+  if (signal_state.key_row != 0) {
+    at = append_cup(out, at, signal_state.key_row, 1);
+    at = append_text(out, at, "\x1b[K");
+  }
+  if (signal_state.move_cursor != 0 || signal_state.key_row != 0)
+    at = append_cup(out, at, signal_state.row, signal_state.column);
+  if (signal_state.shape_changed != 0) at = append_text(out, at, "\x1b[0 q");
+  at = append_text(out, at, "\x1b[?25h");
+  write_all(fd, reinterpret_cast<const unsigned char*>(out), at);
+}
+
+void attach() {
+  console_link link;
+  link.flush = flush_console;
+  link.report_line_end = report_line_end_moved;
+  link.raw_written = raw_output_written;
+  link.output_is_console = output_console_query;
+  link.console_end = console_end;
+  link.restore_screen_signal_safe = restore_screen_now;
+  attach_console(link);
+}
+
+void reset_state(int width, int height, bool output_console) {
+  state.model = screen_model(width, height);
+  state.output_console = output_console;
+  state.painter.reset();
+  state.glyphs.reset();
+  state.wanted = cursor_shape::hidden;
+  state.column_counter = 1;
+  state.collected.clear();
+  state.ended = false;
+  output_length = 0;
+  signal_state.terminal = -1;
+  signal_state.move_cursor = 1;
+  signal_state.key_row = 0;
+  signal_state.shape_changed = 0;
+  signal_state.restored = 0;
+}
+
+}  // namespace
+
+void console_start() {
+  const int fd = terminal_fd();
+  int width = DEFAULT_WIDTH;
+  int height = DEFAULT_HEIGHT;
+  int row = 1;
+  int column = 1;
+  bool found_cursor = false;
+  if (fd >= 0) {
+    if (!terminal_size(width, height) || width < 1 || height < 2) {
+      width = DEFAULT_WIDTH;
+      height = DEFAULT_HEIGHT;
+    }
+    found_cursor = query_cursor_position(row, column);
+    if (!found_cursor) row = column = 1;
+  }
+  reset_state(width, height, is_controlling_terminal(STDOUT_FILENO));
+  state.collect_in_memory = false;
+  state.model.set_cursor({row, column});
+  if (fd >= 0) {
+    state.glyphs = std::make_unique<glyph_table>(glyph_table::for_environment_locale());
+    state.painter = std::make_unique<renderer>(width, height, *state.glyphs);
+    if (found_cursor) state.painter->set_terminal_cursor({row, column});
+    signal_state.terminal = fd;
+    remember_for_signals();
+  }
+  attach();
+}
+
+void console_start_in_memory(const in_memory_console& setup) {
+  reset_state(setup.width, setup.height, setup.output_is_console);
+  state.collect_in_memory = true;
+  attach();
+}
+
+void console_end() {
+  if (state.ended) return;
+  state.ended = true;
+  signal_state.restored = 1;  // nothing left for a signal to put back
+  if (state.model.key_row_on()) state.model.toggle_key_row();
+  if (state.painter) {
+    state.painter->finish(state.model);
+    write_painted();
+  }
+  write_out_collected();
+}
+
+bool output_is_console() {
+  return state.output_console;
+}
+
+void clear_screen() {
+  state.model.clear();
+  state.wanted = cursor_shape::hidden;
+}
+
+void print_item(const unsigned char* bytes, std::size_t length) {
+  const long width = state.model.width();
+  const long column = state.output_console ? state.model.cursor().column : state.column_counter;
+  const auto size = static_cast<long>(std::min<std::size_t>(length, FIT_LIMIT));
+  const bool fits = size < FIT_LIMIT && width - (column - 1) >= size;
+  if (!fits && column > 1) new_line();
+  if (state.output_console) {
+    for (std::size_t i = 0; i < length; ++i) state.model.put(bytes[i]);
+    state.wanted = cursor_shape::hidden;
+  } else {
+    for (std::size_t i = 0; i < length; ++i) send_redirected(bytes[i]);
+  }
+}
+
+void print_string(string_value text) {
+  print_item(text.bytes().data(), text.length());
+  release_string(text);
+}
+
+void print_string_line(string_value text) {
+  print_item(text.bytes().data(), text.length());
+  release_string(text);
+  new_line();
+}
+
+void put_char(std::uint8_t byte) {
+  if (state.output_console) {
+    put_char_screen(byte);
+  } else {
+    send_redirected(byte);
+  }
+}
+
+void put_char_screen(std::uint8_t byte) {
+  state.model.put(byte);
+  state.wanted = cursor_shape::hidden;
+}
+
+void new_line() {
+  put_char(13);
+}
+
+void toggle_key_row() {
+  state.model.toggle_key_row();
+}
+
+void set_cursor_shape(cursor_shape shape) {
+  state.wanted = shape;
+}
+
+screen_position cursor_position() {
+  return state.model.cursor();
+}
+
+void set_cursor_position(screen_position position) {
+  state.model.set_cursor(position);
+}
+
+int screen_width() {
+  return state.model.width();
+}
+
+int screen_height() {
+  return state.model.height();
+}
+
+void beep() {
+  state.model.beep();
+}
+
+void present() {
+  write_out_collected();
+  if (state.painter) {
+    state.painter->render(state.model, state.wanted);
+    write_painted();
+  } else if (state.model.any_change() || state.model.beep_pending()) {
+    state.model.clear_changes();  // nothing mirrors the model
+  }
+}
+
+void console_redraw() {
+  if (!state.painter) return;
+  int width = 0;
+  int height = 0;
+  if (terminal_size(width, height)) state.painter->set_terminal_size(width, height);
+  state.painter->invalidate();
+  state.model.mark_all_dirty();
+  state.painter->render(state.model, state.wanted);
+  write_painted();
+}
+
+const screen_model& console_screen() {
+  return state.model;
+}
+
+std::string take_redirected_output() {
+  write_out_collected();
+  return std::exchange(state.collected, {});
+}
+
+}  // namespace lira

@@ -1,0 +1,55 @@
+// Code page 857 (Turkish PC text) to Unicode, and the glyph table that turns
+// each byte into the terminal's bytes for showing it: UTF-8 in a UTF-8 locale,
+// the locale's own charset (through iconv) otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lira {
+
+// The character each byte shows on a PC screen. The bytes below 32 and 7Fh
+// are the PC's graphic symbols (☺ ☻ ♥ ... ⌂), byte 0 a blank cell. The three
+// bytes the code page leaves unassigned (D5h, E7h, F2h) show U+FFFD.
+char32_t cp857_to_unicode(std::uint8_t byte);
+
+// The code page 857 byte of a typed Unicode character, or -1 when the code
+// page lacks it. ASCII maps to itself; the graphic symbols of the bytes below
+// 32 are display forms only (a typed "←" must not become Esc) and give -1;
+// ¶ and § give F4h and F5h.
+int unicode_to_cp857(char32_t character);
+
+// Up to 4 bytes of UTF-8; returns the length.
+int encode_utf8(char32_t character, char* out);
+
+// The terminal bytes of one cell's byte.
+struct glyph {
+  std::uint8_t length = 0;
+  char bytes[7] = {};
+  std::string_view view() const { return {bytes, length}; }
+};
+
+// What is shown in place of a character the terminal's charset lacks.
+inline constexpr char GLYPH_SUBSTITUTE = '?';
+
+class glyph_table {
+ public:
+  // UTF-8.
+  glyph_table();
+  // A table for the named charset (an iconv name such as "ISO-8859-9");
+  // characters it lacks become GLYPH_SUBSTITUTE. UTF-8 when iconv does not
+  // know the charset.
+  static glyph_table for_charset(const char* charset);
+  // The table for the charset of the environment's LC_CTYPE locale (the
+  // process's own locale is not changed).
+  static glyph_table for_environment_locale();
+
+  const glyph& operator[](std::uint8_t byte) const { return glyphs_[byte]; }
+  bool is_utf8() const { return utf8_; }
+
+ private:
+  glyph glyphs_[256];
+  bool utf8_ = true;
+};
+
+}  // namespace lira

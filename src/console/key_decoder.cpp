@@ -1,0 +1,426 @@
+#include "console/key_decoder.hpp"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "console/cp857.hpp"
+
+namespace lira {
+namespace {
+
+constexpr unsigned char ESC = 0x1B;
+constexpr std::uint8_t BACKSPACE = 8;
+
+// Modifier bits of the xterm parameter (parameter - 1).
+constexpr unsigned SHIFT = 1;
+constexpr unsigned ALT = 2;
+constexpr unsigned CTRL = 4;
+constexpr unsigned META = 8;
+
+// A special key's PC scan codes: alone, with Shift, with Ctrl, with Alt (0:
+// the PC keyboard has no such combination).
+struct pc_key {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr pc_key HOME{71, 71, 119, 151};
+constexpr pc_key UP{72, 72, 141, 152};
+constexpr pc_key PGUP{73, 73, 132, 153};
+constexpr pc_key LEFT{75, 75, 115, 155};
+constexpr pc_key KEYPAD_5{76, 76, 143, 0};
+constexpr pc_key RIGHT{77, 77, 116, 157};
+constexpr pc_key END{79, 79, 117, 159};
+constexpr pc_key DOWN{80, 80, 145, 160};
+constexpr pc_key PGDN{81, 81, 118, 161};
+constexpr pc_key INS{82, 82, 146, 162};
+constexpr pc_key DEL{83, 83, 147, 163};
+constexpr pc_key SHIFT_TAB{15, 15, 148, 165};
+constexpr pc_key F[12] = {
+    {59, 84, 94, 104},  {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+};
+// Linux console and VT220 F13..F20: the shifted F3..F10.
+constexpr pc_key SHIFTED_F[8] = {
+    {86, 86, 96, 106}, {87, 87, 97, 107},  {88, 88, 98, 108},  {89, 89, 99, 109},
+    {90, 90, 100, 110}, {91, 91, 101, 111}, {92, 92, 102, 112}, {93, 93, 103, 113},
+};
+
+// One sequence in its canonical form: the bytes after ESC, with the xterm
+// modifier parameter taken out and the rxvt finals ^ $ @ turned into ~.
+struct sequence_row {
+  std::string_view tail;
+  const pc_key* key;          // a special key, or null for a keypad character
+  std::uint8_t character;     // the keypad character
+  unsigned implied_modifiers;  // what the sequence itself says (rxvt)
+};
+
+constexpr sequence_row SEQUENCES[] = {
+    {"[A", &UP, 0, 0},
+    {"[B", &DOWN, 0, 0},
+    {"[C", &RIGHT, 0, 0},
+    {"[D", &LEFT, 0, 0},
+    {"[H", &HOME, 0, 0},
+    {"[F", &END, 0, 0},
+    {"[E", &KEYPAD_5, 0, 0},
+    {"[G", &KEYPAD_5, 0, 0},
+    {"[Z", &SHIFT_TAB, 0, 0},
+    {"[P", &F[0], 0, 0},
+    {"[Q", &F[1], 0, 0},
+    {"[R", &F[2], 0, 0},
+    {"[S", &F[3], 0, 0},
+    {"[a", &UP, 0, SHIFT},
+    {"[b", &DOWN, 0, SHIFT},
+    {"[c", &RIGHT, 0, SHIFT},
+    {"[d", &LEFT, 0, SHIFT},
+    {"[[A", &F[0], 0, 0},
+    {"[[B", &F[1], 0, 0},
+    {"[[C", &F[2], 0, 0},
+    {"[[D", &F[3], 0, 0},
+    {"[[E", &F[4], 0, 0},
+    {"[1~", &HOME, 0, 0},
+    {"[2~", &INS, 0, 0},
+    {"[3~", &DEL, 0, 0},
+    {"[4~", &END, 0, 0},
+    {"[5~", &PGUP, 0, 0},
+    {"[6~", &PGDN, 0, 0},
+    {"[7~", &HOME, 0, 0},
+    {"[8~", &END, 0, 0},
+    {"[11~", &F[0], 0, 0},
+    {"[12~", &F[1], 0, 0},
+    {"[13~", &F[2], 0, 0},
+    {"[14~", &F[3], 0, 0},
+    {"[15~", &F[4], 0, 0},
+    {"[17~", &F[5], 0, 0},
+    {"[18~", &F[6], 0, 0},
+    {"[19~", &F[7], 0, 0},
+    {"[20~", &F[8], 0, 0},
+    {"[21~", &F[9], 0, 0},
+    {"[23~", &F[10], 0, 0},
+    {"[24~", &F[11], 0, 0},
+    {"[25~", &SHIFTED_F[0], 0, 0},
+    {"[26~", &SHIFTED_F[1], 0, 0},
+    {"[28~", &SHIFTED_F[2], 0, 0},
+    {"[29~", &SHIFTED_F[3], 0, 0},
+    {"[31~", &SHIFTED_F[4], 0, 0},
+    {"[32~", &SHIFTED_F[5], 0, 0},
+    {"[33~", &SHIFTED_F[6], 0, 0},
+    {"[34~", &SHIFTED_F[7], 0, 0},
+    {"OA", &UP, 0, 0},
+    {"OB", &DOWN, 0, 0},
+    {"OC", &RIGHT, 0, 0},
+    {"OD", &LEFT, 0, 0},
+    {"OH", &HOME, 0, 0},
+    {"OF", &END, 0, 0},
+    {"OE", &KEYPAD_5, 0, 0},
+    {"OP", &F[0], 0, 0},
+    {"OQ", &F[1], 0, 0},
+    {"OR", &F[2], 0, 0},
+    {"OS", &F[3], 0, 0},
+    {"Oa", &UP, 0, CTRL},
+    {"Ob", &DOWN, 0, CTRL},
+    {"Oc", &RIGHT, 0, CTRL},
+    {"Od", &LEFT, 0, CTRL},
+    {"Op", nullptr, '0', 0},
+    {"Oq", nullptr, '1', 0},
+    {"Or", nullptr, '2', 0},
+    {"Os", nullptr, '3', 0},
+    {"Ot", nullptr, '4', 0},
+    {"Ou", nullptr, '5', 0},
+    {"Ov", nullptr, '6', 0},
+    {"Ow", nullptr, '7', 0},
+    {"Ox", nullptr, '8', 0},
+    {"Oy", nullptr, '9', 0},
+    {"Oj", nullptr, '*', 0},
+    {"Ok", nullptr, '+', 0},
+    {"Ol", nullptr, ',', 0},
+    {"Om", nullptr, '-', 0},
+    {"On", nullptr, '.', 0},
+    {"Oo", nullptr, '/', 0},
+    {"OX", nullptr, '=', 0},
+    {"OM", nullptr, 13, 0},
+};
+
+// Alt with an ordinary key: the PC scan code of that key.
+std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
+  constexpr std::string_view TOP = "qwertyuiop";   // 16..25
+  constexpr std::string_view HOME_ROW = "asdfghjkl";  // 30..38
+  constexpr std::string_view BOTTOM = "zxcvbnm";   // 44..50
+  if (character == erase || character == 0x7F || character == 0x08) return 14;
+  if (character == 0x0D) return 28;
+  if (character == 0x09) return 165;
+  if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
+  if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(120 + character - '1');
+  if (character >= 0x80) return 0;
+  const char c = static_cast<char>(character);
+  if (auto at = TOP.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(16 + at);
+  if (auto at = HOME_ROW.find(c); at != std::string_view::npos) {
+    return static_cast<std::uint8_t>(30 + at);
+  }
+  if (auto at = BOTTOM.find(c); at != std::string_view::npos) {
+    return static_cast<std::uint8_t>(44 + at);
+  }
+  switch (c) {
+    case '0': return 129;
+    case '-': return 130;
+    case '=': return 131;
+    case '[': return 26;
+    case ']': return 27;
+    case ';': return 39;
+    case '\'': return 40;
+    case '`': return 41;
+    case '\\': return 43;
+    case ',': return 51;
+    case '.': return 52;
+    case '/': return 53;
+    default: return 0;
+  }
+}
+
+decoded_key key(std::size_t length, key_event event) {
+  return {decode_status::key, length, event};
+}
+decoded_key dropped(std::size_t length) {
+  return {decode_status::dropped, length, {}};
+}
+decoded_key incomplete() {
+  return {decode_status::incomplete, 0, {}};
+}
+decoded_key special(std::size_t length, std::uint8_t scan_code) {
+  if (scan_code == 0) return dropped(length);
+  return key(length, special_key(scan_code));
+}
+decoded_key character(std::size_t length, std::uint8_t byte) {
+  return key(length, {byte, KEY_CODE_ORDINARY});
+}
+
+std::uint8_t scan_with_modifiers(const pc_key& k, unsigned modifiers) {
+  if ((modifiers & CTRL) != 0) return k.ctrl;
+  if ((modifiers & (ALT | META)) != 0) return k.alt;
+  if ((modifiers & SHIFT) != 0) return k.shift;
+  return k.plain;
+}
+
+// A UTF-8 character at the start of `bytes` (its first byte is 80h or above).
+decoded_key decode_utf8(std::span<const unsigned char> bytes, bool no_more_bytes,
+                        char32_t& code_point) {
+  const unsigned char lead = bytes[0];
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return dropped(1);
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return no_more_bytes ? dropped(i) : incomplete();
+    const unsigned char next = bytes[i];
+    if (next < low || next > high) return dropped(i);  // the byte starts afresh
+    low = 0x80;
+    high = 0xBF;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  return {decode_status::key, length, {}};
+}
+
+decoded_key typed_character(std::size_t length, char32_t code_point) {
+  const int byte = unicode_to_cp857(code_point);
+  if (byte < 0) return dropped(length);
+  return character(length, static_cast<std::uint8_t>(byte));
+}
+
+// A character key reported with modifiers (kitty, modifyOtherKeys).
+decoded_key modified_character(std::size_t length, unsigned code, unsigned modifiers,
+                               std::uint8_t erase) {
+  constexpr unsigned PAUSE = 57362;
+  if (code == PAUSE) {
+    if ((modifiers & CTRL) != 0) return key(length, {0, KEY_CODE_BREAK});
+    return dropped(length);
+  }
+  if ((modifiers & (ALT | META)) != 0) return special(length, alt_scan_code(code, erase));
+  if ((modifiers & CTRL) != 0 && code >= 0x40 && code <= 0x7F && code != 0x7F) {
+    return character(length, static_cast<std::uint8_t>(code & 0x1F));
+  }
+  if ((modifiers & CTRL) != 0 && code == ' ') return character(length, 0);
+  if (code == 0x7F || code == BACKSPACE || code == erase) return character(length, BACKSPACE);
+  if (code < 0x80) return character(length, static_cast<std::uint8_t>(code));
+  return typed_character(length, static_cast<char32_t>(code));
+}
+
+const sequence_row* find_sequence(std::string_view tail) {
+  for (const sequence_row& row : SEQUENCES) {
+    if (row.tail == tail) return &row;
+  }
+  return nullptr;
+}
+
+decoded_key from_row(std::size_t length, std::string_view tail, unsigned modifiers) {
+  const sequence_row* row = find_sequence(tail);
+  if (row == nullptr) return dropped(length);
+  if (row->key == nullptr) return character(length, row->character);
+  return special(length, scan_with_modifiers(*row->key, modifiers | row->implied_modifiers));
+}
+
+// Up to three numeric parameters separated by ';'; false for anything else.
+struct parameters {
+  unsigned value[3] = {0, 0, 0};
+  bool present[3] = {false, false, false};
+  int count = 0;
+};
+
+bool parse_parameters(std::span<const unsigned char> text, parameters& out) {
+  if (text.empty()) return true;
+  out.count = 1;
+  for (unsigned char c : text) {
+    if (c == ';') {
+      if (out.count == 3) return false;
+      ++out.count;
+    } else if (c >= '0' && c <= '9') {
+      unsigned& v = out.value[out.count - 1];
+      if (v > 999999) return false;
+      v = v * 10 + (c - '0');
+      out.present[out.count - 1] = true;
+    } else {
+      return false;  // private markers and sub-parameters: not keys we know
+    }
+  }
+  return true;
+}
+
+// The xterm modifier parameter as bits (1 or absent: none).
+unsigned modifier_bits(const parameters& p, int index) {
+  if (index >= p.count || !p.present[index] || p.value[index] == 0) return 0;
+  return p.value[index] - 1;
+}
+
+// ESC [ ...: parameter bytes 30h..3Fh, intermediates 20h..2Fh, a final byte
+// 40h..7Eh. rxvt ends some keys with $ (an intermediate by the grammar).
+decoded_key decode_csi(std::span<const unsigned char> bytes, std::uint8_t erase,
+                       bool no_more_bytes) {
+  const std::size_t n = bytes.size();
+  if (n == 2) return no_more_bytes ? special(2, 26) : incomplete();  // Alt+[
+  if (bytes[2] == '[') {                                             // Linux console F1..F5
+    if (n == 3) return no_more_bytes ? dropped(3) : incomplete();
+    if (bytes[3] < 0x20 || bytes[3] > 0x7E) return dropped(3);
+    const char tail[] = {'[', '[', static_cast<char>(bytes[3])};
+    return from_row(4, std::string_view(tail, 3), 0);
+  }
+  std::size_t j = 2;
+  bool digits_only = true;
+  while (j < n && bytes[j] >= 0x30 && bytes[j] <= 0x3F) {
+    if (bytes[j] != ';' && (bytes[j] < '0' || bytes[j] > '9')) digits_only = false;
+    ++j;
+  }
+  const std::size_t parameters_end = j;
+  if (j < n && bytes[j] == '$' && digits_only && parameters_end > 2) {
+    // rxvt Shift with ESC [ n ~
+  } else {
+    while (j < n && bytes[j] >= 0x20 && bytes[j] <= 0x2F) ++j;
+  }
+  if (j == n) return no_more_bytes ? dropped(n) : incomplete();
+  const unsigned char final_byte = bytes[j];
+  if (final_byte != '$' && (final_byte < 0x40 || final_byte > 0x7E)) {
+    // A control byte or another sequence breaks this one; it starts afresh.
+    return j == 2 ? special(2, 26) : dropped(j);
+  }
+  const std::size_t length = j + 1;
+  if (j != parameters_end) return dropped(length);  // intermediates: no key sends them
+  parameters p;
+  if (!parse_parameters(bytes.subspan(2, parameters_end - 2), p)) return dropped(length);
+
+  if (final_byte == 'u') {
+    if (!p.present[0]) return dropped(length);
+    return modified_character(length, p.value[0], modifier_bits(p, 1), erase);
+  }
+  if (final_byte == '~' && p.count == 3 && p.value[0] == 27) {
+    return modified_character(length, p.value[2], modifier_bits(p, 1), erase);
+  }
+  unsigned modifiers = modifier_bits(p, 1);
+  char tail[16] = {'['};
+  std::size_t tail_length = 1;
+  if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
+    if (!p.present[0] || p.count > 2) return dropped(length);
+    if (final_byte == '^') modifiers |= CTRL;
+    if (final_byte == '$') modifiers |= SHIFT;
+    if (final_byte == '@') modifiers |= CTRL | SHIFT;
+    char digits[8];
+    std::size_t count = 0;
+    for (unsigned v = p.value[0]; v != 0 || count == 0; v /= 10) {
+      digits[count++] = static_cast<char>('0' + v % 10);
+    }
+    while (count > 0) tail[tail_length++] = digits[--count];
+    tail[tail_length++] = '~';
+  } else {
+    // Letter finals carry no key number: only 1 (or nothing) before the modifier.
+    if (p.count > 2 || (p.present[0] && p.value[0] != 1)) return dropped(length);
+    tail[tail_length++] = static_cast<char>(final_byte);
+  }
+  return from_row(length, std::string_view(tail, tail_length), modifiers);
+}
+
+// ESC O ...: an optional modifier (ESC O 5 C, ESC O 1;5 C), then one final byte.
+decoded_key decode_ss3(std::span<const unsigned char> bytes, bool no_more_bytes) {
+  const std::size_t n = bytes.size();
+  if (n == 2) return no_more_bytes ? special(2, 24) : incomplete();  // Alt+O
+  std::size_t j = 2;
+  while (j < n && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
+  if (j == n) return no_more_bytes ? dropped(n) : incomplete();
+  const unsigned char final_byte = bytes[j];
+  if (final_byte < 0x40 || final_byte > 0x7E) return j == 2 ? special(2, 24) : dropped(j);
+  const std::size_t length = j + 1;
+  parameters p;
+  if (!parse_parameters(bytes.subspan(2, j - 2), p)) return dropped(length);
+  const unsigned modifiers = p.count == 0 ? 0 : modifier_bits(p, p.count - 1);
+  const char tail[] = {'O', static_cast<char>(final_byte)};
+  return from_row(length, std::string_view(tail, 2), modifiers);
+}
+
+decoded_key decode_escape(std::span<const unsigned char> bytes, std::uint8_t erase,
+                          bool no_more_bytes) {
+  if (bytes.size() == 1) return no_more_bytes ? character(1, ESC) : incomplete();
+  const unsigned char next = bytes[1];
+  if (next == '[') return decode_csi(bytes, erase, no_more_bytes);
+  if (next == 'O') return decode_ss3(bytes, no_more_bytes);
+  if (next >= 0x80) {
+    // Alt with a character beyond ASCII: no PC key; drop it whole.
+    char32_t ignored = 0;
+    decoded_key rest = decode_utf8(bytes.subspan(1), no_more_bytes, ignored);
+    if (rest.status == decode_status::incomplete) return rest;
+    return dropped(1 + rest.length);
+  }
+  const std::uint8_t scan = alt_scan_code(next, erase);
+  if (scan != 0) return special(2, scan);
+  // ESC then Esc or another control key: the first ESC was a key of its own.
+  if (next < 0x20) return character(1, ESC);
+  return dropped(2);
+}
+
+}  // namespace
+
+decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
+                       bool no_more_bytes) {
+  if (bytes.empty()) return incomplete();
+  const unsigned char first = bytes[0];
+  if (first == ESC) return decode_escape(bytes, erase, no_more_bytes);
+  if (first == erase || first == BACKSPACE) return character(1, BACKSPACE);
+  if (first < 0x80) return character(1, first);
+  char32_t code_point = 0;
+  decoded_key utf8 = decode_utf8(bytes, no_more_bytes, code_point);
+  if (utf8.status != decode_status::key) return utf8;
+  return typed_character(utf8.length, code_point);
+}
+
+}  // namespace lira

@@ -1,0 +1,70 @@
+// Terminal bytes to key events: one pure function over one table of
+// sequences. Nothing outside the keyboard layer sees an escape sequence.
+//
+// Understood (ESC = 1Bh; "m" is an xterm modifier parameter 1 + shift 1 +
+// alt 2 + ctrl 4 + meta 8, allowed wherever a key below takes ";m"):
+//   ESC [ A/B/C/D, ESC O A/B/C/D   Up Down Right Left, normal and application
+//                                  cursor mode (xterm, VT220, tmux, screen,
+//                                  Linux console); ESC [ 1;m A etc. modified
+//   ESC O 1;m A, ESC O m A         modified arrows of older xterms
+//   ESC [ a/b/c/d, ESC O a/b/c/d   rxvt: Shift / Ctrl with the arrows
+//   ESC [ H/F, ESC O H/F           Home End (xterm); ESC [ 1;m H modified
+//   ESC [ n ~                      1 Home (VT220 Find, Linux, tmux), 2 Ins,
+//                                  3 Del, 4 End (VT220 Select, Linux, tmux),
+//                                  5 PgUp, 6 PgDn, 7 Home and 8 End (rxvt),
+//                                  11..15 F1..F5 (rxvt, old xterm), 17..21
+//                                  F6..F10, 23 F11, 24 F12, 25..34 Shift+F3..
+//                                  F10 (Linux console, VT220 F13..F20);
+//                                  ESC [ n;m ~ modified (xterm)
+//   ESC [ n ^ / $ / @              rxvt: Ctrl / Shift / Ctrl+Shift with ESC [ n ~
+//   ESC O P/Q/R/S, ESC [ 1;m P..S  F1..F4 (VT100 style, xterm, tmux, screen)
+//   ESC [ [ A..E                   F1..F5 (Linux console)
+//   ESC [ E, ESC O E, ESC [ G      keypad 5 without Num Lock (scan code 76)
+//   ESC [ Z                        Shift+Tab
+//   ESC O p..y, ESC O j k l m n o X M
+//                                  keypad in application mode: the digits,
+//                                  * + , - . / = and Enter, as their characters
+//   ESC [ c;m u, ESC [ 27;m;c ~    a character c with modifiers (kitty, xterm
+//                                  modifyOtherKeys); ESC [ 57362;m u with Ctrl
+//                                  is Ctrl+Pause: Ctrl-Break, the only way a
+//                                  terminal can report that key
+//   ESC x                          Alt with the key x: letters, digits, - = [ ]
+//                                  ; ' ` \ , . /, Backspace, Enter, Tab
+//   ESC alone                      Esc, once no further byte came in time
+// The terminal's erase character and 08h are Backspace; other bytes below
+// 80h are themselves; UTF-8 characters become their code page 857 byte. What
+// is not understood (an unknown sequence, a broken one, invalid UTF-8, a
+// character the code page lacks) is consumed whole and gives no key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "console/key_event.hpp"
+
+namespace lira {
+
+// How long a lone Esc waits for the rest of a sequence.
+inline constexpr int ESCAPE_TIMEOUT_MS = 40;
+
+enum class decode_status {
+  key,         // `event` from the first `length` bytes
+  dropped,     // the first `length` bytes make no key
+  incomplete,  // the bytes begin a sequence whose rest has not come yet
+};
+
+struct decoded_key {
+  decode_status status = decode_status::incomplete;
+  std::size_t length = 0;
+  key_event event;
+  friend constexpr bool operator==(const decoded_key&, const decoded_key&) = default;
+};
+
+// Decodes the first key of `bytes`. `erase` is the terminal's erase character.
+// With `no_more_bytes` (the rest did not come in time) the answer is never
+// incomplete: a lone ESC is Esc and a truncated sequence is dropped whole.
+decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
+                       bool no_more_bytes);
+
+}  // namespace lira

@@ -1,0 +1,24 @@
+#include "console/console.hpp"
+#include "numbers/number_text.hpp"
+
+namespace lira {
+namespace {
+
+// The number text and its one trailing blank form one item.
+void print_number(double value, number_kind kind) {
+  number_text_buffer text = number_text(value, kind);
+  text.bytes[text.length] = ' ';
+  print_item(text.bytes, text.length + 1u);
+}
+
+}  // namespace
+
+void print_single(float value) {
+  print_number(static_cast<double>(value), number_kind::single_precision);
+}
+
+void print_double(double value) {
+  print_number(value, number_kind::double_precision);
+}
+
+}  // namespace lira

@@ -1,0 +1,248 @@
+#include "console/renderer.hpp"
+
+#include <algorithm>
+
+namespace lira {
+namespace {
+
+constexpr char HIDE_CURSOR[] = "\x1b[?25l";
+constexpr char SHOW_CURSOR[] = "\x1b[?25h";
+constexpr char NORMAL_COLOURS[] = "\x1b[0m";
+constexpr char ERASE_TO_END[] = "\x1b[K";
+constexpr char RESET_SCROLL_REGION[] = "\x1b[r";
+constexpr char SAVE_CURSOR[] =
+    "\x1b"
+    "7";
+constexpr char RESTORE_CURSOR[] =
+    "\x1b"
+    "8";
+
+// A run of changed cells goes on over this many unchanged ones rather than
+// paying for a new CUP.
+constexpr int MERGE_GAP = 4;
+// When at least this many changed cells lie in the row's blank tail (from a
+// run that reaches it to column W), EL erases the tail instead.
+constexpr int ERASE_MINIMUM = 4;
+
+constexpr int DECSCUSR_DEFAULT = 0;
+constexpr int DECSCUSR_BLOCK = 2;
+constexpr int DECSCUSR_UNDERLINE = 4;
+
+}  // namespace
+
+renderer::renderer(int width, int height, const glyph_table& glyphs)
+    : glyphs_(glyphs),
+      width_(width),
+      height_(height),
+      terminal_width_(width),
+      terminal_height_(height),
+      shadow_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+              cell{' ', UNKNOWN_ATTRIBUTE}) {
+  out_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + 256);
+}
+
+cell& renderer::shadow(int row, int column) {
+  return shadow_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(column - 1)];
+}
+
+void renderer::set_terminal_cursor(screen_position position) {
+  cursor_ = position;
+  cursor_known_ = true;
+}
+
+void renderer::set_terminal_size(int width, int height) {
+  terminal_width_ = std::max(width, 1);
+  terminal_height_ = std::max(height, 1);
+}
+
+void renderer::forget_cursor() {
+  cursor_known_ = false;
+  raw_cursor_ = true;
+}
+
+void renderer::invalidate() {
+  std::fill(shadow_.begin(), shadow_.end(), cell{' ', UNKNOWN_ATTRIBUTE});
+  cursor_known_ = false;
+  visibility_ = known::no;
+  shape_known_ = false;
+  colours_set_ = false;
+}
+
+void renderer::append_number(int value) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out_ += digits[--count];
+}
+
+void renderer::move_to(int row, int column) {
+  if (cursor_known_ && cursor_.row == row && cursor_.column == column) return;
+  out_ += "\x1b[";
+  append_number(row);
+  out_ += ';';
+  append_number(column);
+  out_ += 'H';
+  cursor_ = {row, column};
+  cursor_known_ = true;
+}
+
+void renderer::hide_cursor() {
+  if (visibility_ == known::yes_hidden) return;
+  out_ += HIDE_CURSOR;
+  visibility_ = known::yes_hidden;
+}
+
+void renderer::scroll(int count) {
+  const int last_row = height_ - 1;
+  count = std::min(count, last_row);
+  auto row_size = static_cast<std::ptrdiff_t>(width_);
+  if (last_row >= 2 && terminal_height_ >= height_) {
+    out_ += "\x1b[1;";
+    append_number(last_row);
+    out_ += 'r';
+    cursor_known_ = false;
+    move_to(last_row, 1);
+    out_.append(static_cast<std::size_t>(count), '\n');
+    out_ += RESET_SCROLL_REGION;
+    cursor_known_ = false;
+    // The terminal scrolled what it showed; the shadow does the same, and the
+    // rows scrolled in are blanks in the normal colours.
+    auto viewport_end = shadow_.begin() + last_row * row_size;
+    std::move(shadow_.begin() + count * row_size, viewport_end, shadow_.begin());
+    std::fill(viewport_end - count * row_size, viewport_end, cell{});
+  } else {
+    std::fill(shadow_.begin(), shadow_.begin() + last_row * row_size, cell{' ', UNKNOWN_ATTRIBUTE});
+  }
+}
+
+void renderer::draw_row(const screen_model& model, int row) {
+  const int columns = std::min(width_, terminal_width_);
+  // Model cells from blank_from to W are all blanks.
+  int blank_from = width_ + 1;
+  while (blank_from > 1 && model.at(row, blank_from - 1).byte == ' ') --blank_from;
+
+  int column = 1;
+  while (column <= columns) {
+    if (shadow(row, column) == model.at(row, column)) {
+      ++column;
+      continue;
+    }
+    int start = column;
+    int end = column;
+    for (int next = column + 1; next <= columns && next - end <= MERGE_GAP; ++next) {
+      if (!(shadow(row, next) == model.at(row, next))) end = next;
+    }
+    int erase_from = std::max(start, blank_from);
+    bool erase = false;
+    if (columns == width_ && erase_from <= end) {
+      int changed = 0;
+      for (int c = erase_from; c <= width_; ++c)
+        changed += shadow(row, c) == model.at(row, c) ? 0 : 1;
+      erase = changed >= ERASE_MINIMUM;
+    }
+    int write_end = erase ? erase_from - 1 : end;
+
+    move_to(row, start);
+    for (int c = start; c <= write_end; ++c) {
+      const cell& wanted = model.at(row, c);
+      out_ += glyphs_[wanted.byte].view();
+      shadow(row, c) = wanted;
+    }
+    if (erase) {
+      cursor_ = {row, erase_from};
+      out_ += ERASE_TO_END;
+      for (int c = erase_from; c <= width_; ++c) shadow(row, c) = cell{};
+      return;
+    }
+    // After the terminal's last column the cursor waits in its pending wrap;
+    // that is column W+1 only when the terminal is exactly W wide.
+    cursor_ = {row, write_end + 1};
+    if (write_end == terminal_width_ && terminal_width_ != width_) cursor_known_ = false;
+    column = end + 1;
+  }
+}
+
+void renderer::render(screen_model& model, cursor_shape wanted) {
+  const bool drawing = model.any_change();
+  if (drawing || wanted == cursor_shape::hidden) hide_cursor();
+  for (int beeps = model.take_beeps(); beeps > 0; --beeps) out_ += '\a';
+  const int scrolls = model.take_scrolls();
+  if (drawing && !colours_set_) {
+    out_ += NORMAL_COLOURS;
+    colours_set_ = true;
+  }
+  if (scrolls > 0) scroll(scrolls);
+  const int rows = std::min(height_, terminal_height_);
+  for (int row = 1; row <= rows; ++row) {
+    // After a scroll by rewriting, every viewport row must be drawn.
+    if (model.row_dirty(row) || (scrolls > 0 && row < height_)) draw_row(model, row);
+  }
+  model.clear_changes();
+
+  if (wanted == cursor_shape::hidden) return;
+  screen_position at = model.cursor();
+  move_to(std::min(at.row, terminal_height_), std::min({at.column, width_, terminal_width_}));
+  int code = wanted == cursor_shape::underline ? DECSCUSR_UNDERLINE : DECSCUSR_BLOCK;
+  if (!shape_known_ || shape_code_ != code) {
+    out_ += "\x1b[";
+    append_number(code);
+    out_ += " q";
+    shape_code_ = code;
+    shape_known_ = true;
+    shape_changed_ = true;
+  }
+  if (visibility_ != known::yes_visible) {
+    out_ += SHOW_CURSOR;
+    visibility_ = known::yes_visible;
+  }
+}
+
+void renderer::place_cursor(const screen_model& model) {
+  raw_cursor_ = false;
+  screen_position at = model.cursor();
+  int row = std::min(at.row, terminal_height_);
+  if (at.column <= width_) {
+    move_to(row, std::min(at.column, terminal_width_));
+    return;
+  }
+  if (cursor_known_ && cursor_ == screen_position{row, width_ + 1}) return;
+  if (terminal_width_ == width_) {
+    // Rewriting the last cell enters the pending wrap.
+    move_to(row, width_);
+    const cell& last = model.at(row, width_);
+    out_ += glyphs_[last.byte].view();
+    shadow(row, width_) = last;
+    cursor_ = {row, width_ + 1};
+  } else {
+    move_to(row, std::min(width_ + 1, terminal_width_));
+  }
+}
+
+void renderer::finish(screen_model& model) {
+  const bool keep_raw_position = raw_cursor_;
+  if (keep_raw_position && model.any_change()) out_ += SAVE_CURSOR;
+  const bool restore = keep_raw_position && model.any_change();
+  render(model, cursor_shape::hidden);
+  if (restore) {
+    out_ += RESTORE_CURSOR;
+    cursor_known_ = false;
+  }
+  if (!keep_raw_position) place_cursor(model);
+  if (shape_changed_) {
+    out_ += "\x1b[";
+    append_number(DECSCUSR_DEFAULT);
+    out_ += " q";
+    shape_code_ = DECSCUSR_DEFAULT;
+    shape_known_ = true;
+  }
+  if (visibility_ != known::yes_visible) {
+    out_ += SHOW_CURSOR;
+    visibility_ = known::yes_visible;
+  }
+}
+
+}  // namespace lira

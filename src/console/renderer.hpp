@@ -1,0 +1,112 @@
+// The renderer: mirrors the screen model's changes on the terminal with
+// escape sequences, building one step's output in one buffer (the console
+// writes it with a single write). It keeps a shadow of what the terminal
+// shows, so that only the cells that differ are written.
+//
+// Every sequence it emits (xterm, tmux and the Linux console all know them):
+//   ESC [ row ; col H   CUP, cursor to a cell (1-based). Sent before each run
+//                       of cells unless the cursor already stands there.
+//   ESC [ K             EL 0, erase from the cursor to the end of the row;
+//                       replaces a run of blanks that reaches column W.
+//   ESC [ 0 m           SGR 0, the terminal's normal colours: attribute 07h.
+//                       Sent once before the first drawing (and after a
+//                       redraw), since a previous program may have left
+//                       colours set.
+//   ESC [ 1 ; H-1 r     DECSTBM, scroll region rows 1 to H-1, so that row H
+//                       is never scrolled; then CUP to row H-1 and one LF
+//                       (0Ah) per scrolled row; then
+//   ESC [ r             DECSTBM reset to the whole screen. Both DECSTBM forms
+//                       home the cursor, so its position is forgotten after.
+//                       When the terminal is smaller than the model (resized)
+//                       or the viewport is one row, scrolling is done by
+//                       rewriting the viewport's rows instead.
+//   ESC [ ? 25 l        DECTCEM hide the cursor: before drawing and whenever
+//                       the line editor is not waiting for a key.
+//   ESC [ ? 25 h        DECTCEM show the cursor (the line editor waits; the end).
+//   ESC [ 4 SP q        DECSCUSR steady underline: overwrite mode.
+//   ESC [ 2 SP q        DECSCUSR steady block: insert mode.
+//   ESC [ 0 SP q        DECSCUSR the terminal's default shape: at the end, if
+//                       a shape was ever set.
+//   ESC 7 / ESC 8       DECSC / DECRC, around the last drawing at the end
+//                       when a report's raw bytes placed the cursor.
+//   BEL (07h)           the beep.
+// Cells are written as their glyphs (code page 857 in the terminal's charset);
+// no control byte ever reaches the terminal as part of a cell.
+//
+// The deferred wrap: writing a row's last cell leaves xterm, tmux and the
+// Linux console in their own pending-wrap state with the cursor on column W,
+// which is exactly the model's column W+1. The renderer never writes a cell
+// in that state without a CUP first; to leave the real cursor at W+1 (for
+// raw output and at the end) it rewrites the cell at column W.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/cp857.hpp"
+#include "console/screen.hpp"
+
+namespace lira {
+
+class renderer {
+ public:
+  // For a terminal of the model's size, with its cursor at `terminal_cursor`
+  // (or unknown), visible and in its default shape, its contents unknown.
+  renderer(int width, int height, const glyph_table& glyphs);
+
+  void set_terminal_cursor(screen_position position);
+  // The terminal's size changed: draw only what fits.
+  void set_terminal_size(int width, int height);
+  // Raw bytes moved the terminal's cursor.
+  void forget_cursor();
+  // The terminal may show anything (after a stop or a resize): forget the
+  // shadow, the cursor, its visibility and shape, and the colours.
+  void invalidate();
+
+  // Appends the bytes that bring the terminal to the model's state, with the
+  // text cursor as wanted (shown at the print position or hidden), and
+  // forgets the model's changes.
+  void render(screen_model& model, cursor_shape wanted);
+  // Puts the real cursor at the print position, W+1 as the pending wrap.
+  void place_cursor(const screen_model& model);
+  // The end: the last changes drawn, the cursor at the print position (or
+  // where raw output left it), shown, with the default shape.
+  void finish(screen_model& model);
+
+  const std::string& output() const { return out_; }
+  void clear_output() { out_.clear(); }
+
+  // For the signal-safe hand-back.
+  bool shape_changed() const { return shape_changed_; }
+  bool raw_output_placed_cursor() const { return raw_cursor_; }
+
+ private:
+  enum class known { no, yes_visible, yes_hidden };
+  static constexpr std::uint8_t UNKNOWN_ATTRIBUTE = 0;
+
+  cell& shadow(int row, int column);
+  void draw_row(const screen_model& model, int row);
+  void scroll(int count);
+  void move_to(int row, int column);
+  void append_number(int value);
+  void hide_cursor();
+
+  const glyph_table& glyphs_;
+  int width_;
+  int height_;
+  int terminal_width_;
+  int terminal_height_;
+  std::vector<cell> shadow_;
+  bool cursor_known_ = false;
+  screen_position cursor_;  // column W+1: the pending wrap after column W
+  known visibility_ = known::yes_visible;
+  bool shape_known_ = true;
+  int shape_code_ = 0;  // the DECSCUSR parameter in effect: 0, 2 or 4
+  bool shape_changed_ = false;
+  bool colours_set_ = false;
+  bool raw_cursor_ = false;
+  std::string out_;
+};
+
+}  // namespace lira

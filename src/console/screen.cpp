@@ -1,0 +1,191 @@
+#include "console/screen.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace lira {
+namespace {
+
+constexpr int TAB_WIDTH = 8;
+constexpr int KEY_SLOT_WIDTH = 8;
+
+}  // namespace
+
+screen_model::screen_model(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 2)),
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      dirty_(static_cast<std::size_t>(height_), 0),
+      blank_(static_cast<std::size_t>(height_), 0) {}
+
+const cell& screen_model::at(int row, int column) const {
+  return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(column - 1)];
+}
+
+std::string screen_model::row_text(int row) const {
+  std::string text(static_cast<std::size_t>(width_), ' ');
+  for (int column = 1; column <= width_; ++column)
+    text[static_cast<std::size_t>(column - 1)] = static_cast<char>(at(row, column).byte);
+  return text;
+}
+
+void screen_model::set_cursor(screen_position position) {
+  cursor_.row = std::clamp(position.row, 1, height_ - 1);
+  cursor_.column = std::clamp(position.column, 1, width_ + 1);
+}
+
+void screen_model::write_cell(int row, int column, std::uint8_t byte) {
+  cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+         static_cast<std::size_t>(column - 1)] = cell{byte, NORMAL_ATTRIBUTE};
+  if (byte != ' ') blank_[static_cast<std::size_t>(row - 1)] = 0;
+  mark_dirty(row);
+}
+
+void screen_model::blank_row(int row) {
+  auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * width_;
+  std::fill(first, first + width_, cell{});
+  blank_[static_cast<std::size_t>(row - 1)] = 1;
+  mark_dirty(row);
+}
+
+void screen_model::put(std::uint8_t byte) {
+  const int last_row = height_ - 1;
+  switch (byte) {
+    case 7:
+      beep();
+      return;
+    case 9:
+      do {
+        put(' ');
+      } while ((cursor_.column - 1) % TAB_WIDTH != 0);
+      return;
+    case 10:
+    case 13:
+      line_end();
+      return;
+    case 11:
+      cursor_ = {1, 1};
+      return;
+    case 12:
+      clear();
+      return;
+    case 28:
+      if (++cursor_.column > width_) {
+        if (cursor_.row < last_row) {
+          ++cursor_.row;
+          cursor_.column = 1;
+        } else {
+          cursor_.column = width_;
+        }
+      }
+      return;
+    case 29:
+      if (--cursor_.column < 1) {
+        if (cursor_.row > 1) {
+          --cursor_.row;
+          cursor_.column = width_;
+        } else {
+          cursor_.column = 1;
+        }
+      }
+      return;
+    case 30:
+      cursor_.row = std::max(1, cursor_.row - 1);
+      return;
+    case 31:
+      cursor_.row = std::min(last_row, cursor_.row + 1);
+      return;
+    default:
+      if (cursor_.column > width_) line_end();
+      write_cell(cursor_.row, cursor_.column, byte);
+      ++cursor_.column;
+      return;
+  }
+}
+
+void screen_model::line_end() {
+  cursor_.column = 1;
+  if (cursor_.row >= height_ - 1) {
+    scroll_viewport();
+  } else {
+    ++cursor_.row;
+  }
+}
+
+void screen_model::scroll_viewport() {
+  const int last_row = height_ - 1;
+  const auto row_size = static_cast<std::size_t>(width_);
+  if (last_row > 1) {
+    std::memmove(cells_.data(), cells_.data() + row_size,
+                 (static_cast<std::size_t>(last_row) - 1) * row_size * sizeof(cell));
+    // The change flags move with their rows.
+    std::memmove(dirty_.data(), dirty_.data() + 1, static_cast<std::size_t>(last_row) - 1);
+    std::memmove(blank_.data(), blank_.data() + 1, static_cast<std::size_t>(last_row) - 1);
+  }
+  blank_row(last_row);
+  ++scrolls_;
+  changed_ = true;
+}
+
+void screen_model::clear() {
+  for (int row = 1; row < height_; ++row) {
+    if (blank_[static_cast<std::size_t>(row - 1)] == 0) blank_row(row);
+  }
+  redraw_key_row();
+  cursor_ = {1, 1};
+}
+
+void screen_model::toggle_key_row() {
+  key_row_on_ = !key_row_on_;
+  redraw_key_row();
+}
+
+void screen_model::redraw_key_row() {
+  if (!key_row_on_) {
+    blank_row(height_);
+    return;
+  }
+  const int slots = width_ / KEY_SLOT_WIDTH;
+  for (int column = 1; column <= width_; ++column) {
+    int slot = (column - 1) / KEY_SLOT_WIDTH;  // from 0
+    int offset = (column - 1) % KEY_SLOT_WIDTH;
+    int key = slot + 1;
+    std::uint8_t byte = ' ';
+    if (slot < slots) {
+      if (key < 10 && offset == 0) byte = static_cast<std::uint8_t>('0' + key);
+      if (key >= 10 && offset < 2)
+        byte = static_cast<std::uint8_t>('0' + (offset == 0 ? key / 10 : key % 10));
+    }
+    write_cell(height_, column, byte);
+  }
+  mark_dirty(height_);
+}
+
+std::vector<bool> screen_model::take_dirty_rows() {
+  std::vector<bool> rows(dirty_.begin(), dirty_.end());
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  return rows;
+}
+
+int screen_model::take_beeps() {
+  return std::exchange(beeps_, 0);
+}
+
+int screen_model::take_scrolls() {
+  return std::exchange(scrolls_, 0);
+}
+
+void screen_model::mark_all_dirty() {
+  for (int row = 1; row <= height_; ++row) mark_dirty(row);
+}
+
+void screen_model::clear_changes() {
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  beeps_ = 0;
+  scrolls_ = 0;
+  changed_ = false;
+}
+
+}  // namespace lira

@@ -1,0 +1,206 @@
+#include "console/terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include "lifecycle/program_end.hpp"
+
+namespace lira {
+namespace {
+
+constexpr int UNDECIDED = -2;
+constexpr int CURSOR_REPORT_TIMEOUT_MS = 200;
+constexpr std::size_t QUEUE_CAPACITY = 4096;
+
+int tty = UNDECIDED;
+struct termios saved_mode;
+struct termios raw_mode;
+volatile std::sig_atomic_t mode_saved = 0;
+
+unsigned char queue[QUEUE_CAPACITY];
+std::size_t queued = 0;
+
+long long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+int set_mode(int fd, const struct termios& mode) {
+  int result = 0;
+  do {
+    result = tcsetattr(fd, TCSANOW, &mode);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// The terminal is gone (read gives 0 or EIO): end as a hang-up ends.
+[[noreturn]] void terminal_hung_up() {
+  std::raise(SIGHUP);
+  exit_program(0);  // SIGHUP ignored or survived
+}
+
+// A cursor position report ESC [ row ; column R in the queue, taken out.
+bool take_cursor_report(int& row, int& column) {
+  for (std::size_t start = 0; start + 1 < queued; ++start) {
+    if (queue[start] != 0x1B || queue[start + 1] != '[') continue;
+    std::size_t i = start + 2;
+    int numbers[2] = {0, 0};
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; ++k) {
+      const std::size_t digits_from = i;
+      while (i < queued && queue[i] >= '0' && queue[i] <= '9' && i - digits_from < 5) {
+        numbers[k] = numbers[k] * 10 + (queue[i] - '0');
+        ++i;
+      }
+      const unsigned char separator = k == 0 ? ';' : 'R';
+      ok = i > digits_from && i < queued && queue[i] == separator;
+      ++i;
+    }
+    if (!ok) continue;
+    row = numbers[0];
+    column = numbers[1];
+    std::memmove(&queue[start], &queue[i], queued - i);
+    queued -= i - start;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_controlling_terminal(int fd) {
+  if (!isatty(fd)) return false;
+  const pid_t session = getsid(0);
+  return session != -1 && tcgetsid(fd) == session;
+}
+
+int terminal_fd() {
+  if (tty != UNDECIDED) return tty;
+  tty = -1;
+  if (is_controlling_terminal(STDIN_FILENO) || is_controlling_terminal(STDOUT_FILENO)) {
+    // An open of our own: its flags are not shared with whoever gave us fd 0 and 1.
+    tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) tty = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+  }
+  return tty;
+}
+
+void terminal_write(const char* bytes, std::size_t length) {
+  const int fd = terminal_fd();
+  if (fd < 0) return;
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd ready = {fd, POLLOUT, 0};
+      poll(&ready, 1, 100);
+    } else {
+      return;  // the terminal is gone; nothing else to do with the bytes
+    }
+  }
+}
+
+bool terminal_size(int& width, int& height) {
+  const int fd = terminal_fd();
+  winsize size{};
+  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return false;
+  }
+  width = size.ws_col;
+  height = size.ws_row;
+  return true;
+}
+
+bool query_cursor_position(int& row, int& column) {
+  if (terminal_fd() < 0) return false;
+  static const char REQUEST[] = "\x1b[6n";
+  terminal_write(REQUEST, sizeof REQUEST - 1);
+  const long long deadline = now_ms() + CURSOR_REPORT_TIMEOUT_MS;
+  while (true) {
+    if (take_cursor_report(row, column)) return row > 0 && column > 0;
+    const long long left = deadline - now_ms();
+    if (left <= 0) return false;
+    terminal_wait_input(static_cast<int>(left));
+  }
+}
+
+bool terminal_enter_raw_mode() {
+  const int fd = terminal_fd();
+  if (fd < 0 || tcgetattr(fd, &saved_mode) != 0) return false;
+  raw_mode = saved_mode;
+  raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
+  raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_mode.c_cc[VMIN] = 1;
+  raw_mode.c_cc[VTIME] = 0;
+  mode_saved = 1;
+  if (set_mode(fd, raw_mode) != 0) {
+    mode_saved = 0;
+    return false;
+  }
+  return true;
+}
+
+void terminal_restore_mode() {
+  if (mode_saved) set_mode(tty, saved_mode);
+}
+
+void terminal_restore_mode_signal_safe() {
+  if (mode_saved) tcsetattr(tty, TCSANOW, &saved_mode);
+}
+
+void terminal_reapply_raw_mode() {
+  if (mode_saved) set_mode(tty, raw_mode);
+}
+
+std::uint8_t terminal_erase_character() {
+  if (!mode_saved || saved_mode.c_cc[VERASE] == _POSIX_VDISABLE) return 0x7F;
+  return saved_mode.c_cc[VERASE];
+}
+
+std::span<const unsigned char> terminal_pending_input() { return {queue, queued}; }
+
+void terminal_consume_input(std::size_t count) {
+  if (count >= queued) {
+    queued = 0;
+    return;
+  }
+  std::memmove(queue, queue + count, queued - count);
+  queued -= count;
+}
+
+bool terminal_wait_input(int timeout_ms) {
+  const int fd = terminal_fd();
+  if (fd < 0 || queued == QUEUE_CAPACITY) return false;
+  pollfd ready = {fd, POLLIN, 0};
+  const int result = poll(&ready, 1, timeout_ms);
+  if (result <= 0) return false;  // timeout or a signal
+  if ((ready.revents & POLLIN) == 0) terminal_hung_up();
+  const ssize_t got = read(fd, queue + queued, QUEUE_CAPACITY - queued);
+  if (got > 0) {
+    queued += static_cast<std::size_t>(got);
+    return true;
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  terminal_hung_up();
+}
+
+void terminal_discard_input() {
+  queued = 0;
+  for (int rounds = 0; rounds < 64 && terminal_wait_input(0); ++rounds) queued = 0;
+  queued = 0;
+}
+
+}  // namespace lira

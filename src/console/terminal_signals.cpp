@@ -1,0 +1,82 @@
+// Job control and window size while the terminal is ours. The handlers only
+// hand the terminal back and set flags; the main flow takes the terminal
+// over again and redraws, from the keyboard's waits.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/console.hpp"
+#include "console/terminal.hpp"
+
+namespace lira {
+namespace {
+
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resized = 0;
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  terminal_restore_mode_signal_safe();
+  // Default cursor shape, cursor visible: the shell gets the terminal as it gave it.
+  static const char SHOW_CURSOR[] = "\x1b[0 q\x1b[?25h";
+  const int fd = terminal_fd();
+  if (fd >= 0 && write(fd, SHOW_CURSOR, sizeof SHOW_CURSOR - 1) < 0) {
+    // Nothing to do: the terminal is gone.
+  }
+  struct sigaction stop_now {};
+  struct sigaction ours {};
+  stop_now.sa_handler = SIG_DFL;
+  sigemptyset(&stop_now.sa_mask);
+  sigaction(SIGTSTP, &stop_now, &ours);
+  sigset_t stop_signal;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
+  raise(SIGTSTP);  // stopped here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  continued = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) { continued = 1; }
+
+void on_resize(int) { resized = 1; }
+
+void install(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void install_terminal_signals() {
+  struct sigaction found {};
+  // A stop signal ignored by whoever started us (no job control) stays ignored.
+  if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+    install(SIGTSTP, on_stop);
+  }
+  install(SIGCONT, on_continue);
+  install(SIGWINCH, on_resize);
+}
+
+bool terminal_signal_pending() { return continued != 0 || resized != 0; }
+
+void handle_terminal_signals() {
+  bool redraw = false;
+  if (continued != 0) {
+    continued = 0;
+    terminal_reapply_raw_mode();
+    redraw = true;
+  }
+  if (resized != 0) {
+    resized = 0;
+    redraw = true;
+  }
+  if (redraw) console_redraw();
+}
+
+}  // namespace lira

@@ -1,0 +1,59 @@
+#include "lifecycle/program_end.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "lifecycle/floating_point_setup.hpp"
+#include "lifecycle/reports.hpp"
+#include "lifecycle/signals.hpp"
+
+namespace lira {
+namespace {
+
+console_link attached;
+
+template <typename Field>
+void merge(Field& into, Field from) {
+  if (from != nullptr) into = from;
+}
+
+}  // namespace
+
+void attach_console(const console_link& link) {
+  merge(attached.flush, link.flush);
+  merge(attached.report_line_end, link.report_line_end);
+  merge(attached.raw_written, link.raw_written);
+  merge(attached.discard_keys, link.discard_keys);
+  merge(attached.wait_key, link.wait_key);
+  merge(attached.input_is_console, link.input_is_console);
+  merge(attached.output_is_console, link.output_is_console);
+  merge(attached.console_end, link.console_end);
+  merge(attached.keyboard_end, link.keyboard_end);
+  merge(attached.restore_screen_signal_safe, link.restore_screen_signal_safe);
+  merge(attached.restore_keyboard_signal_safe, link.restore_keyboard_signal_safe);
+  reset_raw_output();
+}
+
+const console_link& attached_console() {
+  return attached;
+}
+
+void exit_program(int status) {
+  static bool ending = false;
+  if (ending) _exit(status & 0xFF);  // a hand-back step failed and ended again
+  ending = true;
+  block_ending_signals();
+  if (attached.console_end != nullptr) attached.console_end();
+  if (attached.keyboard_end != nullptr) attached.keyboard_end();
+  restore_fault_routing();
+  restore_floating_point();
+  restore_ending_signals();
+  std::exit(status & 0xFF);
+}
+
+void end_program() {
+  exit_program(0);
+}
+
+}  // namespace lira

@@ -1,0 +1,162 @@
+#include "lifecycle/signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "lifecycle/errors.hpp"
+#include "lifecycle/messages.hpp"
+#include "lifecycle/program_end.hpp"
+#include "lifecycle/reports.hpp"
+
+namespace lira {
+namespace {
+
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGABRT};
+constexpr std::size_t ENDING_COUNT = sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0];
+constexpr std::size_t CRASH_COUNT = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
+
+struct sigaction previous_fault;
+bool fault_routed = false;
+
+struct sigaction previous_ending[ENDING_COUNT];
+struct sigaction previous_crash[CRASH_COUNT];
+bool endings_installed = false;
+
+// Big enough for the hand-back functions after a stack overflow.
+alignas(16) unsigned char alternate_stack[64 * 1024];
+
+void restore_terminal_signal_safe() {
+  const console_link& link = attached_console();
+  if (link.restore_screen_signal_safe != nullptr) link.restore_screen_signal_safe();
+  if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
+}
+
+bool on_console_signal_safe() {
+  const console_link& link = attached_console();
+  return link.input_is_console != nullptr && link.output_is_console != nullptr &&
+         link.input_is_console() && link.output_is_console();
+}
+
+void write_line_end_signal_safe() {
+  static constexpr unsigned char LINE_END[] = {0x0D, 0x0A};
+  write_raw_signal_safe(LINE_END, sizeof LINE_END);
+}
+
+void write_message_signal_safe(std::uint16_t number) {
+  auto text = message_text(number);
+  write_raw_signal_safe(text.data(), text.size());
+}
+
+void end_pause_signal_safe() {
+  write_line_end_signal_safe();
+  write_message_signal_safe(MSG_HIT_ANY_KEY);
+  wait_key_signal_safe();
+  write_line_end_signal_safe();
+}
+
+// The report of raise_error's top level, from inside the signal handler.
+void on_fault(int, siginfo_t* info, void*) {
+  bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
+  auto number = division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW;
+  auto message = static_cast<std::uint16_t>(0x1000 + number);
+  const console_link& link = attached_console();
+  if (link.restore_screen_signal_safe != nullptr) link.restore_screen_signal_safe();
+  int status = 0;
+  if (!program_running()) {
+    write_message_signal_safe(message);  // the start-up form
+  } else {
+    unsigned char body[REPORT_BODY_CAPACITY];
+    std::size_t length = compose_report_body(message, current_statement(), body);
+    write_line_end_signal_safe();
+    write_raw_signal_safe(body, length);
+    write_line_end_signal_safe();
+    if (on_console_signal_safe()) end_pause_signal_safe();
+    status = report_exit_status(message);
+  }
+  if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
+  _exit(status);
+}
+
+// The handler is reset to the default action on entry (SA_RESETHAND), and the
+// signal stays blocked while it runs: raised again here, it takes effect on
+// return. A fault re-executes its instruction on return and meets the default too.
+void on_ending(int signal_number) {
+  restore_terminal_signal_safe();
+  raise(signal_number);
+}
+
+void use_alternate_stack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = alternate_stack;
+  ours.ss_size = sizeof alternate_stack;
+  sigaltstack(&ours, nullptr);
+}
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, &previous);
+}
+
+}  // namespace
+
+void install_fault_routing() {
+  struct sigaction action {};
+  action.sa_sigaction = on_fault;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  sigaction(SIGFPE, &action, fault_routed ? nullptr : &previous_fault);
+  fault_routed = true;
+}
+
+bool fault_routing_installed() {
+  return fault_routed;
+}
+
+void restore_fault_routing() {
+  if (!fault_routed) return;
+  sigaction(SIGFPE, &previous_fault, nullptr);
+  fault_routed = false;
+}
+
+void install_ending_signals() {
+  if (endings_installed) return;
+  use_alternate_stack();
+  for (std::size_t i = 0; i < ENDING_COUNT; ++i)
+    install(ENDING_SIGNALS[i], on_ending, SA_RESETHAND, previous_ending[i]);
+  for (std::size_t i = 0; i < CRASH_COUNT; ++i)
+    install(CRASH_SIGNALS[i], on_ending, SA_RESETHAND | SA_ONSTACK, previous_crash[i]);
+  endings_installed = true;
+}
+
+void restore_ending_signals() {
+  if (!endings_installed) return;
+  for (std::size_t i = 0; i < ENDING_COUNT; ++i)
+    sigaction(ENDING_SIGNALS[i], &previous_ending[i], nullptr);
+  for (std::size_t i = 0; i < CRASH_COUNT; ++i)
+    sigaction(CRASH_SIGNALS[i], &previous_crash[i], nullptr);
+  endings_installed = false;
+}
+
+void block_ending_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : ENDING_SIGNALS) sigaddset(&set, signal_number);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ignore_interrupt_signal() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace lira

@@ -1,0 +1,212 @@
+// Redirected standard output: the raw code page 857 bytes that put_char and
+// the print items send, the line ends as 13 10, and the fit rule driven by the
+// output column counter.
+#include "console/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lifecycle/program_end.hpp"
+
+namespace lira_test {
+namespace {
+
+const std::string CRLF = "\r\n";
+
+// The program's texts, spelt in code page 857.
+constexpr char TITLE[] = "BU PROGRAM ESK\x98-YEN\x98 L\x98RA HESAPLAMASINI YAPAR";
+constexpr char MENU_ONE[] = "YTL-TL        (1)";
+constexpr char MENU_TWO[] = "TL-YTL        (2)";
+constexpr char MENU_THREE[] = "\x80IKI\x9E \x98\x80\x98N    (3)";
+
+void start_redirected(int width = 80) {
+  lira::console_start_in_memory({width, 25, false});
+}
+
+void print_text(const std::string& text) {
+  lira::print_item(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+TEST(RedirectedOutput, MainMenuArrivesAsFourLinesAndTheClearSendsNothing) {
+  start_redirected();
+  lira::clear_screen();
+  EXPECT_EQ(lira::take_redirected_output(), "");
+  lira::print_string_line(lira::string_value::constant(TITLE));
+  lira::print_string_line(lira::string_value::constant(MENU_ONE));
+  lira::print_string_line(lira::string_value::constant(MENU_TWO));
+  lira::print_string_line(lira::string_value::constant(MENU_THREE));
+  EXPECT_EQ(lira::take_redirected_output(),
+            std::string(TITLE) + CRLF + MENU_ONE + CRLF + MENU_TWO + CRLF + MENU_THREE + CRLF);
+  // Nothing of it reached the screen.
+  EXPECT_EQ(lira::console_screen().row_text(1), std::string(80, ' '));
+}
+
+struct byte_case {
+  std::string sent;
+  std::string arrives;
+};
+
+TEST(RedirectedOutput, BytesGoOutRawWithLineEndsAs13And10) {
+  const byte_case cases[] = {
+      {"\r", "\r\n"},
+      {"\n", "\r\n"},
+      {"\r\n", "\r\n\r\n"},
+      {"\x07\x08\x09\x0B\x0C", "\x07\x08\x09\x0B\x0C"},
+      {"\x1B\x1C\x1D\x1E\x1F\x7F", "\x1B\x1C\x1D\x1E\x1F\x7F"},
+      {std::string("\x00\x80\xFF", 3), std::string("\x00\x80\xFF", 3)},
+  };
+  for (const byte_case& c : cases) {
+    start_redirected();
+    for (char byte : c.sent) lira::put_char(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(lira::take_redirected_output(), c.arrives);
+  }
+}
+
+struct counter_case {
+  const char* what;
+  std::string before;  // put_char'd first
+  std::string item;
+  std::string arrives;  // of the item
+};
+
+TEST(RedirectedOutput, FitRuleUsesTheOutputColumnCounter) {
+  const std::string number = " 5000000 ";
+  const counter_case cases[] = {
+      {"number with its blank after 72 bytes: line end first", std::string(72, '-'), number,
+       CRLF + number},
+      {"after 71 bytes it fits", std::string(71, '-'), number, number},
+      {"13 resets the counter", std::string(72, '-') + "\r", number, number},
+      {"10 resets the counter", std::string(72, '-') + "\n", number, number},
+      {"11 resets the counter", std::string(72, '-') + "\x0B", number, number},
+      {"12 resets the counter", std::string(72, '-') + "\x0C", number, number},
+      {"bytes below 9 count", std::string(71, '-') + "\x07", number, CRLF + number},
+      {"control bytes from 14 on count", std::string(71, '-') + "\x1C", number, CRLF + number},
+      {"an empty item at column 81 sends nothing", std::string(80, '-'), "", ""},
+      {"one byte at column 81 gets a line end", std::string(80, '-'), "x", CRLF + "x"},
+      {"an item longer than the row is sent whole, no breaks inside", "", std::string(100, 'w'),
+       std::string(100, 'w')},
+      {"after the long item the counter is past the row", std::string(100, 'w'), "y", CRLF + "y"},
+      {"an item of 256 bytes at column 1 gets no line end", "", std::string(256, 'v'),
+       std::string(256, 'v')},
+      {"an item of 256 bytes at column 2 gets one", "-", std::string(256, 'v'),
+       CRLF + std::string(256, 'v')},
+  };
+  for (const counter_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_redirected();
+    for (char byte : c.before) lira::put_char(static_cast<std::uint8_t>(byte));
+    lira::take_redirected_output();
+    print_text(c.item);
+    EXPECT_EQ(lira::take_redirected_output(), c.arrives);
+  }
+}
+
+TEST(RedirectedOutput, TheRowWidthIsTheScreens) {
+  start_redirected(40);
+  print_text(std::string(35, '-'));
+  print_text("123456");
+  EXPECT_EQ(lira::take_redirected_output(), std::string(35, '-') + CRLF + "123456");
+}
+
+TEST(RedirectedOutput, ScreenOnlyStepsReachTheScreenNotTheStream) {
+  start_redirected();
+  lira::put_char_screen('e');
+  lira::put_char_screen('c');
+  lira::toggle_key_row();
+  EXPECT_EQ(lira::take_redirected_output(), "");
+  EXPECT_EQ(lira::console_screen().row_text(1).substr(0, 3), "ec ");
+  EXPECT_TRUE(lira::console_screen().key_row_on());
+  // The end switches the key row off again.
+  lira::console_end();
+  EXPECT_FALSE(lira::console_screen().key_row_on());
+  EXPECT_EQ(lira::console_screen().row_text(25), std::string(80, ' '));
+}
+
+TEST(RedirectedOutput, AFullBufferIsWrittenOutAndNothingIsLost) {
+  start_redirected();
+  std::string expected;
+  for (int i = 0; i < 300000; ++i) {
+    auto byte = static_cast<std::uint8_t>('a' + i % 26);
+    lira::put_char(byte);
+    expected += static_cast<char>(byte);
+    if (i % 997 == 0) {
+      lira::put_char(13);
+      expected += CRLF;
+    }
+  }
+  EXPECT_EQ(lira::take_redirected_output(), expected);
+}
+
+TEST(RedirectedOutput, PresentAndTheLinkFlushWriteOutTheCollectedBytes) {
+  start_redirected();
+  print_text("prompt? ");
+  lira::present();
+  lira::put_char('x');
+  lira::attached_console().flush();
+  EXPECT_EQ(lira::take_redirected_output(), "prompt? x");
+  EXPECT_FALSE(lira::attached_console().output_is_console());
+}
+
+struct report_case {
+  lira::screen_position from;
+  lira::screen_position to;
+};
+
+TEST(ReportLineEnd, MovesThePrintPositionWithoutScrolling) {
+  const report_case cases[] = {
+      {{3, 7}, {4, 1}},
+      {{23, 81}, {24, 1}},
+      {{24, 12}, {24, 1}},  // the viewport's bottom row: stays
+  };
+  for (const report_case& c : cases) {
+    lira::console_start_in_memory({});
+    lira::print_string_line(lira::string_value::constant("kept"));
+    lira::set_cursor_position(c.from);
+    lira::attached_console().report_line_end();
+    EXPECT_EQ(lira::cursor_position(), c.to);
+    EXPECT_EQ(lira::console_screen().row_text(1).substr(0, 5), "kept ");
+  }
+}
+
+TEST(ReportLineEnd, ResetsTheOutputColumnCounter) {
+  start_redirected();
+  print_text(std::string(75, '-'));
+  lira::attached_console().report_line_end();
+  lira::take_redirected_output();
+  print_text(" 5000000 ");
+  EXPECT_EQ(lira::take_redirected_output(), " 5000000 ");
+}
+
+struct number_case {
+  double value;
+  bool single;
+  std::string arrives;
+};
+
+TEST(NumberItems, PrintTheNumberTextAndOneBlank) {
+  const number_case cases[] = {
+      {5000000.0, false, " 5000000 "},
+      {5.0, true, " 5 "},
+      {-0.5, true, "-.5 "},
+  };
+  for (const number_case& c : cases) {
+    start_redirected();
+    if (c.single)
+      lira::print_single(static_cast<float>(c.value));
+    else
+      lira::print_double(c.value);
+    EXPECT_EQ(lira::take_redirected_output(), c.arrives);
+  }
+}
+
+TEST(NumberItems, TheTrailingBlankCountsForTheFitRule) {
+  lira::console_start_in_memory({});
+  lira::set_cursor_position({1, 73});
+  lira::print_double(5000000.0);
+  EXPECT_EQ(lira::console_screen().row_text(2).substr(0, 10), " 5000000  ");
+  EXPECT_EQ(lira::cursor_position(), (lira::screen_position{2, 10}));
+}
+
+}  // namespace
+}  // namespace lira_test

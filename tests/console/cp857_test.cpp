@@ -1,0 +1,132 @@
+// Code page 857 as the terminal shows it: the table against the system's own
+// IBM857 converter, the PC's graphic symbols, UTF-8 and other charsets.
+#include "console/cp857.hpp"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace lira_test {
+namespace {
+
+std::string utf8_of(char32_t character) {
+  char bytes[4];
+  return std::string(bytes, static_cast<std::size_t>(lira::encode_utf8(character, bytes)));
+}
+
+bool unassigned(int byte) {
+  return byte == 0xD5 || byte == 0xE7 || byte == 0xF2;
+}
+
+TEST(Cp857, PrintableBytesAgreeWithTheSystemConverter) {
+  iconv_t convert = iconv_open("UTF-8", "IBM857");
+  if (convert == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv lacks IBM857";
+  for (int byte = 0x20; byte < 0x100; ++byte) {
+    if (byte == 0x7F || unassigned(byte)) continue;
+    char in = static_cast<char>(byte);
+    char out[8];
+    char* in_pointer = &in;
+    char* out_pointer = out;
+    std::size_t in_left = 1;
+    std::size_t out_left = sizeof out;
+    ASSERT_NE(iconv(convert, &in_pointer, &in_left, &out_pointer, &out_left),
+              static_cast<std::size_t>(-1))
+        << byte;
+    EXPECT_EQ(utf8_of(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte))),
+              std::string(out, static_cast<std::size_t>(out_pointer - out)))
+        << "byte " << std::hex << byte;
+  }
+  iconv_close(convert);
+}
+
+TEST(Cp857, LowBytesAndHouseShowThePcGraphicSymbols) {
+  const std::string expected =
+      " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"
+      "►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+  std::string shown;
+  for (int byte = 0; byte < 0x20; ++byte)
+    shown += utf8_of(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte)));
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x7F)), "⌂");
+}
+
+TEST(Cp857, TheProgramsTurkishLetters) {
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x80)), "Ç");
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x98)), "İ");
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x9E)), "Ş");
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0xA6)), "Ğ");
+  EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x8D)), "ı");
+}
+
+TEST(Cp857, UnassignedBytesStillShowSomething) {
+  for (int byte : {0xD5, 0xE7, 0xF2})
+    EXPECT_EQ(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte)), U'\uFFFD');
+}
+
+TEST(Cp857, TypedCharactersMapBack) {
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    if (unassigned(byte)) continue;
+    EXPECT_EQ(lira::unicode_to_cp857(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte))), byte)
+        << byte;
+  }
+  struct {
+    char32_t character;
+    int byte;
+  } const cases[] = {
+      {U'A', 'A'}, {U'\x1b', 0x1B}, {U'⌂', 0x7F},    {U'¶', 0xF4}, {U'§', 0xF5},      {U'←', -1},
+      {U'☺', -1},  {U'€', -1},      {U'\uFFFD', -1}, {U'ş', 0x9F}, {U'\u00A0', 0xFF},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lira::unicode_to_cp857(c.character), c.byte) << static_cast<int>(c.character);
+}
+
+TEST(Cp857, Utf8Encoding) {
+  struct {
+    char32_t character;
+    const char* bytes;
+  } const cases[] = {
+      {U'A', "A"},
+      {U'\u00C7', "\xC3\x87"},
+      {U'\u2302', "\xE2\x8C\x82"},
+      {U'\U0001F600', "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_of(c.character), c.bytes);
+}
+
+TEST(GlyphTable, Utf8TableHoldsEveryByte) {
+  lira::glyph_table table;
+  EXPECT_TRUE(table.is_utf8());
+  for (int byte = 0; byte < 256; ++byte)
+    EXPECT_EQ(std::string(table[static_cast<std::uint8_t>(byte)].view()),
+              utf8_of(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte))));
+}
+
+TEST(GlyphTable, AnotherCharsetGetsItsBytesOrTheSubstitute) {
+  lira::glyph_table table = lira::glyph_table::for_charset("ISO-8859-9");
+  if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
+  struct {
+    std::uint8_t byte;
+    const char* shown;
+  } const cases[] = {
+      {'A', "A"},     {0x80, "\xC7"}, {0x98, "\xDD"}, {0x9E, "\xDE"}, {0xA6, "\xD0"},
+      {0x8D, "\xFD"}, {0x01, "?"},    {0x7F, "?"},    {0xC4, "?"},    {0x00, " "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(std::string(table[c.byte].view()), c.shown) << int{c.byte};
+}
+
+TEST(GlyphTable, AsciiLocaleSubstitutesEverythingBeyondAscii) {
+  lira::glyph_table table = lira::glyph_table::for_charset("ANSI_X3.4-1968");
+  if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ASCII";
+  EXPECT_EQ(std::string(table['x'].view()), "x");
+  EXPECT_EQ(std::string(table[0x80].view()), "?");
+  EXPECT_EQ(std::string(table[0x1B].view()), "?");
+}
+
+TEST(GlyphTable, UnknownCharsetFallsBackToUtf8) {
+  EXPECT_TRUE(lira::glyph_table::for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
+  EXPECT_TRUE(lira::glyph_table::for_charset("utf8").is_utf8());
+}
+
+}  // namespace
+}  // namespace lira_test

@@ -1,0 +1,328 @@
+// Terminal bytes to key events, one line per sequence.
+#include "console/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using lira::decode_key;
+using lira::decode_status;
+using lira::decoded_key;
+using lira::key_event;
+
+constexpr std::uint8_t ERASE = 0x7F;
+
+decoded_key ordinary(std::size_t length, std::uint8_t byte) {
+  return {decode_status::key, length, {byte, 0}};
+}
+decoded_key special(std::size_t length, std::uint8_t scan_code) {
+  return {decode_status::key, length, lira::special_key(scan_code)};
+}
+decoded_key dropped(std::size_t length) { return {decode_status::dropped, length, {}}; }
+decoded_key incomplete() { return {decode_status::incomplete, 0, {}}; }
+
+struct decode_case {
+  std::string bytes;
+  bool no_more_bytes;
+  decoded_key expected;
+};
+
+decoded_key run(const std::string& bytes, bool no_more_bytes, std::uint8_t erase = ERASE) {
+  return decode_key({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, erase,
+                    no_more_bytes);
+}
+
+void check_table(const std::vector<decode_case>& cases) {
+  for (const decode_case& c : cases) {
+    const decoded_key got = run(c.bytes, c.no_more_bytes);
+    EXPECT_EQ(got, c.expected) << "bytes " << ::testing::PrintToString(c.bytes) << " gave status "
+                               << static_cast<int>(got.status) << " length " << got.length
+                               << " event " << int(got.event.character) << "/"
+                               << int(got.event.code);
+  }
+}
+
+// Every key of a stream, decoding as the keyboard does once no more bytes come.
+std::vector<key_event> decode_stream(const std::string& bytes) {
+  std::vector<key_event> keys;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const decoded_key got = run(bytes.substr(at), true);
+    EXPECT_NE(got.status, decode_status::incomplete);
+    EXPECT_GT(got.length, 0u);
+    if (got.length == 0) break;
+    if (got.status == decode_status::key) keys.push_back(got.event);
+    at += got.length;
+  }
+  return keys;
+}
+
+TEST(KeyDecoder, OrdinaryBytes) {
+  check_table({
+      {"a", false, ordinary(1, 'a')},
+      {"ab", false, ordinary(1, 'a')},
+      {"\r", false, ordinary(1, 13)},
+      {"\n", false, ordinary(1, 10)},
+      {"\t", false, ordinary(1, 9)},
+      {"\x03", false, ordinary(1, 3)},    // Ctrl-C is a character, not a signal
+      {"\x1a", false, ordinary(1, 0x1A)},  // Ctrl-Z
+      {"\x13", false, ordinary(1, 0x13)},  // Ctrl-S: no flow control
+      {std::string(1, '\0'), false, ordinary(1, 0)},
+      {"\x7f", false, ordinary(1, 8)},  // the erase character is Backspace
+      {"\x08", false, ordinary(1, 8)},
+      {"1", false, ordinary(1, '1')},
+  });
+}
+
+TEST(KeyDecoder, EraseCharacterOtherThanDelete) {
+  EXPECT_EQ(run("\x7f", false, 0x08), ordinary(1, 0x7F));
+  EXPECT_EQ(run("\x08", false, 0x08), ordinary(1, 8));
+  EXPECT_EQ(run("\x15", false, 0x15), ordinary(1, 8));
+}
+
+TEST(KeyDecoder, Utf8ToCodePage857) {
+  check_table({
+      {"\xC3\x87", false, ordinary(2, 0x80)},      // Ç
+      {"\xC3\xBC", false, ordinary(2, 0x81)},      // ü
+      {"\xC4\xB1", false, ordinary(2, 0x8D)},      // ı
+      {"\xC4\xB0", false, ordinary(2, 0x98)},      // İ
+      {"\xC5\x9E", false, ordinary(2, 0x9E)},      // Ş
+      {"\xC5\x9F", false, ordinary(2, 0x9F)},      // ş
+      {"\xC4\x9E", false, ordinary(2, 0xA6)},      // Ğ
+      {"\xC4\x9F", false, ordinary(2, 0xA7)},      // ğ
+      {"\xC3\x96x", false, ordinary(2, 0x99)},     // Ö, the x left for later
+      {"\xE2\x96\x91", false, ordinary(3, 0xB0)},  // ░
+      {"\xC2\xA0", false, ordinary(2, 0xFF)},      // no-break space
+      // Characters the code page lacks are dropped whole.
+      {"\xE2\x82\xAC", false, dropped(3)},      // €
+      {"\xE6\x97\xA5", false, dropped(3)},      // 日
+      {"\xF0\x9F\x98\x80", false, dropped(4)},  // an emoji
+      {"\xE2\x86\x90", false, dropped(3)},      // ← shows byte 1Bh but is not Esc
+  });
+}
+
+TEST(KeyDecoder, InvalidAndTruncatedUtf8) {
+  check_table({
+      {"\x80", false, dropped(1)},              // a lone continuation byte
+      {"\xBFz", false, dropped(1)},
+      {"\xC0\x80", false, dropped(1)},          // overlong NUL: the lead is never valid
+      {"\xC1\xBF", false, dropped(1)},
+      {"\xE0\x80\x80", false, dropped(1)},      // overlong three-byte form
+      {"\xED\xA0\x80", false, dropped(1)},      // a surrogate
+      {"\xF4\x90\x80\x80", false, dropped(1)},  // beyond U+10FFFF
+      {"\xF5\x80", false, dropped(1)},
+      {"\xFF", false, dropped(1)},
+      {"\xC3" "a", false, dropped(1)},          // the a starts afresh
+      {"\xE2\x82" "a", false, dropped(2)},
+      {"\xC3\x1b[A", false, dropped(1)},        // the sequence starts afresh
+      {"\xC3", false, incomplete()},            // the rest may still come
+      {"\xE2\x82", false, incomplete()},
+      {"\xF0\x9F\x98", false, incomplete()},
+      {"\xC3", true, dropped(1)},               // it did not
+      {"\xE2\x82", true, dropped(2)},
+  });
+}
+
+TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
+  check_table({
+      {"\x1b", false, incomplete()},
+      {"\x1b", true, ordinary(1, 27)},
+      {"\x1b\x1b", false, ordinary(1, 27)},    // Esc Esc: two keys
+      {"\x1b\x03", false, ordinary(1, 27)},    // Esc then Ctrl-C
+      {"\x1b[", false, incomplete()},
+      {"\x1bO", false, incomplete()},
+      {"\x1b[", true, special(2, 26)},         // Alt+[
+      {"\x1bO", true, special(2, 24)},         // Alt+O
+  });
+}
+
+TEST(KeyDecoder, CursorKeysInBothCursorModes) {
+  check_table({
+      {"\x1b[A", false, special(3, 72)},    {"\x1bOA", false, special(3, 72)},
+      {"\x1b[B", false, special(3, 80)},    {"\x1bOB", false, special(3, 80)},
+      {"\x1b[C", false, special(3, 77)},    {"\x1bOC", false, special(3, 77)},
+      {"\x1b[D", false, special(3, 75)},    {"\x1bOD", false, special(3, 75)},
+      {"\x1b[Axyz", false, special(3, 72)},  // only the sequence is taken
+      {"\x1b[H", false, special(3, 71)},    {"\x1bOH", false, special(3, 71)},
+      {"\x1b[1~", false, special(4, 71)},   {"\x1b[7~", false, special(4, 71)},
+      {"\x1b[F", false, special(3, 79)},    {"\x1bOF", false, special(3, 79)},
+      {"\x1b[4~", false, special(4, 79)},   {"\x1b[8~", false, special(4, 79)},
+      {"\x1b[2~", false, special(4, 82)},   {"\x1b[3~", false, special(4, 83)},
+      {"\x1b[5~", false, special(4, 73)},   {"\x1b[6~", false, special(4, 81)},
+      {"\x1b[E", false, special(3, 76)},    {"\x1bOE", false, special(3, 76)},
+      {"\x1b[G", false, special(3, 76)},    {"\x1b[Z", false, special(3, 15)},
+  });
+}
+
+TEST(KeyDecoder, KeyCodesOfTheCursorKeys) {
+  EXPECT_EQ(run("\x1b[A", false).event.code, 30);
+  EXPECT_EQ(run("\x1b[B", false).event.code, 31);
+  EXPECT_EQ(run("\x1b[C", false).event.code, 28);
+  EXPECT_EQ(run("\x1b[D", false).event.code, 29);
+  EXPECT_EQ(run("\x1b[H", false).event.code, 11);
+  EXPECT_EQ(run("\x1b[F", false).event.code, 14);
+  EXPECT_EQ(run("\x1b[2~", false).event.code, 18);
+  EXPECT_EQ(run("\x1b[3~", false).event.code, 127);
+  EXPECT_EQ(run("\x1b[5~", false).event.code, 128);  // PgUp has no code of its own
+}
+
+TEST(KeyDecoder, ModifiedKeys) {
+  check_table({
+      {"\x1b[1;5C", false, special(6, 116)},   // Ctrl+Right, xterm
+      {"\x1b[1;5D", false, special(6, 115)},   // Ctrl+Left
+      {"\x1b[1;5H", false, special(6, 119)},   // Ctrl+Home
+      {"\x1b[1;5F", false, special(6, 117)},   // Ctrl+End
+      {"\x1b[6;5~", false, special(6, 118)},   // Ctrl+PgDn
+      {"\x1b[5;5~", false, special(6, 132)},   // Ctrl+PgUp
+      {"\x1b[1;5A", false, special(6, 141)},   // Ctrl+Up
+      {"\x1b[1;7C", false, special(6, 116)},   // Ctrl+Alt+Right counts as Ctrl
+      {"\x1b[1;3A", false, special(6, 152)},   // Alt+Up
+      {"\x1b[1;9A", false, special(6, 152)},   // Meta+Up
+      {"\x1b[1;2A", false, special(6, 72)},    // Shift+Up is Up
+      {"\x1b[3;5~", false, special(6, 147)},   // Ctrl+Del
+      {"\x1bO5C", false, special(4, 116)},     // older xterm
+      {"\x1bO1;5D", false, special(6, 115)},
+      {"\x1bOc", false, special(3, 116)},      // rxvt Ctrl+Right
+      {"\x1bOd", false, special(3, 115)},      // rxvt Ctrl+Left
+      {"\x1b[a", false, special(3, 72)},       // rxvt Shift+Up
+      {"\x1b[7^", false, special(4, 119)},     // rxvt Ctrl+Home
+      {"\x1b[8^", false, special(4, 117)},     // rxvt Ctrl+End
+      {"\x1b[6^", false, special(4, 118)},     // rxvt Ctrl+PgDn
+      {"\x1b[2$", false, special(4, 82)},      // rxvt Shift+Ins
+      {"\x1b[3@", false, special(4, 147)},     // rxvt Ctrl+Shift+Del
+      {"\x1b[1;3E", false, dropped(6)},        // Alt+keypad 5: no PC key
+  });
+}
+
+TEST(KeyDecoder, FunctionKeysOfEveryTerminal) {
+  // xterm/tmux/screen, rxvt and old xterm, the Linux console.
+  const std::vector<std::string> vt100 = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"};
+  const std::vector<std::string> numbered = {"11", "12", "13", "14", "15", "17",
+                                             "18", "19", "20", "21", "23", "24"};
+  const std::uint8_t scan[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
+  for (int i = 0; i < 12; ++i) {
+    const std::string sequence = "\x1b[" + numbered[i] + "~";
+    EXPECT_EQ(run(sequence, false), special(sequence.size(), scan[i])) << sequence;
+    const std::uint8_t code = i < 10 ? static_cast<std::uint8_t>(32 + i) : 42 + (i - 10);
+    EXPECT_EQ(run(sequence, false).event.code, code) << sequence;
+    if (i < 4) {
+      EXPECT_EQ(run(vt100[i], false), special(3, scan[i])) << vt100[i];
+    }
+    if (i < 5) {
+      const std::string linux_console = std::string("\x1b[[") + static_cast<char>('A' + i);
+      EXPECT_EQ(run(linux_console, false), special(4, scan[i])) << linux_console;
+    }
+  }
+  check_table({
+      {"\x1b[1;2P", false, special(6, 84)},    // Shift+F1
+      {"\x1b[1;5S", false, special(6, 97)},    // Ctrl+F4
+      {"\x1b[15;5~", false, special(7, 98)},   // Ctrl+F5
+      {"\x1b[21;3~", false, special(7, 113)},  // Alt+F10
+      {"\x1b[24;3~", false, special(7, 140)},  // Alt+F12
+      {"\x1b[23;2~", false, special(7, 135)},  // Shift+F11
+      {"\x1b[25~", false, special(5, 86)},     // F13: Shift+F3
+      {"\x1b[34~", false, special(5, 93)},     // F20: Shift+F10
+  });
+}
+
+TEST(KeyDecoder, KeypadInApplicationMode) {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const std::string sequence = std::string("\x1bO") + static_cast<char>('p' + (digit - '0'));
+    EXPECT_EQ(run(sequence, false), ordinary(3, static_cast<std::uint8_t>(digit))) << sequence;
+  }
+  check_table({
+      {"\x1bOM", false, ordinary(3, 13)},
+      {"\x1bOj", false, ordinary(3, '*')},
+      {"\x1bOk", false, ordinary(3, '+')},
+      {"\x1bOl", false, ordinary(3, ',')},
+      {"\x1bOm", false, ordinary(3, '-')},
+      {"\x1bOn", false, ordinary(3, '.')},
+      {"\x1bOo", false, ordinary(3, '/')},
+      {"\x1bOX", false, ordinary(3, '=')},
+  });
+}
+
+TEST(KeyDecoder, AltWithAKey) {
+  check_table({
+      {"\x1bx", false, special(2, 45)},   // Alt+X
+      {"\x1bX", false, special(2, 45)},   // Alt+Shift+X is Alt+X on a PC
+      {"\x1bq", false, special(2, 16)},
+      {"\x1bp", false, special(2, 25)},
+      {"\x1b" "a", false, special(2, 30)},
+      {"\x1bl", false, special(2, 38)},
+      {"\x1bz", false, special(2, 44)},
+      {"\x1bm", false, special(2, 50)},
+      {"\x1b" "1", false, special(2, 120)},
+      {"\x1b" "9", false, special(2, 128)},
+      {"\x1b" "0", false, special(2, 129)},
+      {"\x1b-", false, special(2, 130)},
+      {"\x1b=", false, special(2, 131)},
+      {"\x1b\x7f", false, special(2, 14)},  // Alt+Backspace
+      {"\x1b\r", false, special(2, 28)},    // Alt+Enter
+      {"\x1b!", false, dropped(2)},         // no PC key: nothing leaks
+      {"\x1b\xC3\xA7", false, dropped(3)},  // Alt+ç
+      {"\x1b\xC3", false, incomplete()},
+  });
+  EXPECT_EQ(run("\x1bx", false).event.code, 128);
+}
+
+TEST(KeyDecoder, ReportedCharactersAndCtrlBreak) {
+  check_table({
+      {"\x1b[57362;5u", false, {decode_status::key, 10, {0, lira::KEY_CODE_BREAK}}},
+      {"\x1b[57362u", false, dropped(8)},  // Pause alone does nothing
+      {"\x1b[97;5u", false, ordinary(7, 1)},  // Ctrl+A
+      {"\x1b[97;3u", false, special(7, 30)},  // Alt+A
+      {"\x1b[231u", false, ordinary(6, 0x87)},  // ç
+      {"\x1b[27;5;13~", false, ordinary(10, 13)},  // Ctrl+Enter, modifyOtherKeys
+      {"\x1b[127;1u", false, ordinary(8, 8)},
+  });
+}
+
+TEST(KeyDecoder, UnknownAndBrokenSequencesAreConsumedWhole) {
+  check_table({
+      {"\x1b[99~", false, dropped(5)},
+      {"\x1b[200~", false, dropped(6)},         // a paste start nobody asked for
+      {"\x1b[?1;2c", false, dropped(7)},        // a device attributes answer
+      {"\x1b[1;5X", false, dropped(6)},
+      {"\x1b[2A", false, dropped(4)},
+      {"\x1b[1;2;3;4A", false, dropped(10)},
+      {"\x1b[12345678901~", false, dropped(14)},  // a number too long
+      {"\x1b[1 q", false, dropped(5)},          // an intermediate byte
+      {"\x1bOz", false, dropped(3)},
+      {"\x1b[[Z", false, dropped(4)},
+      {"\x1b[1;5", false, incomplete()},
+      {"\x1b[1;5", true, dropped(5)},
+      {"\x1b[15", true, dropped(4)},
+      {"\x1bO5", true, dropped(3)},
+      {"\x1b[[", true, dropped(3)},
+      {"\x1b[1;5\x03", false, dropped(5)},    // the Ctrl-C after it still counts
+      {"\x1b[1;5\x1b[A", false, dropped(5)},  // a new sequence starts afresh
+  });
+}
+
+TEST(KeyDecoder, StreamsNeverLeakSequenceBytes) {
+  const std::vector<key_event> keys =
+      decode_stream("a\x1b[1;5Cb\x1b[99~c\x1b[1;5\x1b[Ad\x80\xC3\xA7\x1b");
+  const std::vector<key_event> expected = {
+      {'a', 0}, lira::special_key(116), {'b', 0}, {'c', 0}, lira::special_key(72),
+      {'d', 0}, {0x87, 0}, {27, 0},
+  };
+  EXPECT_EQ(keys, expected);
+}
+
+TEST(SpecialKeyCode, TableByScanCode) {
+  for (std::uint8_t scan = 59; scan <= 68; ++scan) {
+    EXPECT_EQ(lira::special_key_code(scan), scan - 27) << int(scan);
+  }
+  const std::pair<std::uint8_t, std::uint8_t> rows[] = {
+      {133, 42}, {134, 43}, {115, 2},  {117, 5},   {116, 6},   {71, 11},  {119, 12},
+      {79, 14},  {82, 18},  {118, 26}, {77, 28},   {75, 29},   {72, 30},  {80, 31},
+      {83, 127}, {73, 128}, {81, 128}, {45, 128},  {84, 128},  {0, 128},  {255, 128},
+  };
+  for (const auto& [scan, code] : rows) EXPECT_EQ(lira::special_key_code(scan), code) << int(scan);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The keyboard layer on real descriptors: redirected standard input taken
+// byte by byte with the unused rest left for the next reader, and raw mode on
+// a pseudo-terminal, handed back exactly. Every case runs in a child process
+// of its own, in a new session, so the terminal running the tests is never
+// touched.
+#include "console/keyboard.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/terminal.hpp"
+#include "lifecycle/program_end.hpp"
+
+namespace {
+
+std::string read_all(int fd) {
+  std::string out;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, got);
+  return out;
+}
+
+int wait_status(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A temporary file holding `bytes`, open for reading at offset 0.
+int temporary_file(const std::string& bytes) {
+  char name[] = "/tmp/lira_keyboard_XXXXXX";
+  const int fd = mkstemp(name);
+  unlink(name);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// Runs `body` in a child with `input` as its standard input and no terminal.
+template <typename Body>
+int run_child(int input, Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    dup2(input, STDIN_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    _exit(body());
+  }
+  return wait_status(child);
+}
+
+TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
+  // { lira; cat; } < file: lira uses "3", cat gets the rest.
+  const int file = temporary_file("3rest of the file");
+  EXPECT_EQ(run_child(file, [] {
+              lira::keyboard_start();
+              if (lira::input_is_console()) return 10;
+              const int byte = lira::read_input_byte();
+              lira::keyboard_end();
+              return byte;
+            }),
+            '3');
+  EXPECT_EQ(lseek(file, 0, SEEK_CUR), 1);
+  EXPECT_EQ(read_all(file), "rest of the file");
+  close(file);
+}
+
+TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
+  const int file = temporary_file(std::string(10000, 'a') + "tail");
+  EXPECT_EQ(run_child(file, [] {
+              lira::keyboard_start();
+              for (int i = 0; i < 5000; ++i) lira::read_input_byte();
+              lira::attached_console().restore_keyboard_signal_safe();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(lseek(file, 0, SEEK_CUR), 5000);
+  close(file);
+}
+
+TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
+  const std::string bytes = std::string("\x1b[A\x7f\xC3\x87\r\n\x03", 9) + std::string(1, '\0');
+  const int file = temporary_file(bytes);
+  EXPECT_EQ(run_child(file,
+                      [&bytes] {
+                        lira::keyboard_start();
+                        for (char expected : bytes) {
+                          if (lira::read_input_byte() != static_cast<unsigned char>(expected)) {
+                            return 1;
+                          }
+                        }
+                        return lira::read_input_byte() == -1 ? 0 : 2;
+                      }),
+            0);
+  close(file);
+}
+
+TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
+  // printf '3rest' | { lira; cat; }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "3rest", 5), 5);
+  close(ends[1]);
+  EXPECT_EQ(run_child(ends[0], [] {
+              lira::keyboard_start();
+              const int byte = lira::read_input_byte();
+              lira::keyboard_end();
+              return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
+            }),
+            0);
+  close(ends[0]);
+}
+
+TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "x", 1), 1);
+  close(ends[1]);
+  EXPECT_EQ(run_child(ends[0], [] {
+              lira::keyboard_start();
+              lira::string_value first = lira::poll_key();
+              if (first.length() != 1 || first.bytes()[0] != 'x') return 3;
+              lira::release_string(first);
+              lira::poll_key();  // the end of input: exit_program(0)
+              return 4;
+            }),
+            0);
+  close(ends[0]);
+}
+
+// A child on a pseudo-terminal of its own (its controlling terminal).
+class pty_child {
+ public:
+  template <typename Body>
+  explicit pty_child(Body body) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) _exit(body());
+    termios_before_ = mode();
+  }
+  ~pty_child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+  termios mode() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+  void send(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads until `marker` appears (bounded); returns what came before it.
+  std::string read_until(const std::string& marker) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::size_t at = output_.find(marker);
+      if (at != std::string::npos) {
+        std::string before = output_.substr(0, at);
+        output_.erase(0, at + marker.size());
+        return before;
+      }
+      pollfd ready = {master_, POLLIN, 0};
+      if (poll(&ready, 1, 100) > 0) {
+        char buffer[256];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        output_.append(buffer, got);
+      }
+    }
+    ADD_FAILURE() << "no " << marker << " in " << ::testing::PrintToString(output_);
+    return {};
+  }
+  int wait_exit() {
+    const int status = wait_status(pid_);
+    pid_ = -1;
+    return status;
+  }
+  pid_t pid() const { return pid_; }
+  const termios& mode_before() const { return termios_before_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  termios termios_before_{};
+  std::string output_;
+};
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void say(const char* text) {
+  if (write(STDOUT_FILENO, text, std::strlen(text)) < 0) _exit(99);
+}
+
+// Reports every key as "character/code;" until q, then hands the terminal back.
+int echo_keys_until_q() {
+  lira::keyboard_start();
+  say(lira::input_is_console() ? "<ready>" : "<not console>");
+  while (true) {
+    const lira::key_event key = lira::take_key();
+    if (key.character == 'q' && key.code == 0) break;
+    char line[16];
+    std::snprintf(line, sizeof line, "%d/%d;", key.character, key.code);
+    say(line);
+  }
+  lira::keyboard_end();
+  say("<done>");
+  return 0;
+}
+
+TEST(TerminalKeyboard, RawModeAndExactHandBack) {
+  pty_child child(echo_keys_until_q);
+  EXPECT_EQ(child.read_until("<ready>"), "");
+  const termios raw = child.mode();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  // Control keys arrive as bytes: Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q, CR.
+  child.send("\x03\x1a\x1c\x13\x11\r");
+  EXPECT_EQ(child.read_until("13/0;"), "3/0;26/0;28/0;19/0;17/0;");
+  // Sequences, the erase character, UTF-8.
+  child.send("\x1b[A\x1b[1;5C\x7f\xC4\xB0");
+  EXPECT_EQ(child.read_until("152/0;"), "72/30;116/6;8/0;");
+  // A lone Esc is a key of its own once the rest fails to come.
+  child.send("\x1b");
+  EXPECT_EQ(child.read_until("27/0;"), "");
+  child.send("q");
+  child.read_until("<done>");
+  EXPECT_TRUE(same_mode(child.mode(), child.mode_before()));
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
+  pty_child child(echo_keys_until_q);
+  child.read_until("<ready>");
+  const termios raw = child.mode();
+  kill(child.pid(), SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid(), &status, WUNTRACED), child.pid());
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(same_mode(child.mode(), child.mode_before()));
+  EXPECT_NE(child.read_until("\x1b[?25h").find("\x1b[0 q"), std::string::npos);
+  kill(child.pid(), SIGCONT);
+  // Still reading keys, in raw mode again.
+  child.send("\x03");
+  EXPECT_EQ(child.read_until("3/0;"), "");
+  EXPECT_TRUE(same_mode(child.mode(), raw));
+  child.send("q");
+  child.read_until("<done>");
+  EXPECT_TRUE(same_mode(child.mode(), child.mode_before()));
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
+  pty_child child([] {
+    lira::keyboard_start();
+    if (lira::peek_key()) return 1;  // nothing typed yet
+    say("<ready>");
+    int found = 0;
+    while (found < 3) {
+      lira::string_value key = lira::poll_key();
+      if (key.empty()) continue;
+      char line[16];
+      std::snprintf(line, sizeof line, "%zu:%d,%d;", key.length(), key.bytes()[0],
+                    key.length() > 1 ? key.bytes()[1] : -1);
+      say(line);
+      lira::release_string(key);
+      ++found;
+    }
+    lira::keyboard_end();
+    return 0;
+  });
+  child.read_until("<ready>");
+  child.send("1\x1bOP\x1b[57362;5u");
+  EXPECT_EQ(child.read_until("2:0,0;"), "1:49,-1;2:0,59;");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
+  pty_child child([] {
+    lira::keyboard_start();
+    int row = 0;
+    int column = 0;
+    if (!lira::query_cursor_position(row, column)) return 1;
+    const lira::key_event key = lira::take_key();
+    lira::keyboard_end();
+    return row == 5 && column == 7 && key.character == 'x' ? 0 : 2;
+  });
+  child.read_until("\x1b[6n");
+  child.send("x\x1b[5;7R");
+  EXPECT_EQ(child.wait_exit(), 0);
+}
+
+}  // namespace

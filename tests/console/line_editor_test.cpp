@@ -1,0 +1,413 @@
+// The line editor on the in-memory screen, fed by scripted key events. Every
+// script is typed ahead as a whole, so typed characters are entered in
+// batches; a script without Enter ends when the keyboard runs dry, and the
+// state is read at that point.
+#include "console/line_editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+
+namespace lira_test {
+namespace {
+
+using lira::key_event;
+using lira::screen_position;
+namespace scan = lira::scan;
+
+// Keys are written as a list of pieces: text typed as ordinary characters,
+// or one special key.
+struct keys {
+  std::vector<key_event> events;
+  keys& type(std::string_view text) {
+    for (char c : text) events.push_back({static_cast<std::uint8_t>(c), 0});
+    return *this;
+  }
+  keys& key(std::uint8_t scan_code) {
+    events.push_back(lira::special_key(scan_code));
+    return *this;
+  }
+  keys& control(std::uint8_t character) {
+    events.push_back({character, 0});
+    return *this;
+  }
+  keys& repeat(char c, int count) { return type(std::string(static_cast<std::size_t>(count), c)); }
+};
+
+keys typed(std::string_view text) {
+  return keys{}.type(text);
+}
+
+constexpr screen_position PROMPT_END{1, 25};
+
+// Runs the editor with the cursor at `anchor` until the script ends or Enter.
+const lira::line_editor_state& edit(const keys& script, screen_position anchor = PROMPT_END,
+                                    int width = 80, int height = 25) {
+  lira::console_start_in_memory({width, height, true});
+  lira::set_cursor_position(anchor);
+  lira::keyboard_start_scripted(script.events);
+  try {
+    lira::edit_line();
+  } catch (const std::runtime_error&) {
+    // The script ran out while the editor waited for a key.
+  }
+  return lira::line_editor();
+}
+
+std::string text_of(const lira::line_editor_state& state) {
+  return {reinterpret_cast<const char*>(state.buffer.data()), state.length};
+}
+
+// The cell k places after the anchor, counting on across the right margin.
+screen_position cell_after(screen_position anchor, std::size_t k, int width) {
+  int offset = anchor.column - 1 + static_cast<int>(k);
+  return {anchor.row + offset / width, offset % width + 1};
+}
+
+// The screen shows the buffer from the anchor on, a blank after it, and the
+// screen cursor stands on the buffer cursor's cell.
+void expect_screen_shows_line(const lira::line_editor_state& state, screen_position anchor) {
+  const lira::screen_model& screen = lira::console_screen();
+  for (std::size_t k = 0; k <= state.length; ++k) {
+    screen_position at = cell_after(anchor, k, screen.width());
+    if (at.row >= screen.height()) break;
+    unsigned char expected = k < state.length ? state.buffer[k] : ' ';
+    EXPECT_EQ(screen.at(at.row, at.column).byte, expected) << "buffer position " << k;
+  }
+  EXPECT_EQ(screen.cursor(), cell_after(anchor, state.cursor, screen.width()));
+  EXPECT_EQ(state.buffer[state.length], 0) << "the line is followed by a zero byte";
+}
+
+struct editing_case {
+  const char* name;
+  keys script;
+  std::string buffer;
+  std::size_t cursor;
+  bool insert_mode;
+  int beeps = 0;
+};
+
+const std::vector<editing_case>& editing_cases() {
+  static const std::vector<editing_case> cases = {
+      {"overwrite after Home", typed("123").key(scan::HOME).type("9"), "923", 1, false},
+      {"insert after Home", typed("123").key(scan::HOME).key(scan::INS).type("9"), "9123", 1, true},
+      {"Right at the end adds a blank", typed("12").key(scan::RIGHT), "12 ", 3, false},
+      {"Right inside moves", typed("123").key(scan::HOME).key(scan::RIGHT), "123", 1, false},
+      {"Ctrl-\\ is Right", typed("12").control(0x1C), "12 ", 3, false},
+      {"Backspace at 0 deletes under the cursor", typed("12").key(scan::HOME).control(0x08), "2", 0,
+       false},
+      {"Backspace at the end", typed("12").control(0x08), "1", 1, false},
+      {"Backspace on an empty line", keys{}.control(0x08), "", 0, false},
+      {"Backspace keeps insert mode", typed("12").key(scan::INS).control(0x08), "1", 1, true},
+      {"Esc erases the line", typed("123").control(0x1B), "", 0, false},
+      {"Ctrl-U erases the line", typed("123").key(scan::LEFT).control(0x15), "", 0, false},
+      {"Esc switches insert off", typed("1").key(scan::INS).control(0x1B).type("ab"), "ab", 2,
+       false},
+      {"Ctrl-E after Home", typed("123").key(scan::HOME).control(0x05), "", 0, false},
+      {"Ctrl-End in the middle", typed("1234").key(scan::LEFT).key(scan::LEFT).key(scan::CTRL_END),
+       "12", 2, false},
+      {"Tab at 3 enters 5 blanks", typed("123").control(0x09), "123     ", 8, false},
+      {"Tab at 8 enters 8 blanks", typed("12345678").control(0x09), "12345678        ", 16, false},
+      {"Tab at 0", keys{}.control(0x09).type("x"), "        x", 9, false},
+      {"Tab overwrites", typed("123456789AB").key(scan::HOME).key(scan::RIGHT).control(0x09),
+       "1       9AB", 8, false},
+      {"Tab inserts and keeps insert mode",
+       typed("1234").key(scan::HOME).key(scan::RIGHT).key(scan::INS).control(0x09), "1       234",
+       8, true},
+      {"Home then End", typed("abc").key(scan::HOME).key(scan::END), "abc", 3, false},
+      {"Ctrl-K and Ctrl-N", typed("abc").control(0x0B).type("x").control(0x0E).type("y"), "xbcy", 4,
+       false},
+      {"Left, and Left at 0", typed("ab").key(scan::LEFT).key(scan::LEFT).key(scan::LEFT), "ab", 0,
+       false},
+      {"Ctrl-] is Left", typed("ab").control(0x1D).type("x"), "ax", 2, false},
+      {"Del under the cursor", typed("123").key(scan::HOME).key(scan::DEL), "23", 0, false},
+      {"Del at the end does nothing", typed("123").key(scan::DEL), "123", 3, false},
+      {"Del keeps insert mode", typed("123").key(scan::HOME).key(scan::INS).key(scan::DEL), "23", 0,
+       true},
+      {"Ins twice", typed("12").key(scan::HOME).key(scan::INS).key(scan::INS).type("9"), "92", 1,
+       false},
+      {"Ctrl-R toggles insert", typed("12").key(scan::HOME).control(0x12).type("9"), "912", 1,
+       true},
+      {"Ctrl-J does nothing but ends insert mode",
+       typed("12").key(scan::HOME).key(scan::INS).control(0x0A).type("9"), "92", 1, false},
+      {"Home ends insert mode", typed("12").key(scan::INS).key(scan::HOME).type("9"), "92", 1,
+       false},
+      {"word left over blanks then the word", typed("ab  cd  ").key(scan::CTRL_LEFT), "ab  cd  ", 4,
+       false},
+      {"word left twice", typed("ab  cd").key(scan::CTRL_LEFT).control(0x02), "ab  cd", 0, false},
+      {"word left stops at a non-ASCII letter",
+       typed("ab\xA7"
+             "cd")
+           .key(scan::CTRL_LEFT),
+       "ab\xA7"
+       "cd",
+       3, false},
+      {"word left stops at punctuation", typed("1.5e3").key(scan::CTRL_LEFT), "1.5e3", 2, false},
+      {"word right to the next word", typed("ab, cd").key(scan::HOME).key(scan::CTRL_RIGHT),
+       "ab, cd", 4, false},
+      {"word right to the end", typed("ab, cd").key(scan::HOME).control(0x06).control(0x06),
+       "ab, cd", 6, false},
+      {"word right from inside a word",
+       typed("abc d").key(scan::HOME).key(scan::RIGHT).control(0x06), "abc d", 4, false},
+      {"word moves end insert mode", typed("ab cd").key(scan::INS).key(scan::CTRL_LEFT).type("X"),
+       "ab Xd", 4, false},
+      {"control characters entered as they are",
+       keys{}
+           .control(0x01)
+           .control(0x04)
+           .control(0x0F)
+           .control(0x10)
+           .control(0x11)
+           .control(0x13)
+           .control(0x16)
+           .control(0x17)
+           .control(0x18)
+           .control(0x19)
+           .control(0x1A),
+       "\x01\x04\x0F\x10\x11\x13\x16\x17\x18\x19\x1A", 11, false},
+      {"7Fh typed is a character", keys{}.control(0x7F).type("1"),
+       "\x7F"
+       "1",
+       2, false},
+      {"code page 857 letters", typed("\x98\x9E\xA6\x80"), "\x98\x9E\xA6\x80", 4, false},
+      {"typed 00h beeps", typed("1").control(0x00), "1", 1, false, 1},
+      {"Ctrl-G, Ctrl-L, Ctrl-^, Ctrl-_ beep",
+       typed("1").control(0x07).control(0x0C).control(0x1E).control(0x1F), "1", 1, false, 4},
+      {"Up, Down, Ctrl-Home, Ctrl-PgDn, PgUp beep",
+       typed("1")
+           .key(scan::UP)
+           .key(scan::DOWN)
+           .key(scan::CTRL_HOME)
+           .key(scan::CTRL_PGDN)
+           .key(scan::PGUP),
+       "1", 1, false, 5},
+      {"F1 to F12 are silent",
+       typed("1")
+           .key(59)
+           .key(60)
+           .key(61)
+           .key(62)
+           .key(63)
+           .key(64)
+           .key(65)
+           .key(66)
+           .key(67)
+           .key(68)
+           .key(scan::F11)
+           .key(scan::F12)
+           .type("2"),
+       "12", 2, false, 0},
+      {"a beep changes nothing", typed("12").key(scan::INS).key(scan::UP).type("3"), "123", 3, true,
+       1},
+  };
+  return cases;
+}
+
+TEST(line_editor, editing_keys_give_buffer_cursor_mode_and_screen) {
+  for (const editing_case& c : editing_cases()) {
+    SCOPED_TRACE(c.name);
+    const lira::line_editor_state& state = edit(c.script);
+    EXPECT_EQ(text_of(state), c.buffer);
+    EXPECT_EQ(state.cursor, c.cursor);
+    EXPECT_EQ(state.insert_mode, c.insert_mode);
+    EXPECT_EQ(state.beeps, c.beeps);
+    expect_screen_shows_line(state, PROMPT_END);
+  }
+}
+
+TEST(line_editor, enter_ends_the_line_with_the_cursor_at_its_end) {
+  const lira::line_editor_state& state =
+      edit(typed("123").key(scan::HOME).key(scan::INS).type("9").control(0x0D));
+  EXPECT_EQ(text_of(state), "9123");
+  EXPECT_FALSE(state.insert_mode);
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{1, 29}));
+  EXPECT_EQ(lira::console_screen().row_text(1).substr(24, 5), "9123 ");
+}
+
+TEST(line_editor, ctrl_t_toggles_the_key_row) {
+  edit(typed("1").control(0x14));
+  EXPECT_TRUE(lira::console_screen().key_row_on());
+  EXPECT_EQ(lira::console_screen().row_text(25).substr(0, 20), "1       2       3   ");
+  const lira::line_editor_state& state =
+      edit(typed("1").key(scan::INS).control(0x14).control(0x14));
+  EXPECT_FALSE(lira::console_screen().key_row_on());
+  EXPECT_TRUE(state.insert_mode) << "Ctrl-T leaves insert mode alone";
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{1, 26}));
+}
+
+// The longest line is 255 bytes; a batch that would pass it is refused whole.
+TEST(line_editor, full_line_refuses_more_in_both_modes) {
+  struct limit_case {
+    const char* name;
+    keys script;
+    std::string buffer;
+    std::size_t cursor;
+    int beeps;
+  };
+  const std::string full(255, 'a');
+  const std::string b_then_full = "b" + std::string(254, 'a');
+  const std::vector<limit_case> cases = {
+      {"255 typed", keys{}.repeat('a', 255), full, 255, 0},
+      {"a 256th typed at the end", keys{}.repeat('a', 255).key(scan::LEFT).key(scan::END).type("b"),
+       full, 255, 1},
+      {"overwrite in the middle still replaces", keys{}.repeat('a', 255).key(scan::HOME).type("b"),
+       b_then_full, 1, 0},
+      {"insert in the middle is refused",
+       keys{}.repeat('a', 255).key(scan::HOME).key(scan::INS).type("b"), full, 0, 1},
+      {"Right at the end is refused", keys{}.repeat('a', 255).key(scan::RIGHT), full, 255, 1},
+      {"Tab at 248 does not fit", keys{}.repeat('a', 248).control(0x09), std::string(248, 'a'), 248,
+       1},
+      {"Tab at 247 enters one blank", keys{}.repeat('a', 247).control(0x09),
+       std::string(247, 'a') + " ", 248, 0},
+      // 250 + 10 would be 260: none of the ten is kept, not even the five that fit.
+      {"a batch past the limit is dropped whole",
+       keys{}.repeat('a', 250).key(scan::LEFT).key(scan::END).repeat('b', 10),
+       std::string(250, 'a'), 250, 1},
+      {"the same in insert mode",
+       keys{}.repeat('a', 250).key(scan::END).key(scan::INS).repeat('b', 10), std::string(250, 'a'),
+       250, 1},
+      {"overwrite past the end grows by the excess only",
+       keys{}.repeat('a', 250).key(scan::LEFT).key(scan::LEFT).repeat('b', 7),
+       std::string(248, 'a') + "bbbbbbb", 255, 0},
+      {"overwrite excess past the limit",
+       keys{}.repeat('a', 250).key(scan::LEFT).key(scan::LEFT).repeat('b', 8),
+       std::string(250, 'a'), 248, 1},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lira::line_editor_state& state = edit(c.script, {1, 1});
+    EXPECT_EQ(text_of(state), c.buffer);
+    EXPECT_EQ(state.cursor, c.cursor);
+    EXPECT_EQ(state.beeps, c.beeps);
+    expect_screen_shows_line(state, {1, 1});
+  }
+}
+
+TEST(line_editor, typed_ahead_characters_are_entered_sixteen_at_a_time) {
+  struct batch_case {
+    const char* name;
+    keys script;
+    int redraws;
+  };
+  const std::vector<batch_case> cases = {
+      {"one character", typed("1"), 1},
+      {"sixteen characters", keys{}.repeat('1', 16), 1},
+      {"seventeen characters", keys{}.repeat('1', 17), 2},
+      {"an editing key enters the batch first", typed("12345").key(scan::HOME).type("67"), 3},
+      {"a one-cell move draws no line", typed("12345").key(scan::LEFT).type("67"), 2},
+      {"a silent function key still enters the batch", typed("12").key(scan::F1).type("3"), 2},
+  };
+  for (const batch_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(edit(c.script).redraws, c.redraws);
+  }
+}
+
+TEST(line_editor, a_wrapped_line_is_drawn_over_two_rows_and_shortened) {
+  // 56 cells are left on row 1 after the prompt; the rest goes to row 2.
+  const lira::line_editor_state& grown = edit(keys{}.repeat('x', 70));
+  EXPECT_EQ(grown.length, 70U);
+  EXPECT_EQ(lira::console_screen().row_text(1).substr(24), std::string(56, 'x'));
+  EXPECT_EQ(lira::console_screen().row_text(2).substr(0, 15), std::string(14, 'x') + " ");
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{2, 15}));
+
+  const lira::line_editor_state& cut =
+      edit(keys{}.repeat('x', 70).key(scan::HOME).key(scan::RIGHT).key(scan::CTRL_END));
+  EXPECT_EQ(cut.length, 1U);
+  EXPECT_EQ(lira::console_screen().row_text(1).substr(24), "x" + std::string(55, ' '));
+  EXPECT_EQ(lira::console_screen().row_text(2), std::string(80, ' '));
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{1, 26}));
+
+  const lira::line_editor_state& back =
+      edit(keys{}.repeat('x', 70).key(scan::HOME).key(scan::END).repeat('\x08', 20).type("y"));
+  EXPECT_EQ(back.length, 51U);
+  EXPECT_EQ(lira::console_screen().row_text(1).substr(24), std::string(50, 'x') + "y     ");
+  EXPECT_EQ(lira::console_screen().row_text(2), std::string(80, ' '));
+  expect_screen_shows_line(back, PROMPT_END);
+}
+
+// A line that reaches the right margin leaves the cursor in the deferred
+// wrap; the editor shows it on the next row instead of on the last column.
+TEST(line_editor, the_cursor_past_the_margin_shows_on_the_next_row) {
+  const lira::line_editor_state& exact = edit(keys{}.repeat('x', 56));
+  EXPECT_EQ(exact.cursor, 56U);
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{2, 1}));
+
+  edit(keys{}.repeat('x', 56).control(0x08));
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{1, 80}));
+  EXPECT_EQ(lira::console_screen().at(1, 80).byte, ' ');
+
+  // Stepping over the margin one cell at a time, both ways.
+  const lira::line_editor_state& stepped = edit(keys{}
+                                                    .repeat('x', 60)
+                                                    .key(scan::HOME)
+                                                    .key(scan::CTRL_RIGHT)
+                                                    .repeat('\x1D', 5)
+                                                    .key(scan::RIGHT)
+                                                    .key(scan::RIGHT));
+  EXPECT_EQ(stepped.cursor, 57U);
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{2, 2}));
+  expect_screen_shows_line(stepped, PROMPT_END);
+
+  // Editing that starts in the deferred wrap starts on the next row.
+  lira::console_start_in_memory({80, 25, true});
+  for (int i = 0; i < 80; ++i) lira::put_char('-');
+  ASSERT_EQ(lira::console_screen().cursor(), (screen_position{1, 81}));
+  const std::vector<key_event> script = typed("ab").events;
+  lira::keyboard_start_scripted(script);
+  EXPECT_THROW(lira::edit_line(), std::runtime_error);
+  EXPECT_EQ(lira::console_screen().row_text(2).substr(0, 3), "ab ");
+  EXPECT_EQ(lira::console_screen().cursor(), (screen_position{2, 3}));
+}
+
+// A line that grows past the viewport's last row scrolls it; the editor's
+// moves are relative, so it keeps drawing over its own text.
+TEST(line_editor, a_line_that_scrolls_the_viewport_stays_in_place) {
+  const lira::line_editor_state& state =
+      edit(keys{}.repeat('x', 20).type("ab").key(scan::HOME).type("Z"), {24, 70});
+  EXPECT_EQ(text_of(state), "Z" + std::string(19, 'x') + "ab");
+  EXPECT_EQ(lira::console_screen().row_text(23).substr(69), "Z" + std::string(10, 'x'));
+  EXPECT_EQ(lira::console_screen().row_text(24).substr(0, 12), std::string(9, 'x') + "ab ");
+  expect_screen_shows_line(state, {23, 70});
+}
+
+TEST(line_editor, every_line_starts_empty_in_overwrite_mode) {
+  lira::console_start_in_memory({80, 25, true});
+  const std::vector<key_event> script =
+      keys{}.type("12").key(scan::INS).control(0x0D).type("3").events;
+  lira::keyboard_start_scripted(script);
+  lira::edit_line();
+  EXPECT_EQ(text_of(lira::line_editor()), "12");
+  EXPECT_THROW(lira::edit_line(), std::runtime_error);
+  EXPECT_EQ(text_of(lira::line_editor()), "3");
+  EXPECT_FALSE(lira::line_editor().insert_mode);
+}
+
+// A paste far beyond the limit: taken 16 at a time, the rest refused.
+TEST(line_editor, a_large_paste_is_refused_past_the_limit) {
+  const lira::line_editor_state& state = edit(keys{}.repeat('7', 100000), {1, 1});
+  EXPECT_EQ(text_of(state), std::string(240, '7')) << "the batch holding the 256th is dropped";
+  EXPECT_EQ(state.beeps, 100000 / 16 - 15);
+}
+
+// With standard output redirected there is no end pause to wait for a key.
+void break_while_editing(const std::vector<key_event>& script) {
+  lira::console_start_in_memory({80, 25, false});
+  lira::keyboard_start_scripted(script);
+  lira::edit_line();
+}
+
+TEST(line_editor_break, ctrl_c_and_ctrl_break_end_the_program) {
+  EXPECT_EXIT(break_while_editing(typed("123").key(scan::HOME).control(0x03).events),
+              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(break_while_editing({{0, lira::KEY_CODE_BREAK}}), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace lira_test

@@ -1,0 +1,258 @@
+// The renderer: the exact bytes it sends to the terminal for a step.
+#include "console/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace lira_test {
+namespace {
+
+using lira::cursor_shape;
+using lira::renderer;
+using lira::screen_model;
+
+const std::string HIDE = "\x1b[?25l";
+const std::string SHOW = "\x1b[?25h";
+
+std::string cup(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+void put_text(screen_model& model, const std::string& text) {
+  for (char byte : text) model.put(static_cast<std::uint8_t>(byte));
+}
+
+// A terminal of 80 x 25 that has been cleared by the program once.
+struct cleared_terminal {
+  lira::glyph_table glyphs;
+  screen_model model;
+  renderer painter{80, 25, glyphs};
+
+  cleared_terminal() {
+    model.clear();
+    step();
+  }
+  std::string step(cursor_shape wanted = cursor_shape::hidden) {
+    painter.render(model, wanted);
+    std::string bytes = painter.output();
+    painter.clear_output();
+    return bytes;
+  }
+  std::string finish() {
+    painter.finish(model);
+    std::string bytes = painter.output();
+    painter.clear_output();
+    return bytes;
+  }
+};
+
+TEST(Renderer, FirstClearHidesTheCursorSetsColoursAndErasesEveryRow) {
+  lira::glyph_table glyphs;
+  screen_model model;
+  renderer painter(80, 25, glyphs);
+  model.clear();
+  painter.render(model, cursor_shape::hidden);
+  std::string expected = HIDE + "\x1b[0m";
+  for (int row = 1; row <= 25; ++row) expected += cup(row, 1) + "\x1b[K";
+  EXPECT_EQ(painter.output(), expected);
+}
+
+struct step_case {
+  const char* what;
+  std::function<void(screen_model&)> change;
+  cursor_shape wanted;
+  std::string expected;
+};
+
+TEST(Renderer, OneStep) {
+  const step_case cases[] = {
+      {"nothing changed", [](screen_model&) {}, cursor_shape::hidden, ""},
+      {"text", [](screen_model& m) { put_text(m, "AB"); }, cursor_shape::hidden, cup(1, 1) + "AB"},
+      {"Turkish capitals in UTF-8", [](screen_model& m) { put_text(m, "\x80\x98\x9E\xA6"); },
+       cursor_shape::hidden, cup(1, 1) + "\xC3\x87\xC4\xB0\xC5\x9E\xC4\x9E"},
+      {"low bytes as graphic symbols, never as control bytes",
+       [](screen_model& m) { put_text(m, std::string("\x01\x1B\x7F\x08", 4)); },
+       cursor_shape::hidden, cup(1, 1) + "\xE2\x98\xBA\xE2\x86\x90\xE2\x8C\x82\xE2\x97\x98"},
+      {"byte 0 as a blank cell", [](screen_model& m) { put_text(m, std::string("a\0b", 3)); },
+       cursor_shape::hidden, cup(1, 1) + "a b"},
+      {"a gap of three cells is rewritten",
+       [](screen_model& m) {
+         m.set_cursor({2, 1});
+         m.put('a');
+         m.set_cursor({2, 5});
+         m.put('b');
+       },
+       cursor_shape::hidden, cup(2, 1) + "a   b"},
+      {"a gap of four cells costs a CUP",
+       [](screen_model& m) {
+         m.set_cursor({2, 1});
+         m.put('a');
+         m.set_cursor({2, 6});
+         m.put('b');
+       },
+       cursor_shape::hidden, cup(2, 1) + "a" + cup(2, 6) + "b"},
+      {"line end on the last viewport row scrolls rows 1 to 24",
+       [](screen_model& m) {
+         m.set_cursor({24, 1});
+         m.put(13);
+       },
+       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r"},
+      {"text written before the scroll lands one row up",
+       [](screen_model& m) {
+         m.set_cursor({24, 1});
+         put_text(m, "x\r");
+       },
+       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r" + cup(23, 1) + "x"},
+      {"two scrolls in one step",
+       [](screen_model& m) {
+         m.set_cursor({24, 1});
+         put_text(m, "\r\r");
+       },
+       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\n\x1b[r"},
+      {"beep", [](screen_model& m) { m.put(7); }, cursor_shape::hidden, "\a"},
+      {"overwrite cursor: underline",
+       [](screen_model& m) {
+         m.set_cursor({1, 25});
+       },
+       cursor_shape::underline, cup(1, 25) + "\x1b[4 q" + SHOW},
+      {"insert cursor: block",
+       [](screen_model& m) {
+         m.set_cursor({3, 7});
+       },
+       cursor_shape::block, cup(3, 7) + "\x1b[2 q" + SHOW},
+      {"the cursor in the deferred wrap shows at column W",
+       [](screen_model& m) {
+         m.set_cursor({1, 81});
+       },
+       cursor_shape::underline, cup(1, 80) + "\x1b[4 q" + SHOW},
+      {"key row on: only the digits are written", [](screen_model& m) { m.toggle_key_row(); },
+       cursor_shape::hidden,
+       // The first clear's last EL left the cursor on (25, 1).
+       "1" + cup(25, 9) + "2" + cup(25, 17) + "3" + cup(25, 25) + "4" + cup(25, 33) + "5" +
+           cup(25, 41) + "6" + cup(25, 49) + "7" + cup(25, 57) + "8" + cup(25, 65) + "9" +
+           cup(25, 73) + "10"},
+  };
+  for (const step_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cleared_terminal terminal;
+    c.change(terminal.model);
+    EXPECT_EQ(terminal.step(c.wanted), c.expected);
+  }
+}
+
+TEST(Renderer, ARunContinuesWhereTheLastOneEnded) {
+  cleared_terminal terminal;
+  put_text(terminal.model, "AB");
+  EXPECT_EQ(terminal.step(), cup(1, 1) + "AB");
+  put_text(terminal.model, "CD");
+  EXPECT_EQ(terminal.step(), "CD");
+}
+
+TEST(Renderer, OnlyCellsThatDifferAreWritten) {
+  cleared_terminal terminal;
+  put_text(terminal.model, "hello world");
+  terminal.step();
+  terminal.model.set_cursor({1, 1});
+  put_text(terminal.model, "hello there");
+  EXPECT_EQ(terminal.step(), cup(1, 7) + "there");
+}
+
+TEST(Renderer, BlankTailsAreErasedLongOnesWithEL) {
+  cleared_terminal terminal;
+  terminal.model.set_cursor({3, 1});
+  put_text(terminal.model, "zz");
+  terminal.model.set_cursor({4, 1});
+  put_text(terminal.model, "zzzzzzzz");
+  terminal.step();
+  terminal.model.clear();
+  EXPECT_EQ(terminal.step(), cup(3, 1) + "  " + cup(4, 1) + "\x1b[K");
+}
+
+TEST(Renderer, CursorShapesAndTheEnd) {
+  cleared_terminal terminal;
+  EXPECT_EQ(terminal.step(cursor_shape::underline), cup(1, 1) + "\x1b[4 q" + SHOW);
+  EXPECT_EQ(terminal.step(cursor_shape::underline), "");
+  EXPECT_EQ(terminal.step(cursor_shape::block), "\x1b[2 q");
+  put_text(terminal.model, "x");
+  // Hidden while drawing; shown again where the text left the cursor.
+  EXPECT_EQ(terminal.step(cursor_shape::block), HIDE + "x" + SHOW);
+  EXPECT_EQ(terminal.step(cursor_shape::hidden), HIDE);
+  EXPECT_EQ(terminal.finish(), "\x1b[0 q" + SHOW);
+}
+
+TEST(Renderer, EndWithoutShapeChangeShowsTheCursorAtThePrintPosition) {
+  cleared_terminal terminal;
+  terminal.model.set_cursor({5, 1});
+  EXPECT_EQ(terminal.finish(), cup(5, 1) + SHOW);
+}
+
+TEST(Renderer, DeferredWrapIsMirroredByThePendingWrap) {
+  cleared_terminal terminal;
+  terminal.model.set_cursor({2, 1});
+  put_text(terminal.model, std::string(79, '-') + "|");
+  EXPECT_EQ(terminal.step(), cup(2, 1) + std::string(79, '-') + "|");
+  // Writing column 80 left the terminal in its pending wrap: nothing to do.
+  terminal.painter.place_cursor(terminal.model);
+  EXPECT_EQ(terminal.painter.output(), "");
+  // After raw output the last cell is written again to get there.
+  terminal.painter.forget_cursor();
+  terminal.painter.place_cursor(terminal.model);
+  EXPECT_EQ(terminal.painter.output(), cup(2, 80) + "|");
+  terminal.painter.clear_output();
+  // And the next drawing never relies on the pending wrap.
+  terminal.model.put('n');
+  EXPECT_EQ(terminal.step(), cup(3, 1) + "n");
+}
+
+TEST(Renderer, AfterRawOutputTheEndLeavesTheCursorWhereTheReportPutIt) {
+  cleared_terminal terminal;
+  terminal.model.toggle_key_row();
+  terminal.step();
+  terminal.painter.forget_cursor();
+  terminal.model.toggle_key_row();
+  EXPECT_EQ(terminal.finish(),
+            "\x1b"
+            "7" +
+                cup(25, 1) + "\x1b[K" +
+                "\x1b"
+                "8" +
+                SHOW);
+}
+
+TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
+  cleared_terminal terminal;
+  terminal.painter.set_terminal_size(40, 10);
+  terminal.painter.invalidate();
+  terminal.model.mark_all_dirty();
+  std::string expected = HIDE + "\x1b[0m";
+  for (int row = 1; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
+  EXPECT_EQ(terminal.step(), expected);
+
+  terminal.model.set_cursor({24, 1});
+  put_text(terminal.model, "\r");
+  terminal.model.set_cursor({1, 1});
+  put_text(terminal.model, "top");
+  // Without a scroll region the viewport is rewritten; rows past the
+  // terminal's height are not drawn.
+  expected = cup(1, 1) + "top" + std::string(37, ' ');
+  for (int row = 2; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
+  EXPECT_EQ(terminal.step(), expected);
+}
+
+TEST(Renderer, OtherCharsetsGetTheirOwnBytesOrTheSubstitute) {
+  lira::glyph_table latin5 = lira::glyph_table::for_charset("ISO-8859-9");
+  if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
+  screen_model model;
+  renderer painter(80, 25, latin5);
+  model.clear();
+  painter.render(model, cursor_shape::hidden);
+  painter.clear_output();
+  put_text(model, "\x80\x98\x9E\xA6\x01");
+  painter.render(model, cursor_shape::hidden);
+  EXPECT_EQ(painter.output(), cup(1, 1) + "\xC7\xDD\xDE\xD0?");
+}
+
+}  // namespace
+}  // namespace lira_test

@@ -1,0 +1,262 @@
+// String values: assignment, comparison, the temporaries' limit and the
+// bounded, compacted string space; and that the menus' polling allocates
+// nothing per pass.
+#include "console/strings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.hpp"
+#include "lifecycle/errors.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Every allocation of this test binary is counted.
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using lira::string_value;
+using lira::string_variable;
+
+std::string text(string_value value) {
+  return {reinterpret_cast<const char*>(value.bytes().data()), value.length()};
+}
+
+string_value temporary(const std::string& bytes) {
+  return string_value::temporary(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size());
+}
+string_value constant(const std::string& bytes) {
+  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                bytes.size());
+}
+
+int error_number_of(void (*step)()) {
+  try {
+    step();
+  } catch (const lira::run_time_error& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+class Strings : public ::testing::Test {
+ protected:
+  void SetUp() override { lira::string_space_init(4096); }
+};
+
+TEST_F(Strings, CompareOrdersBytewiseThenByLength) {
+  struct row {
+    std::string first, second;
+    int order;
+  };
+  const row rows[] = {
+      {"1", "1", 0},
+      {"", "1", -1},
+      {"", "", 0},
+      {std::string("\0;", 2), "1", -1},  // F1 before "1"
+      {"12", "1", 1},
+      {"1", "12", -1},
+      {"\xff", "\x01", 1},  // unsigned bytes
+      {std::string("a\0b", 3), std::string("a\0c", 3), -1},
+      {"\x80", "\x7f", 1},
+      {"2", "1", 1},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(lira::compare_strings(constant(r.first), constant(r.second)), r.order)
+        << r.first << " / " << r.second;
+    EXPECT_EQ(lira::compare_strings(temporary(r.first), constant(r.second)), r.order);
+    EXPECT_EQ(lira::compare_strings(constant(r.first), temporary(r.second)), r.order);
+    EXPECT_EQ(lira::string_temporaries_alive(), 0) << "compare consumes its temporaries";
+  }
+  EXPECT_EQ(lira::string_space_used(), 0u);
+}
+
+TEST_F(Strings, AssignTakesTheBytesAndReleasesThePrevious) {
+  string_variable v;
+  EXPECT_EQ(text(v.value()), "");
+  assign_string(v, constant("abc"));
+  EXPECT_EQ(text(v.value()), "abc");
+  EXPECT_EQ(lira::string_space_used(), 3 + lira::STRING_HEADER_SIZE);
+  EXPECT_EQ(lira::string_temporaries_alive(), 0);
+
+  // A temporary's storage passes over without copying.
+  string_value t = temporary("xy");
+  const unsigned char* storage = t.bytes().data();
+  assign_string(v, t);
+  EXPECT_EQ(text(v.value()), "xy");
+  EXPECT_EQ(v.value().bytes().data(), storage);
+  EXPECT_EQ(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
+  EXPECT_EQ(lira::string_temporaries_alive(), 0);
+
+  assign_string(v, v.value());  // from itself
+  EXPECT_EQ(text(v.value()), "xy");
+  EXPECT_EQ(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
+
+  string_variable w;
+  assign_string(w, v.value());
+  assign_string(v, string_value{});  // the empty constant
+  EXPECT_EQ(text(v.value()), "");
+  EXPECT_TRUE(v.value().empty());
+  EXPECT_EQ(text(w.value()), "xy");
+  EXPECT_EQ(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
+}
+
+TEST_F(Strings, EmptyResultsAreTheSharedConstant) {
+  string_value empty = temporary("");
+  EXPECT_FALSE(empty.is_temporary());
+  EXPECT_EQ(lira::string_temporaries_alive(), 0);
+  EXPECT_EQ(lira::string_space_used(), 0u);
+}
+
+TEST_F(Strings, TwentyTemporariesAtMost) {
+  std::vector<string_value> held;
+  for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) held.push_back(temporary("t"));
+  EXPECT_EQ(lira::string_temporaries_alive(), 20);
+  EXPECT_EQ(error_number_of([] { temporary("one too many"); }), 16);
+  lira::release_string(held.back());
+  held.pop_back();
+  EXPECT_EQ(error_number_of([] {
+              string_value t = temporary("fits again");
+              lira::release_string(t);
+            }),
+            0);
+  for (string_value& t : held) lira::release_string(t);
+  EXPECT_EQ(lira::string_temporaries_alive(), 0);
+  EXPECT_EQ(lira::string_space_used(), 0u);
+}
+
+TEST_F(Strings, BoundedStringSpace) {
+  lira::string_space_init(5 * (1 + lira::STRING_HEADER_SIZE));
+  std::vector<string_value> held;
+  for (int i = 0; i < 5; ++i) held.push_back(temporary("x"));
+  EXPECT_EQ(error_number_of([] { temporary("y"); }), 14);
+  EXPECT_EQ(lira::string_temporaries_alive(), 5) << "a failed temporary leaves nothing";
+  lira::release_string(held[2]);
+  string_value again = temporary("z");
+  EXPECT_EQ(text(again), "z");
+  lira::release_string(again);
+  for (string_value& t : held) lira::release_string(t);
+  // An assignment whose copy does not fit leaves the variable as it was.
+  lira::string_space_init(4 + lira::STRING_HEADER_SIZE);
+  string_variable v;
+  assign_string(v, constant("abcd"));
+  EXPECT_EQ(error_number_of([] {
+              string_variable w;
+              assign_string(w, constant("e"));
+            }),
+            14);
+  EXPECT_EQ(text(v.value()), "abcd");
+}
+
+TEST_F(Strings, CompactionKeepsEveryLiveString) {
+  // A space just big enough for its live strings: churn forces compaction
+  // again and again, and every handle still shows its bytes.
+  lira::string_space_init(3 * (3 + lira::STRING_HEADER_SIZE));
+  string_variable early;
+  string_variable keep;
+  string_variable churn;
+  assign_string(early, constant("zzz"));
+  assign_string(keep, constant("abc"));
+  assign_string(early, string_value{});  // a hole below "keep"
+
+  const string_value keep_handle = keep.value();
+  const unsigned char* first_place = keep_handle.bytes().data();
+  bool moved = false;
+  for (int i = 0; i < 1000; ++i) {
+    assign_string(churn, churn.value());  // the copy's source lies in the space itself
+    const std::string bytes = i % 2 == 0 ? "def" : "ghi";
+    assign_string(churn, temporary(bytes));
+    ASSERT_EQ(text(churn.value()), bytes);
+    ASSERT_EQ(text(keep_handle), "abc");
+    moved = moved || keep_handle.bytes().data() != first_place;
+  }
+  string_variable filler;
+  assign_string(filler, constant("jkl"));
+  EXPECT_EQ(lira::string_space_used(), 3 * (3 + lira::STRING_HEADER_SIZE));
+  EXPECT_EQ(text(keep.value()), "abc");
+  EXPECT_EQ(text(filler.value()), "jkl");
+  EXPECT_TRUE(moved) << "compaction slid the string down over the hole";
+}
+
+TEST_F(Strings, ReinitialisingEmptiesWhatLived) {
+  string_variable v;
+  assign_string(v, constant("old"));
+  lira::string_space_init(64);
+  EXPECT_TRUE(v.value().empty());
+  EXPECT_EQ(lira::string_space_used(), 0u);
+}
+
+TEST_F(Strings, TooLongIsRefused) {
+  EXPECT_EQ(error_number_of([] {
+              std::string big(lira::STRING_MAX_LENGTH + 1, 'x');
+              temporary(big);
+            }),
+            15);
+}
+
+// One pass of a menu: poll, assign to menu_key, compare with the key texts.
+int menu_pass(string_variable& menu_key) {
+  assign_string(menu_key, lira::poll_key());
+  for (const char* key_text : {"1", "2", "3"}) {
+    if (lira::compare_strings(menu_key.value(), string_value::constant(
+                                                    reinterpret_cast<const unsigned char*>(key_text), 1)) == 0) {
+      return key_text[0];
+    }
+  }
+  return 0;
+}
+
+constexpr int PASSES = 100000;
+
+TEST_F(Strings, PollingAllocatesNothingPerPass) {
+  std::vector<lira::key_event> keys;
+  for (int i = 0; i < PASSES; ++i) {
+    keys.push_back(i % 3 == 0 ? lira::key_event{'1', 0} : lira::special_key(lira::scan::F1));
+  }
+  string_variable menu_key;
+  lira::keyboard_start_scripted(keys);
+  menu_pass(menu_key);  // the first use may set the string space up
+  long before = allocations.load();
+  int ones = 0;
+  for (int i = 1; i < PASSES; ++i) ones += menu_pass(menu_key) == '1' ? 1 : 0;
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(ones, (PASSES - 1) / 3);
+  EXPECT_LE(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
+
+  // No key waiting: the empty constant, still nothing allocated.
+  before = allocations.load();
+  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_TRUE(menu_key.value().empty());
+  EXPECT_EQ(lira::string_space_used(), 0u);
+
+  // Redirected input: one byte per pass.
+  lira::keyboard_start_redirected_bytes(std::string(PASSES, 'x'));
+  before = allocations.load();
+  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(text(menu_key.value()), "x");
+  EXPECT_EQ(lira::string_temporaries_alive(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "lifecycle/reports.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "lifecycle/program_end.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+const std::string NAME = LIRA_MODULE_NAME_PADDED_TEXT;
+
+std::string body_of(std::uint16_t number, std::uint16_t offset) {
+  unsigned char out[lira::REPORT_BODY_CAPACITY];
+  std::size_t length = lira::compose_report_body(number, offset, out);
+  return std::string(out, out + length);
+}
+
+TEST(report_body, names_message_module_and_failing_point) {
+  struct body_case {
+    std::uint16_t number;
+    std::uint16_t offset;
+    std::string body;
+  };
+  const body_case cases[] = {
+      {0x1006, 0x0012, "Overflow in module " + NAME + " at address 1F4B:0012"},
+      {0x103E, 0xABCD, "Unprintable error in module " + NAME + " at address 1F4B:ABCD"},
+      {0x100D, 0x0000, "Type mismatch in module " + NAME + " at address 1F4B:0000"},
+      {0x100B, 0x0F0A, "Division by zero in module " + NAME + " at address 1F4B:0F0A"},
+      {0x9007, 0x00FF, "Out of stack space in module " + NAME + " at address 1F4B:00FF"},
+      // From 9400h on no " in ": the text itself leads into "module ".
+      {0x9400, 0x1000, "No line number in module " + NAME + " at address 1F4B:1000"},
+      // Start-up errors carry no address.
+      {0x9801, 0x0001, "Error during run-time initialization"},
+      {0x9802, 0x0001, "Out of memory"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(body_of(c.number, c.offset), c.body) << std::hex << c.number;
+}
+
+TEST(report_body, longest_texts_fit_the_buffer) {
+  for (std::uint16_t range : {0x1000, 0x8000, 0x9000, 0x9400})
+    for (std::uint16_t low = 0; low < 0x100; ++low)
+      ASSERT_LE(body_of(static_cast<std::uint16_t>(range + low), 0xFFFF).size(),
+                lira::REPORT_BODY_CAPACITY);
+}
+
+TEST(report_exit_status, is_255_except_for_stop) {
+  EXPECT_EQ(lira::report_exit_status(0x1006), 255);
+  EXPECT_EQ(lira::report_exit_status(0x103E), 255);
+  EXPECT_EQ(lira::report_exit_status(0x9006), 0);
+}
+
+// A console that records, on standard output itself, when it is flushed.
+int raw_writes = 0;
+int line_ends = 0;
+
+std::string captured_stdout(void (*writer)()) {
+  int pipe_ends[2];
+  EXPECT_EQ(pipe(pipe_ends), 0);
+  int saved = dup(STDOUT_FILENO);
+  dup2(pipe_ends[1], STDOUT_FILENO);
+  writer();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(pipe_ends[1]);
+  std::string out;
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  return out;
+}
+
+TEST(write_raw, flushes_the_console_once_before_the_first_raw_bytes) {
+  lira::console_link link;
+  link.flush = [] { (void)!write(STDOUT_FILENO, "<collected>", 11); };
+  link.raw_written = [] { ++raw_writes; };
+  link.report_line_end = [] { ++line_ends; };
+  lira::attach_console(link);
+  std::string out = captured_stdout([] {
+    static const unsigned char text[] = {'a', 'b'};
+    lira::write_raw(text, sizeof text);
+    lira::report_line_end();
+    lira::write_raw(text, 1);
+  });
+  EXPECT_EQ(out, "<collected>ab\r\na");
+  EXPECT_EQ(raw_writes, 3);
+  EXPECT_EQ(line_ends, 1);
+
+  // A console attached anew may have collected output again.
+  lira::attach_console(lira::console_link{});
+  out = captured_stdout([] {
+    static const unsigned char text[] = {'c'};
+    lira::write_raw(text, sizeof text);
+  });
+  EXPECT_EQ(out, "<collected>c");
+}
+
+// The driver run with redirected standard input and output.
+struct driver_case {
+  std::vector<std::string> arguments;
+  std::string output;
+  int status;
+};
+
+void expect_driver(const driver_case& c) {
+  std::vector<std::string> argv = {LIRA_LIFECYCLE_DRIVER};
+  argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+  auto result = lira_test::run_redirected(argv, "");
+  std::string label;
+  for (const auto& a : c.arguments) label += a + " ";
+  EXPECT_EQ(result.output, c.output) << label;
+  EXPECT_EQ(result.status, c.status) << label;
+}
+
+TEST(run_time_error_report, redirected_bytes_and_status) {
+  const driver_case cases[] = {
+      {{"report", "6", "0x0012"},
+       "\r\nOverflow in module " + NAME + " at address 1F4B:0012\r\n",
+       255},
+      {{"report", "62", "0xABCD"},
+       "\r\nUnprintable error in module " + NAME + " at address 1F4B:ABCD\r\n",
+       255},
+      {{"report", "13", "7"},
+       "\r\nType mismatch in module " + NAME + " at address 1F4B:0007\r\n",
+       255},
+      {{"report", "0x9400", "0x10"},
+       "\r\nNo line number in module " + NAME + " at address 1F4B:0010\r\n",
+       255},
+      {{"report", "0x9006", "0x20"}, "\r\nSTOP in module " + NAME + " at address 1F4B:0020\r\n", 0},
+      {{"report", "0x9801", "0x20"}, "\r\nError during run-time initialization\r\n", 255},
+  };
+  for (const auto& c : cases) expect_driver(c);
+}
+
+TEST(run_time_error_report, before_the_program_runs) {
+  const driver_case cases[] = {
+      // The start-up form: the text alone.
+      {{"startup", "7"}, "Out of memory", 0},
+      {{"startup", "0x9801"}, "Error during run-time initialization", 0},
+      {{"startup", "0x9802"}, "Out of memory", 0},
+      // The fatal report.
+      {{"startup", "0x9A02"}, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255},
+      {{"startup", "0x9A04"}, "\r\nrun-time error R6004\r\n- DOS 2.10 or later required", 255},
+  };
+  for (const auto& c : cases) expect_driver(c);
+}
+
+TEST(run_time_error_report, recovered_error_goes_on_and_the_next_one_ends_the_program) {
+  expect_driver({{"recover"},
+                 "recovered 13\r\n\r\nOverflow in module " + NAME + " at address 1F4B:0004\r\n",
+                 255});
+}
+
+TEST(break_program, redirected_writes_break_alone_with_status_0) {
+  expect_driver({{"break"}, "*Break*", 0});
+}
+
+TEST(fault_routing, sigfpe_becomes_the_report_of_error_11_or_6) {
+  const std::string at = " in module " + NAME + " at address 1F4B:0021\r\n";
+  const driver_case cases[] = {
+      {{"fault-int"}, "\r\nDivision by zero" + at, 255},
+      {{"fault-float-div"}, "\r\nDivision by zero" + at, 255},
+      {{"fault-overflow"}, "\r\nOverflow" + at, 255},
+      // Before the program runs: the start-up form.
+      {{"fault-int", "startup"}, "Division by zero", 0},
+  };
+  for (const auto& c : cases) expect_driver(c);
+}
+
+}  // namespace
