@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -105,6 +106,32 @@ inline void send_redirected(std::uint8_t byte) {
       send(byte);
       ++state.column_counter;
       return;
+  }
+}
+
+// The bytes that redirected output sends as they are and that count one
+// column each: all but 9 to 13.
+inline bool is_plain(std::uint8_t byte) { return static_cast<std::uint8_t>(byte - 9) > 4; }
+
+// A whole item: runs of plain bytes are copied at once.
+void send_redirected_run(const unsigned char* bytes, std::size_t length) {
+  std::size_t at = 0;
+  while (at < length) {
+    std::size_t end = at;
+    while (end < length && is_plain(bytes[end])) ++end;
+    while (at < end) {
+      auto filled = static_cast<std::size_t>(output_length);
+      if (filled == OUTPUT_CAPACITY) {
+        write_out_collected();
+        filled = 0;
+      }
+      std::size_t chunk = std::min(end - at, OUTPUT_CAPACITY - filled);
+      std::memcpy(output_bytes + filled, bytes + at, chunk);
+      output_length = static_cast<std::sig_atomic_t>(filled + chunk);
+      state.column_counter += static_cast<int>(chunk);
+      at += chunk;
+    }
+    if (at < length) send_redirected(bytes[at++]);
   }
 }
 
@@ -300,7 +327,7 @@ void print_item(const unsigned char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) state.model.put(bytes[i]);
     state.wanted = cursor_shape::hidden;
   } else {
-    for (std::size_t i = 0; i < length; ++i) send_redirected(bytes[i]);
+    send_redirected_run(bytes, length);
   }
 }
 

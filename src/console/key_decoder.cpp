@@ -37,13 +37,13 @@ constexpr pc_key INS{82, 82, 146, 162};
 constexpr pc_key DEL{83, 83, 147, 163};
 constexpr pc_key SHIFT_TAB{15, 15, 148, 165};
 constexpr pc_key F[12] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 };
 // Linux console and VT220 F13..F20: the shifted F3..F10.
 constexpr pc_key SHIFTED_F[8] = {
-    {86, 86, 96, 106}, {87, 87, 97, 107},  {88, 88, 98, 108},  {89, 89, 99, 109},
+    {86, 86, 96, 106},  {87, 87, 97, 107},  {88, 88, 98, 108},  {89, 89, 99, 109},
     {90, 90, 100, 110}, {91, 91, 101, 111}, {92, 92, 102, 112}, {93, 93, 103, 113},
 };
 
@@ -51,8 +51,8 @@ constexpr pc_key SHIFTED_F[8] = {
 // modifier parameter taken out and the rxvt finals ^ $ @ turned into ~.
 struct sequence_row {
   std::string_view tail;
-  const pc_key* key;          // a special key, or null for a keypad character
-  std::uint8_t character;     // the keypad character
+  const pc_key* key;           // a special key, or null for a keypad character
+  std::uint8_t character;      // the keypad character
   unsigned implied_modifiers;  // what the sequence itself says (rxvt)
 };
 
@@ -144,9 +144,9 @@ constexpr sequence_row SEQUENCES[] = {
 
 // Alt with an ordinary key: the PC scan code of that key.
 std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
-  constexpr std::string_view TOP = "qwertyuiop";   // 16..25
+  constexpr std::string_view TOP = "qwertyuiop";      // 16..25
   constexpr std::string_view HOME_ROW = "asdfghjkl";  // 30..38
-  constexpr std::string_view BOTTOM = "zxcvbnm";   // 44..50
+  constexpr std::string_view BOTTOM = "zxcvbnm";      // 44..50
   if (character == erase || character == 0x7F || character == 0x08) return 14;
   if (character == 0x0D) return 28;
   if (character == 0x09) return 165;
@@ -154,7 +154,8 @@ std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
   if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(120 + character - '1');
   if (character >= 0x80) return 0;
   const char c = static_cast<char>(character);
-  if (auto at = TOP.find(c); at != std::string_view::npos) return static_cast<std::uint8_t>(16 + at);
+  if (auto at = TOP.find(c); at != std::string_view::npos)
+    return static_cast<std::uint8_t>(16 + at);
   if (auto at = HOME_ROW.find(c); at != std::string_view::npos) {
     return static_cast<std::uint8_t>(30 + at);
   }
@@ -162,19 +163,32 @@ std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
     return static_cast<std::uint8_t>(44 + at);
   }
   switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    default:
+      return 0;
   }
 }
 

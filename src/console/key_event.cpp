@@ -13,7 +13,15 @@ struct special_key_row {
 // The special keys with a key code of their own; the cursor and editing keys
 // carry the control byte of their editing action.
 constexpr std::array<special_key_row, 25> SPECIAL_KEYS = {{
-    {59, 32}, {60, 33}, {61, 34}, {62, 35}, {63, 36}, {64, 37}, {65, 38}, {66, 39}, {67, 40},
+    {59, 32},
+    {60, 33},
+    {61, 34},
+    {62, 35},
+    {63, 36},
+    {64, 37},
+    {65, 38},
+    {66, 39},
+    {67, 40},
     {68, 41},  // F1..F10
     {scan::F11, 42},
     {scan::F12, 43},

@@ -182,7 +182,9 @@ void keyboard_end() {
   put_input_offset_back();
 }
 
-bool input_is_console() { return console_input; }
+bool input_is_console() {
+  return console_input;
+}
 
 bool peek_key() {
   if (has_lookahead) return true;

@@ -295,7 +295,7 @@ class editor {
     if (quiet_) return;
     if (position + 1 == old_cursor) {
       step_back();
-    } else if (position == old_cursor + 1) {
+    } else if (position > old_cursor && position - old_cursor == 1) {
       put_char_screen(s_.buffer[old_cursor]);
       show_past_deferred_wrap();
     } else {

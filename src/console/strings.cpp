@@ -85,7 +85,8 @@ void ensure_space() {
 // into a block, or anything else) follows its block.
 void compact(const unsigned char*& tracked) {
   const bool tracking = in_arena(tracked);
-  const std::size_t tracked_at = tracking ? static_cast<std::size_t>(tracked - space.arena.get()) : 0;
+  const std::size_t tracked_at =
+      tracking ? static_cast<std::size_t>(tracked - space.arena.get()) : 0;
   std::size_t write = 0;
   for (std::size_t at = 0; at < space.top;) {
     const std::size_t size = BLOCK_HEADER + block_length(at);
@@ -105,7 +106,8 @@ void compact(const unsigned char*& tracked) {
 // Storage for `length` (>= 1) bytes owned by `owner`, filled from `source`
 // (which may itself lie in the string space).
 unsigned char* allocate(string_descriptor* owner, const unsigned char* source, std::size_t length) {
-  if (space.used + STRING_HEADER_SIZE + length > space.budget) raise_error(ERROR_OUT_OF_STRING_SPACE);
+  if (space.used + STRING_HEADER_SIZE + length > space.budget)
+    raise_error(ERROR_OUT_OF_STRING_SPACE);
   const std::size_t size = BLOCK_HEADER + length;
   if (space.top + size > space.capacity) compact(source);
   const std::size_t at = space.top;
@@ -167,7 +169,9 @@ void release_string(string_value& value) {
   --temporaries_alive;
 }
 
-string_variable::~string_variable() { release_block(held_.data); }
+string_variable::~string_variable() {
+  release_block(held_.data);
+}
 
 string_value string_variable::value() const {
   string_value value;
@@ -203,10 +207,16 @@ int compare_strings(string_value first, string_value second) {
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-void string_space_init(std::size_t bytes) { set_up(bytes); }
+void string_space_init(std::size_t bytes) {
+  set_up(bytes);
+}
 
-std::size_t string_space_used() { return space.used; }
+std::size_t string_space_used() {
+  return space.used;
+}
 
-int string_temporaries_alive() { return temporaries_alive; }
+int string_temporaries_alive() {
+  return temporaries_alive;
+}
 
 }  // namespace lira

@@ -170,7 +170,9 @@ std::uint8_t terminal_erase_character() {
   return saved_mode.c_cc[VERASE];
 }
 
-std::span<const unsigned char> terminal_pending_input() { return {queue, queued}; }
+std::span<const unsigned char> terminal_pending_input() {
+  return {queue, queued};
+}
 
 void terminal_consume_input(std::size_t count) {
   if (count >= queued) {

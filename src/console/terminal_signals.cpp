@@ -39,9 +39,13 @@ void on_stop(int) {
   errno = saved_errno;
 }
 
-void on_continue(int) { continued = 1; }
+void on_continue(int) {
+  continued = 1;
+}
 
-void on_resize(int) { resized = 1; }
+void on_resize(int) {
+  resized = 1;
+}
 
 void install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
@@ -63,7 +67,9 @@ void install_terminal_signals() {
   install(SIGWINCH, on_resize);
 }
 
-bool terminal_signal_pending() { return continued != 0 || resized != 0; }
+bool terminal_signal_pending() {
+  return continued != 0 || resized != 0;
+}
 
 void handle_terminal_signals() {
   bool redraw = false;

@@ -31,27 +31,6 @@ constexpr std::int32_t floor_divide_65536(std::int32_t n) {
 constexpr int FRACTION_BITS = 72;
 constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
 
-constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
-                                             10ULL,
-                                             100ULL,
-                                             1000ULL,
-                                             10000ULL,
-                                             100000ULL,
-                                             1000000ULL,
-                                             10000000ULL,
-                                             100000000ULL,
-                                             1000000000ULL,
-                                             10000000000ULL,
-                                             100000000000ULL,
-                                             1000000000000ULL,
-                                             10000000000000ULL,
-                                             100000000000000ULL,
-                                             1000000000000000ULL,
-                                             10000000000000000ULL,
-                                             100000000000000000ULL,
-                                             1000000000000000000ULL,
-                                             10000000000000000000ULL};
-
 }  // namespace
 
 std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits) {
@@ -87,29 +66,6 @@ digit_record decimal_digits(double magnitude) {
 
   trimmed_digits trimmed = trim_zeros(digits);
   return {trimmed.digits, static_cast<std::uint8_t>(DECIMAL_DIGITS_MAX - trimmed.zeros), k};
-}
-
-std::uint64_t power_of_ten(int n) { return POWERS_OF_TEN[n]; }
-
-trimmed_digits trim_zeros(std::uint64_t digits) {
-  int zeros = 0;
-  if (digits % 100000000 == 0) {
-    digits /= 100000000;
-    zeros += 8;
-  }
-  if (digits % 10000 == 0) {
-    digits /= 10000;
-    zeros += 4;
-  }
-  if (digits % 100 == 0) {
-    digits /= 100;
-    zeros += 2;
-  }
-  if (digits % 10 == 0) {
-    digits /= 10;
-    zeros += 1;
-  }
-  return {digits, zeros};
 }
 
 }  // namespace lira

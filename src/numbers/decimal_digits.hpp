@@ -25,15 +25,52 @@ digit_record decimal_digits(double magnitude);
 // the significand; it is ⌊log10 a⌋ or ⌊log10 a⌋ + 1.
 std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits);
 
-// 10^n for n from 0 to 19.
-std::uint64_t power_of_ten(int n);
+inline constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL,
+                                                    1000000000000000000ULL,
+                                                    10000000000000000000ULL};
 
-// Removes trailing zero digits from a nonzero digit string held as an
-// integer, counting them.
+// Removes the trailing zero digits (at most 15) of a nonzero digit string
+// held as an integer, counting them.
 struct trimmed_digits {
   std::uint64_t digits;
   int zeros;
 };
-trimmed_digits trim_zeros(std::uint64_t digits);
+constexpr trimmed_digits trim_zeros(std::uint64_t digits) {
+  int zeros = 0;
+  if (digits % 100000000 == 0) {
+    digits /= 100000000;
+    zeros += 8;
+  }
+  if (digits % 10000 == 0) {
+    digits /= 10000;
+    zeros += 4;
+  }
+  if (digits % 100 == 0) {
+    digits /= 100;
+    zeros += 2;
+  }
+  if (digits % 10 == 0) {
+    digits /= 10;
+    zeros += 1;
+  }
+  return {digits, zeros};
+}
 
 }  // namespace lira

@@ -71,18 +71,26 @@ inline extended extended_from_double(double d) {
 
 // The exact product rounded once to a 64-bit significand, ties to even.
 // The 128-bit product of two significands in [2^63, 2^64) lies in
-// [2^126, 2^128), so one of two shifts normalises it.
+// [2^126, 2^128); one left shift at most brings its leading bit to 127, and
+// the low 64 bits are then the part rounded away.
 constexpr extended multiply(const extended& a, const extended& b) {
   if (a.is_zero() || b.is_zero()) return {};
   uint128 product = uint128{a.significand} * b.significand;
-  bool top = (product >> 127) != 0;
-  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + (top ? 1 : 0);
-  uint128 rounded = round_shift_even(product, top ? 64 : 63);
-  if ((rounded >> 64) != 0) {  // rounding carried into a new leading bit
-    rounded >>= 1;
-    ++exponent;
+  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1;
+  if ((product >> 127) == 0) {
+    product <<= 1;
+    --exponent;
   }
-  return {static_cast<std::uint64_t>(rounded), exponent};
+  auto high = static_cast<std::uint64_t>(product >> 64);
+  auto low = static_cast<std::uint64_t>(product);
+  constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+  if (low > HALF || (low == HALF && (high & 1) != 0)) {
+    if (++high == 0) {  // rounding carried into a new leading bit
+      high = HALF;
+      ++exponent;
+    }
+  }
+  return {high, exponent};
 }
 
 // Rounds a magnitude to the nearest double, ties to even, with subnormals and

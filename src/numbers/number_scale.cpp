@@ -2,48 +2,7 @@
 
 #include <bit>
 
-#include "numbers/pow10_table.hpp"
-
 namespace lira {
-namespace {
-
-constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
-                                             10ULL,
-                                             100ULL,
-                                             1000ULL,
-                                             10000ULL,
-                                             100000ULL,
-                                             1000000ULL,
-                                             10000000ULL,
-                                             100000000ULL,
-                                             1000000000ULL,
-                                             10000000000ULL,
-                                             100000000000ULL,
-                                             1000000000000ULL,
-                                             10000000000000ULL,
-                                             100000000000000ULL,
-                                             1000000000000000ULL,
-                                             10000000000000000ULL,
-                                             100000000000000000ULL,
-                                             1000000000000000000ULL,
-                                             10000000000000000000ULL};
-
-}  // namespace
-
-// digits < 10^count, so the padded value stays below 10^19 < 2^64.
-std::uint64_t pad_significand(std::uint64_t digits, int count) {
-  return digits * POWERS_OF_TEN[19 - count];
-}
-
-extended scale_decimal(std::uint64_t significand, std::int32_t e) {
-  extended y = extended_from_u64(significand);
-  const auto& table = e > 0 ? pow10_table.positive : pow10_table.negative;
-  auto q = static_cast<std::uint32_t>(e < 0 ? -e : e);  // at most 346 = 5*64 + 3*8 + 2
-  for (int group = 0; group < 3 && q != 0; ++group, q >>= 3) {
-    if ((q & 7) != 0) y = multiply(y, table[group][q & 7]);
-  }
-  return y;
-}
 
 // From the double's fields: m * 2^(E - 52) with m in [2^52, 2^53). A normal
 // single keeps 24 bits (m / 2^29); a subnormal one counts units of 2^-149,

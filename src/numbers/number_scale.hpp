@@ -2,6 +2,8 @@
 // ten in the extended format, and the roundings to a double and to a single.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "numbers/extended.hpp"
@@ -21,12 +23,54 @@ constexpr std::int32_t scale_exponent(std::int64_t point, std::int32_t exponent)
   return static_cast<std::int32_t>(e);
 }
 
-// The unpadded significand of `count` digits padded with zeros to 19 digits.
-std::uint64_t pad_significand(std::uint64_t digits, int count);
+// 10^0 to 10^19, all below 2^64.
+inline constexpr auto POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// The rounded product of two extended numbers, as multiply() gives it, in
+// 64-bit halves without branches on the data: the product of two significands
+// in [2^63, 2^64) lies in [2^126, 2^128), so a shift by one at most brings its
+// leading bit to bit 127; the high half is then the kept significand and the
+// low half the rest, compared with the half unit 2^63.
+inline extended multiply_rounded(const extended& a, const extended& b) {
+  uint128 product = uint128{a.significand} * b.significand;
+  auto high = static_cast<std::uint64_t>(product >> 64);
+  auto low = static_cast<std::uint64_t>(product);
+  auto shift = static_cast<unsigned>(1 - (high >> 63));
+  high = (high << shift) | ((low >> 63) & shift);
+  low <<= shift;
+  constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1 - static_cast<int>(shift);
+  high += static_cast<std::uint64_t>((low > HALF) | ((low == HALF) & (high & 1)));
+  if (high == 0) {  // rounding carried out of 64 bits: the value is 2^64 units
+    high = HALF;
+    ++exponent;
+  }
+  return {high, exponent};
+}
+
+// The unpadded significand of `count` digits padded with zeros to 19 digits;
+// digits < 10^count, so the padded value stays below 10^19 < 2^64.
+inline std::uint64_t pad_significand(std::uint64_t digits, int count) {
+  return digits * POWERS_OF_TEN[19 - count];
+}
 
 // significand * 10^e: the exact significand, then one rounded product per
 // nonzero octal digit of |e|, lowest digit first (e within the clamp).
-extended scale_decimal(std::uint64_t significand, std::int32_t e);
+inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
+  if (significand == 0) return {};
+  extended y = extended_from_u64(significand);
+  const auto& table = e > 0 ? pow10_table.positive : pow10_table.negative;
+  auto q = static_cast<std::uint32_t>(e < 0 ? -e : e);  // at most 346 = 5*64 + 3*8 + 2
+  for (int group = 0; group < 3 && q != 0; ++group, q >>= 3) {
+    if ((q & 7) != 0) y = multiply_rounded(y, table[group][q & 7]);
+  }
+  return y;
+}
 
 // Whether a scaled magnitude is too large for a double (it reaches B).
 inline bool overflows_double(const extended& y) {

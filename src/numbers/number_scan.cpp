@@ -3,13 +3,6 @@
 namespace lira {
 namespace {
 
-// Skips the blanks of a decimal number; the character found is looked at,
-// and the skipped blanks stay consumed whether or not it is taken.
-inline std::size_t skip_number_blanks(const unsigned char* line, std::size_t position) {
-  while (is_number_blank(line[position])) ++position;
-  return position;
-}
-
 inline unsigned radix_digit(unsigned char c) {
   unsigned d = static_cast<unsigned>(c - '0');
   if (d < 10) return d;
@@ -18,96 +11,6 @@ inline unsigned radix_digit(unsigned char c) {
 }
 
 }  // namespace
-
-decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
-  decimal_scan scan;
-  std::size_t at = skip_number_blanks(line, position);
-  if (line[at] == '+' || line[at] == '-') {
-    scan.negative = line[at] == '-';
-    at = skip_number_blanks(line, at + 1);
-  }
-
-  // The digits are taken in runs: the inner loops see only digits, and the
-  // blanks between runs are skipped where a run ends, so the common case
-  // pays one test per digit.
-  bool any_digit = false;
-  for (;;) {
-    auto d = static_cast<unsigned>(line[at] - '0');
-    if (d < 10) {
-      any_digit = true;
-      if (scan.digit_count == 0 && d == 0) {  // a leading zero before the point: no effect
-        ++at;
-        continue;
-      }
-      do {
-        if (scan.digit_count < SIGNIFICAND_DIGITS) {
-          scan.digits = scan.digits * 10 + d;
-          ++scan.digit_count;
-        }
-        ++scan.point;
-        d = static_cast<unsigned>(line[++at] - '0');
-      } while (d < 10);
-      continue;
-    }
-    if (!is_number_blank(line[at])) break;
-    ++at;
-  }
-  scan.significant = static_cast<std::size_t>(scan.point);
-
-  if (line[at] == '.') {
-    scan.has_point = true;
-    ++at;
-    for (;;) {
-      auto d = static_cast<unsigned>(line[at] - '0');
-      if (d < 10) {
-        any_digit = true;
-        if (scan.digit_count == 0 && d == 0) {  // a leading zero after the point moves it
-          --scan.point;
-          ++scan.fraction_digits;
-          ++at;
-          continue;
-        }
-        std::size_t run = at;
-        do {
-          if (scan.digit_count < SIGNIFICAND_DIGITS) {
-            scan.digits = scan.digits * 10 + d;
-            ++scan.digit_count;
-          }
-          d = static_cast<unsigned>(line[++at] - '0');
-        } while (d < 10);
-        scan.significant += at - run;
-        scan.fraction_digits += at - run;
-        continue;
-      }
-      if (!is_number_blank(line[at])) break;
-      ++at;
-    }
-    // A second point is left for the terminator, unless nothing came before it.
-    if (line[at] == '.' && !any_digit) at = skip_number_blanks(line, at + 1);
-  }
-
-  unsigned char c = upper_case(line[at]);
-  if (c == 'E' || c == 'D') {
-    scan.has_exponent_letter = true;
-    at = skip_number_blanks(line, at + 1);
-    bool negative_exponent = false;
-    if (line[at] == '+' || line[at] == '-') {
-      negative_exponent = line[at] == '-';
-      at = skip_number_blanks(line, at + 1);
-    }
-    std::uint32_t x = 0;
-    for (auto d = static_cast<unsigned>(line[at] - '0'); d < 10;
-         d = static_cast<unsigned>(line[at] - '0')) {
-      x = x * 10 + d;
-      if (x > EXPONENT_LIMIT) x = EXPONENT_LIMIT;
-      at = skip_number_blanks(line, at + 1);
-    }
-    scan.exponent =
-        negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
-  }
-  scan.end = at;
-  return scan;
-}
 
 // In integer form every digit is one of the integer's, so with at most 19
 // significant digits the integer is the unpadded significand; with more, the

@@ -2,6 +2,7 @@
 #include "numbers/number_text.hpp"
 
 #include <bit>
+#include <cstring>
 
 #include "numbers/decimal_digits.hpp"
 #include "numbers/round_digits.hpp"
@@ -36,10 +37,6 @@ class text_builder {
  public:
   explicit text_builder(bool negative) { put(negative ? '-' : ' '); }
   void put(char c) { text_.bytes[text_.length++] = static_cast<unsigned char>(c); }
-  void put_digit(std::uint8_t d) { put(static_cast<char>('0' + d)); }
-  void put_zeros(int n) {
-    for (int i = 0; i < n; ++i) put('0');
-  }
   number_text_buffer done() const { return text_; }
 
  private:
@@ -55,42 +52,79 @@ number_text_buffer word_text(const counted_word& word, bool negative) {
   return text.done();
 }
 
+// The two-digit pairs "00" … "99", for writing digits two at a time.
+constexpr char DIGIT_PAIRS[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the four digits of n < 10000 at out.
+void write_four(std::uint32_t n, char* out) {
+  std::memcpy(out, DIGIT_PAIRS + 2 * (n / 100), 2);
+  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (n % 100), 2);
+}
+
+// Writes n < 10^16 as 16 digits with leading zeros; the halves and quarters
+// are independent, so the divisions overlap.
+void write_sixteen(std::uint64_t n, char* out) {
+  auto high = static_cast<std::uint32_t>(n / 100000000);
+  auto low = static_cast<std::uint32_t>(n % 100000000);
+  write_four(high / 10000, out);
+  write_four(high % 10000, out + 4);
+  write_four(low / 10000, out + 8);
+  write_four(low % 10000, out + 12);
+}
+
+// The text is assembled in a scratch buffer with fixed-size copies and
+// fills (digit runs are at most 16 long), then cut to its length.
 number_text_buffer layout(const integer_digits& value, bool negative, int precision, char letter) {
-  text_builder text(negative);
+  char digit_space[32];
+  write_sixteen(value.digits, digit_space);
+  std::memset(digit_space + 16, '0', 16);
   const int m = value.count;
   const int e = value.e;
-  const auto digits = [&](int from, int to) {
-    for (int i = from; i < to; ++i) text.put_digit(value.digits[i]);
-  };
-  bool plain = (e >= -precision && e <= precision) && m + e <= precision;
-  if (plain) {
-    if (e >= 0) {
-      digits(0, m);
-      text.put_zeros(e);
-    } else if (e > -m) {
-      digits(0, m + e);
-      text.put('.');
-      digits(m + e, m);
-    } else {
-      text.put('.');
-      text.put_zeros(-(m + e));
-      digits(0, m);
+  const char* digits = digit_space + 16 - m;  // d1…dm, then padding
+
+  char scratch[64];
+  char* out = scratch;
+  *out++ = negative ? '-' : ' ';
+  if (e >= -precision && e <= precision && m + e <= precision) {
+    if (e >= 0) {  // the digits and e zeros
+      std::memcpy(out, digits, 16);
+      std::memset(out + m, '0', 16);
+      out += m + e;
+    } else if (e > -m) {  // a point inside the digits
+      int before = m + e;
+      std::memcpy(out, digits, 16);
+      out[before] = '.';
+      std::memcpy(out + before + 1, digits + before, 16);
+      out += m + 1;
+    } else {  // a point, zeros, the digits; no zero before the point
+      int zeros = -(m + e);
+      *out++ = '.';
+      std::memset(out, '0', 16);
+      std::memcpy(out + zeros, digits, 16);
+      out += zeros + m;
     }
-    return text.done();
+  } else {
+    int x = e + m - 1;
+    out[0] = digits[0];
+    out[1] = '.';
+    std::memcpy(out + 2, digits + 1, 16);
+    out += m > 1 ? m + 1 : 1;
+    *out++ = letter;
+    *out++ = x >= 0 ? '+' : '-';
+    auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
+    char four[4];
+    write_four(magnitude, four);
+    int width = magnitude >= 100 ? 3 : 2;
+    std::memcpy(out, four + 4 - width, 4);
+    out += width;
   }
-  int x = e + m - 1;
-  text.put_digit(value.digits[0]);
-  if (m > 1) {
-    text.put('.');
-    digits(1, m);
-  }
-  text.put(letter);
-  text.put(x >= 0 ? '+' : '-');
-  int magnitude = x >= 0 ? x : -x;
-  if (magnitude >= 100) text.put_digit(static_cast<std::uint8_t>(magnitude / 100));
-  text.put_digit(static_cast<std::uint8_t>(magnitude / 10 % 10));
-  text.put_digit(static_cast<std::uint8_t>(magnitude % 10));
-  return text.done();
+  number_text_buffer text;
+  std::memcpy(text.bytes, scratch, sizeof text.bytes);
+  text.length = static_cast<std::uint8_t>(out - scratch);
+  return text;
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ suffix_check check_suffix(unsigned char c, const Scan& scan, bool four_decimals_
   }
 }
 
+// The suffix characters lie in "!" (21h) to "@" (40h): one test passes over
+// the usual end of an item.
+constexpr bool may_be_suffix(unsigned char c) {
+  return static_cast<unsigned char>(c - '!') <= '@' - '!';
+}
+
 }  // namespace
 
 parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type) {
@@ -56,8 +62,11 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
     decimal_scan scan = scan_decimal(line, at);
     at = scan.end;
     unsigned char c = line[at];
-    suffix_check suffix =
-        c == '@' ? check_suffix(c, scan, fits_four_decimals(scan)) : check_suffix(c, scan, false);
+    suffix_check suffix;
+    if (may_be_suffix(c)) {
+      suffix =
+          c == '@' ? check_suffix(c, scan, fits_four_decimals(scan)) : check_suffix(c, scan, false);
+    }
     if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
     if (suffix.taken) ++at;
     if (scan.digit_count != 0) {

@@ -4,7 +4,10 @@
 #include "console/console.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "lifecycle/program_end.hpp"
@@ -206,6 +209,54 @@ TEST(NumberItems, TheTrailingBlankCountsForTheFitRule) {
   lira::print_double(5000000.0);
   EXPECT_EQ(lira::console_screen().row_text(2).substr(0, 10), " 5000000  ");
   EXPECT_EQ(lira::cursor_position(), (lira::screen_position{2, 10}));
+}
+
+// Runs `body` in a child in a session of its own (so no terminal is the
+// controlling one) with standard output on a pipe; returns what it wrote.
+std::string output_of_child(const std::function<void()>& body) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "pipe failed";
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    body();
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string output;
+  char chunk[4096];
+  for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+    output.append(chunk, static_cast<std::size_t>(got));
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return output;
+}
+
+TEST(ConsoleStart, WithoutATerminalTheStreamGetsTheBytesByTheEnd) {
+  std::string output = output_of_child([] {
+    lira::console_start();
+    if (lira::output_is_console() || lira::screen_width() != 80 || lira::screen_height() != 25)
+      return;
+    lira::clear_screen();
+    lira::print_string_line(lira::string_value::constant(MENU_ONE));
+    lira::print_string(lira::string_value::constant("open"));
+    lira::console_end();
+  });
+  EXPECT_EQ(output, std::string(MENU_ONE) + CRLF + "open");
+}
+
+TEST(ConsoleStart, TheSignalSafeHandBackWritesWhatWasCollectedOnce) {
+  std::string output = output_of_child([] {
+    lira::console_start();
+    lira::print_string(lira::string_value::constant("partial"));
+    lira::attached_console().restore_screen_signal_safe();
+    lira::attached_console().restore_screen_signal_safe();
+  });
+  EXPECT_EQ(output, "partial");
 }
 
 }  // namespace

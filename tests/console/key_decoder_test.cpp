@@ -21,8 +21,12 @@ decoded_key ordinary(std::size_t length, std::uint8_t byte) {
 decoded_key special(std::size_t length, std::uint8_t scan_code) {
   return {decode_status::key, length, lira::special_key(scan_code)};
 }
-decoded_key dropped(std::size_t length) { return {decode_status::dropped, length, {}}; }
-decoded_key incomplete() { return {decode_status::incomplete, 0, {}}; }
+decoded_key dropped(std::size_t length) {
+  return {decode_status::dropped, length, {}};
+}
+decoded_key incomplete() {
+  return {decode_status::incomplete, 0, {}};
+}
 
 struct decode_case {
   std::string bytes;
@@ -67,7 +71,7 @@ TEST(KeyDecoder, OrdinaryBytes) {
       {"\r", false, ordinary(1, 13)},
       {"\n", false, ordinary(1, 10)},
       {"\t", false, ordinary(1, 9)},
-      {"\x03", false, ordinary(1, 3)},    // Ctrl-C is a character, not a signal
+      {"\x03", false, ordinary(1, 3)},     // Ctrl-C is a character, not a signal
       {"\x1a", false, ordinary(1, 0x1A)},  // Ctrl-Z
       {"\x13", false, ordinary(1, 0x13)},  // Ctrl-S: no flow control
       {std::string(1, '\0'), false, ordinary(1, 0)},
@@ -106,22 +110,26 @@ TEST(KeyDecoder, Utf8ToCodePage857) {
 
 TEST(KeyDecoder, InvalidAndTruncatedUtf8) {
   check_table({
-      {"\x80", false, dropped(1)},              // a lone continuation byte
+      {"\x80", false, dropped(1)},  // a lone continuation byte
       {"\xBFz", false, dropped(1)},
-      {"\xC0\x80", false, dropped(1)},          // overlong NUL: the lead is never valid
+      {"\xC0\x80", false, dropped(1)},  // overlong NUL: the lead is never valid
       {"\xC1\xBF", false, dropped(1)},
       {"\xE0\x80\x80", false, dropped(1)},      // overlong three-byte form
       {"\xED\xA0\x80", false, dropped(1)},      // a surrogate
       {"\xF4\x90\x80\x80", false, dropped(1)},  // beyond U+10FFFF
       {"\xF5\x80", false, dropped(1)},
       {"\xFF", false, dropped(1)},
-      {"\xC3" "a", false, dropped(1)},          // the a starts afresh
-      {"\xE2\x82" "a", false, dropped(2)},
-      {"\xC3\x1b[A", false, dropped(1)},        // the sequence starts afresh
-      {"\xC3", false, incomplete()},            // the rest may still come
+      {"\xC3"
+       "a",
+       false, dropped(1)},  // the a starts afresh
+      {"\xE2\x82"
+       "a",
+       false, dropped(2)},
+      {"\xC3\x1b[A", false, dropped(1)},  // the sequence starts afresh
+      {"\xC3", false, incomplete()},      // the rest may still come
       {"\xE2\x82", false, incomplete()},
       {"\xF0\x9F\x98", false, incomplete()},
-      {"\xC3", true, dropped(1)},               // it did not
+      {"\xC3", true, dropped(1)},  // it did not
       {"\xE2\x82", true, dropped(2)},
   });
 }
@@ -130,12 +138,12 @@ TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
   check_table({
       {"\x1b", false, incomplete()},
       {"\x1b", true, ordinary(1, 27)},
-      {"\x1b\x1b", false, ordinary(1, 27)},    // Esc Esc: two keys
-      {"\x1b\x03", false, ordinary(1, 27)},    // Esc then Ctrl-C
+      {"\x1b\x1b", false, ordinary(1, 27)},  // Esc Esc: two keys
+      {"\x1b\x03", false, ordinary(1, 27)},  // Esc then Ctrl-C
       {"\x1b[", false, incomplete()},
       {"\x1bO", false, incomplete()},
-      {"\x1b[", true, special(2, 26)},         // Alt+[
-      {"\x1bO", true, special(2, 24)},         // Alt+O
+      {"\x1b[", true, special(2, 26)},  // Alt+[
+      {"\x1bO", true, special(2, 24)},  // Alt+O
   });
 }
 
@@ -171,29 +179,28 @@ TEST(KeyDecoder, KeyCodesOfTheCursorKeys) {
 
 TEST(KeyDecoder, ModifiedKeys) {
   check_table({
-      {"\x1b[1;5C", false, special(6, 116)},   // Ctrl+Right, xterm
-      {"\x1b[1;5D", false, special(6, 115)},   // Ctrl+Left
-      {"\x1b[1;5H", false, special(6, 119)},   // Ctrl+Home
-      {"\x1b[1;5F", false, special(6, 117)},   // Ctrl+End
-      {"\x1b[6;5~", false, special(6, 118)},   // Ctrl+PgDn
-      {"\x1b[5;5~", false, special(6, 132)},   // Ctrl+PgUp
-      {"\x1b[1;5A", false, special(6, 141)},   // Ctrl+Up
-      {"\x1b[1;7C", false, special(6, 116)},   // Ctrl+Alt+Right counts as Ctrl
-      {"\x1b[1;3A", false, special(6, 152)},   // Alt+Up
-      {"\x1b[1;9A", false, special(6, 152)},   // Meta+Up
-      {"\x1b[1;2A", false, special(6, 72)},    // Shift+Up is Up
-      {"\x1b[3;5~", false, special(6, 147)},   // Ctrl+Del
-      {"\x1bO5C", false, special(4, 116)},     // older xterm
-      {"\x1bO1;5D", false, special(6, 115)},
-      {"\x1bOc", false, special(3, 116)},      // rxvt Ctrl+Right
-      {"\x1bOd", false, special(3, 115)},      // rxvt Ctrl+Left
-      {"\x1b[a", false, special(3, 72)},       // rxvt Shift+Up
-      {"\x1b[7^", false, special(4, 119)},     // rxvt Ctrl+Home
-      {"\x1b[8^", false, special(4, 117)},     // rxvt Ctrl+End
-      {"\x1b[6^", false, special(4, 118)},     // rxvt Ctrl+PgDn
-      {"\x1b[2$", false, special(4, 82)},      // rxvt Shift+Ins
-      {"\x1b[3@", false, special(4, 147)},     // rxvt Ctrl+Shift+Del
-      {"\x1b[1;3E", false, dropped(6)},        // Alt+keypad 5: no PC key
+      {"\x1b[1;5C", false, special(6, 116)},  // Ctrl+Right, xterm
+      {"\x1b[1;5D", false, special(6, 115)},  // Ctrl+Left
+      {"\x1b[1;5H", false, special(6, 119)},  // Ctrl+Home
+      {"\x1b[1;5F", false, special(6, 117)},  // Ctrl+End
+      {"\x1b[6;5~", false, special(6, 118)},  // Ctrl+PgDn
+      {"\x1b[5;5~", false, special(6, 132)},  // Ctrl+PgUp
+      {"\x1b[1;5A", false, special(6, 141)},  // Ctrl+Up
+      {"\x1b[1;7C", false, special(6, 116)},  // Ctrl+Alt+Right counts as Ctrl
+      {"\x1b[1;3A", false, special(6, 152)},  // Alt+Up
+      {"\x1b[1;9A", false, special(6, 152)},  // Meta+Up
+      {"\x1b[1;2A", false, special(6, 72)},   // Shift+Up is Up
+      {"\x1b[3;5~", false, special(6, 147)},  // Ctrl+Del
+      {"\x1bO5C", false, special(4, 116)},    // older xterm
+      {"\x1bO1;5D", false, special(6, 115)}, {"\x1bOc", false, special(3, 116)},  // rxvt Ctrl+Right
+      {"\x1bOd", false, special(3, 115)},                                         // rxvt Ctrl+Left
+      {"\x1b[a", false, special(3, 72)},                                          // rxvt Shift+Up
+      {"\x1b[7^", false, special(4, 119)},                                        // rxvt Ctrl+Home
+      {"\x1b[8^", false, special(4, 117)},                                        // rxvt Ctrl+End
+      {"\x1b[6^", false, special(4, 118)},                                        // rxvt Ctrl+PgDn
+      {"\x1b[2$", false, special(4, 82)},                                         // rxvt Shift+Ins
+      {"\x1b[3@", false, special(4, 147)},  // rxvt Ctrl+Shift+Del
+      {"\x1b[1;3E", false, dropped(6)},     // Alt+keypad 5: no PC key
   });
 }
 
@@ -247,17 +254,25 @@ TEST(KeyDecoder, KeypadInApplicationMode) {
 
 TEST(KeyDecoder, AltWithAKey) {
   check_table({
-      {"\x1bx", false, special(2, 45)},   // Alt+X
-      {"\x1bX", false, special(2, 45)},   // Alt+Shift+X is Alt+X on a PC
+      {"\x1bx", false, special(2, 45)},  // Alt+X
+      {"\x1bX", false, special(2, 45)},  // Alt+Shift+X is Alt+X on a PC
       {"\x1bq", false, special(2, 16)},
       {"\x1bp", false, special(2, 25)},
-      {"\x1b" "a", false, special(2, 30)},
+      {"\x1b"
+       "a",
+       false, special(2, 30)},
       {"\x1bl", false, special(2, 38)},
       {"\x1bz", false, special(2, 44)},
       {"\x1bm", false, special(2, 50)},
-      {"\x1b" "1", false, special(2, 120)},
-      {"\x1b" "9", false, special(2, 128)},
-      {"\x1b" "0", false, special(2, 129)},
+      {"\x1b"
+       "1",
+       false, special(2, 120)},
+      {"\x1b"
+       "9",
+       false, special(2, 128)},
+      {"\x1b"
+       "0",
+       false, special(2, 129)},
       {"\x1b-", false, special(2, 130)},
       {"\x1b=", false, special(2, 131)},
       {"\x1b\x7f", false, special(2, 14)},  // Alt+Backspace
@@ -272,10 +287,10 @@ TEST(KeyDecoder, AltWithAKey) {
 TEST(KeyDecoder, ReportedCharactersAndCtrlBreak) {
   check_table({
       {"\x1b[57362;5u", false, {decode_status::key, 10, {0, lira::KEY_CODE_BREAK}}},
-      {"\x1b[57362u", false, dropped(8)},  // Pause alone does nothing
-      {"\x1b[97;5u", false, ordinary(7, 1)},  // Ctrl+A
-      {"\x1b[97;3u", false, special(7, 30)},  // Alt+A
-      {"\x1b[231u", false, ordinary(6, 0x87)},  // ç
+      {"\x1b[57362u", false, dropped(8)},          // Pause alone does nothing
+      {"\x1b[97;5u", false, ordinary(7, 1)},       // Ctrl+A
+      {"\x1b[97;3u", false, special(7, 30)},       // Alt+A
+      {"\x1b[231u", false, ordinary(6, 0x87)},     // ç
       {"\x1b[27;5;13~", false, ordinary(10, 13)},  // Ctrl+Enter, modifyOtherKeys
       {"\x1b[127;1u", false, ordinary(8, 8)},
   });
@@ -284,13 +299,13 @@ TEST(KeyDecoder, ReportedCharactersAndCtrlBreak) {
 TEST(KeyDecoder, UnknownAndBrokenSequencesAreConsumedWhole) {
   check_table({
       {"\x1b[99~", false, dropped(5)},
-      {"\x1b[200~", false, dropped(6)},         // a paste start nobody asked for
-      {"\x1b[?1;2c", false, dropped(7)},        // a device attributes answer
+      {"\x1b[200~", false, dropped(6)},   // a paste start nobody asked for
+      {"\x1b[?1;2c", false, dropped(7)},  // a device attributes answer
       {"\x1b[1;5X", false, dropped(6)},
       {"\x1b[2A", false, dropped(4)},
       {"\x1b[1;2;3;4A", false, dropped(10)},
       {"\x1b[12345678901~", false, dropped(14)},  // a number too long
-      {"\x1b[1 q", false, dropped(5)},          // an intermediate byte
+      {"\x1b[1 q", false, dropped(5)},            // an intermediate byte
       {"\x1bOz", false, dropped(3)},
       {"\x1b[[Z", false, dropped(4)},
       {"\x1b[1;5", false, incomplete()},
@@ -307,8 +322,14 @@ TEST(KeyDecoder, StreamsNeverLeakSequenceBytes) {
   const std::vector<key_event> keys =
       decode_stream("a\x1b[1;5Cb\x1b[99~c\x1b[1;5\x1b[Ad\x80\xC3\xA7\x1b");
   const std::vector<key_event> expected = {
-      {'a', 0}, lira::special_key(116), {'b', 0}, {'c', 0}, lira::special_key(72),
-      {'d', 0}, {0x87, 0}, {27, 0},
+      {'a', 0},
+      lira::special_key(116),
+      {'b', 0},
+      {'c', 0},
+      lira::special_key(72),
+      {'d', 0},
+      {0x87, 0},
+      {27, 0},
   };
   EXPECT_EQ(keys, expected);
 }
@@ -318,9 +339,9 @@ TEST(SpecialKeyCode, TableByScanCode) {
     EXPECT_EQ(lira::special_key_code(scan), scan - 27) << int(scan);
   }
   const std::pair<std::uint8_t, std::uint8_t> rows[] = {
-      {133, 42}, {134, 43}, {115, 2},  {117, 5},   {116, 6},   {71, 11},  {119, 12},
-      {79, 14},  {82, 18},  {118, 26}, {77, 28},   {75, 29},   {72, 30},  {80, 31},
-      {83, 127}, {73, 128}, {81, 128}, {45, 128},  {84, 128},  {0, 128},  {255, 128},
+      {133, 42}, {134, 43}, {115, 2},  {117, 5},  {116, 6},  {71, 11}, {119, 12},
+      {79, 14},  {82, 18},  {118, 26}, {77, 28},  {75, 29},  {72, 30}, {80, 31},
+      {83, 127}, {73, 128}, {81, 128}, {45, 128}, {84, 128}, {0, 128}, {255, 128},
   };
   for (const auto& [scan, code] : rows) EXPECT_EQ(lira::special_key_code(scan), code) << int(scan);
 }

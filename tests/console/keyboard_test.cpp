@@ -6,6 +6,7 @@
 #include "console/keyboard.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,8 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -66,13 +66,14 @@ int run_child(int input, Body body) {
 TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
   // { lira; cat; } < file: lira uses "3", cat gets the rest.
   const int file = temporary_file("3rest of the file");
-  EXPECT_EQ(run_child(file, [] {
-              lira::keyboard_start();
-              if (lira::input_is_console()) return 10;
-              const int byte = lira::read_input_byte();
-              lira::keyboard_end();
-              return byte;
-            }),
+  EXPECT_EQ(run_child(file,
+                      [] {
+                        lira::keyboard_start();
+                        if (lira::input_is_console()) return 10;
+                        const int byte = lira::read_input_byte();
+                        lira::keyboard_end();
+                        return byte;
+                      }),
             '3');
   EXPECT_EQ(lseek(file, 0, SEEK_CUR), 1);
   EXPECT_EQ(read_all(file), "rest of the file");
@@ -81,12 +82,13 @@ TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
 
 TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
   const int file = temporary_file(std::string(10000, 'a') + "tail");
-  EXPECT_EQ(run_child(file, [] {
-              lira::keyboard_start();
-              for (int i = 0; i < 5000; ++i) lira::read_input_byte();
-              lira::attached_console().restore_keyboard_signal_safe();
-              return 0;
-            }),
+  EXPECT_EQ(run_child(file,
+                      [] {
+                        lira::keyboard_start();
+                        for (int i = 0; i < 5000; ++i) lira::read_input_byte();
+                        lira::attached_console().restore_keyboard_signal_safe();
+                        return 0;
+                      }),
             0);
   EXPECT_EQ(lseek(file, 0, SEEK_CUR), 5000);
   close(file);
@@ -115,12 +117,13 @@ TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], "3rest", 5), 5);
   close(ends[1]);
-  EXPECT_EQ(run_child(ends[0], [] {
-              lira::keyboard_start();
-              const int byte = lira::read_input_byte();
-              lira::keyboard_end();
-              return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
-            }),
+  EXPECT_EQ(run_child(ends[0],
+                      [] {
+                        lira::keyboard_start();
+                        const int byte = lira::read_input_byte();
+                        lira::keyboard_end();
+                        return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
+                      }),
             0);
   close(ends[0]);
 }
@@ -130,14 +133,15 @@ TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], "x", 1), 1);
   close(ends[1]);
-  EXPECT_EQ(run_child(ends[0], [] {
-              lira::keyboard_start();
-              lira::string_value first = lira::poll_key();
-              if (first.length() != 1 || first.bytes()[0] != 'x') return 3;
-              lira::release_string(first);
-              lira::poll_key();  // the end of input: exit_program(0)
-              return 4;
-            }),
+  EXPECT_EQ(run_child(ends[0],
+                      [] {
+                        lira::keyboard_start();
+                        lira::string_value first = lira::poll_key();
+                        if (first.length() != 1 || first.bytes()[0] != 'x') return 3;
+                        lira::release_string(first);
+                        lira::poll_key();  // the end of input: exit_program(0)
+                        return 4;
+                      }),
             0);
   close(ends[0]);
 }
@@ -252,17 +256,60 @@ TEST(TerminalKeyboard, RawModeAndExactHandBack) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
+// The process state letter of /proc/<pid>/stat ('T' when stopped).
+char process_state(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* stat = std::fopen(path.c_str(), "r");
+  if (stat == nullptr) return '?';
+  char state = '?';
+  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
+  std::fclose(stat);
+  return state;
+}
+
+bool wait_for_state(pid_t pid, char state) {
+  for (int i = 0; i < 500; ++i) {
+    if (process_state(pid) == state) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// Job control needs a process group that is not orphaned: the keyboard runs
+// in a foreground job under the pty's session leader, as under a shell.
+int echo_keys_as_a_job() {
+  int go[2];
+  if (pipe(go) != 0) return 90;
+  const pid_t job = fork();
+  if (job == 0) {
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(91);
+    char line[32];
+    std::snprintf(line, sizeof line, "<pid %d>", static_cast<int>(getpid()));
+    say(line);
+    _exit(echo_keys_until_q());
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  if (write(go[1], "g", 1) != 1) return 92;
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 93;
+}
+
 TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
-  pty_child child(echo_keys_until_q);
+  pty_child child(echo_keys_as_a_job);
+  child.read_until("<pid ");
+  const pid_t job = std::stoi(child.read_until(">"));
   child.read_until("<ready>");
   const termios raw = child.mode();
-  kill(child.pid(), SIGTSTP);
-  int status = 0;
-  ASSERT_EQ(waitpid(child.pid(), &status, WUNTRACED), child.pid());
-  ASSERT_TRUE(WIFSTOPPED(status));
+  kill(job, SIGTSTP);
+  ASSERT_TRUE(wait_for_state(job, 'T'));
   EXPECT_TRUE(same_mode(child.mode(), child.mode_before()));
   EXPECT_NE(child.read_until("\x1b[?25h").find("\x1b[0 q"), std::string::npos);
-  kill(child.pid(), SIGCONT);
+  kill(job, SIGCONT);
+  ASSERT_TRUE(wait_for_state(job, 'S'));
   // Still reading keys, in raw mode again.
   child.send("\x03");
   EXPECT_EQ(child.read_until("3/0;"), "");

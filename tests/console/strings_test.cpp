@@ -26,11 +26,21 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -46,8 +56,7 @@ string_value temporary(const std::string& bytes) {
                                  bytes.size());
 }
 string_value constant(const std::string& bytes) {
-  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                bytes.size());
+  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 int error_number_of(void (*step)()) {
@@ -218,8 +227,9 @@ TEST_F(Strings, TooLongIsRefused) {
 int menu_pass(string_variable& menu_key) {
   assign_string(menu_key, lira::poll_key());
   for (const char* key_text : {"1", "2", "3"}) {
-    if (lira::compare_strings(menu_key.value(), string_value::constant(
-                                                    reinterpret_cast<const unsigned char*>(key_text), 1)) == 0) {
+    if (lira::compare_strings(
+            menu_key.value(),
+            string_value::constant(reinterpret_cast<const unsigned char*>(key_text), 1)) == 0) {
       return key_text[0];
     }
   }

@@ -71,8 +71,8 @@ constexpr std::uint64_t TEN_16 = 10 * TEN_15;
 
 sixteen_digits implemented_sixteen_digits(double a) {
   lira::digit_record record = lira::decimal_digits(a);
-  std::uint64_t d = 0;
-  for (int i = 0; i < 16; ++i) d = 10 * d + (i < record.count ? record.digits[i] : 0);
+  std::uint64_t d = record.digits;
+  for (int i = record.count; i < 16; ++i) d *= 10;
   return {d, record.k};
 }
 
@@ -105,8 +105,9 @@ sixteen_digits check_sixteen_digits(double a) {
   lira::digit_record record = lira::decimal_digits(a);
   EXPECT_GE(record.count, 1) << a;
   EXPECT_LE(record.count, 16) << a;
-  EXPECT_NE(record.digits[0], 0) << a;
-  EXPECT_NE(record.digits[record.count - 1], 0) << a;
+  // Exactly `count` digits, the last one not zero.
+  EXPECT_EQ(std::to_string(record.digits).size(), record.count) << a;
+  EXPECT_NE(record.digits % 10, 0U) << a;
   sixteen_digits got = implemented_sixteen_digits(a);
   EXPECT_TRUE(is_rounded_to_sixteen_digits(a, got)) << std::hexfloat << a;
   return got;

@@ -176,10 +176,10 @@ TEST(WidenSingle, EqualsTheExactDoubleBitForBit) {
             0x7FF0000020000000U);
 }
 
-std::string digit_string(const std::uint8_t* digits, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += static_cast<char>('0' + digits[i]);
-  return s;
+std::string digit_string(std::uint64_t digits, int count) {
+  std::string s = std::to_string(digits);
+  return s.size() == static_cast<std::size_t>(count) ? s
+                                                     : s + " (count " + std::to_string(count) + ")";
 }
 
 TEST(DecimalDigits, SixteenDigitIntermediates) {
@@ -239,13 +239,12 @@ TEST(RoundDigits, SecondRounding) {
       {"1200000000000001", 0, 7, "12", 14},
       {"1234567", 0, 7, "1234567", 0},  // short enough: untouched
       {"5", -3, 7, "5", -3},
+      {"500", -3, 7, "5", -1},  // trailing zeros go into e even without rounding
+      {"99999995", 0, 7, "1", 8},
   };
   for (const auto& c : cases) {
-    lira::integer_digits value{};
-    value.count = static_cast<std::uint8_t>(std::char_traits<char>::length(c.digits));
-    for (int i = 0; i < value.count; ++i)
-      value.digits[i] = static_cast<std::uint8_t>(c.digits[i] - '0');
-    value.e = c.e;
+    std::string digits = c.digits;
+    lira::integer_digits value{std::stoull(digits), static_cast<std::uint8_t>(digits.size()), c.e};
     lira::integer_digits rounded = lira::round_digits(value, c.precision);
     EXPECT_EQ(digit_string(rounded.digits, rounded.count), c.rounded) << c.digits;
     EXPECT_EQ(rounded.e, c.rounded_e) << c.digits;

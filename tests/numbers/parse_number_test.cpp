@@ -357,6 +357,29 @@ TEST(parse_number, single_rounding) {
   }
 }
 
+// The scaling's own product must be the one multiply() defines, including
+// the products just below 2^127 whose rounding carries into a new bit.
+TEST(parse_number, scaling_product_matches_multiply) {
+  std::mt19937_64 random(127);
+  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t a = random() | TOP;
+    std::uint64_t b = random() | TOP;
+    if (i % 2 == 0) {
+      b = static_cast<std::uint64_t>(((lira::uint128{1} << 127) - 1) /
+                                     a);  // a * b just below 2^127
+    }
+    if (i % 7 == 0) {
+      // a * 3 * 2^62 leaves a rest of 0, 2^62 or 2^63 below the kept bits: exact ties.
+      b = std::uint64_t{3} << 62;
+      a = (a & ~std::uint64_t{3}) | (random() % 4);
+    }
+    lira::extended x = {a, 16000 + static_cast<std::int32_t>(random() % 800)};
+    lira::extended y = {b, 16000 + static_cast<std::int32_t>(random() % 800)};
+    ASSERT_EQ(lira::multiply_rounded(x, y), lira::multiply(x, y)) << std::hex << a << " * " << b;
+  }
+}
+
 // The bound B itself overflows; the extended number just below it rounds to
 // the largest double.
 TEST(parse_number, overflow_bound) {

@@ -1,0 +1,50 @@
+// The line editor on the in-memory console: a paste entered 16 characters at
+// a time, against the same characters each entered alone (a silent function
+// key after every character forces one entry and one redraw per character).
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/key_event.hpp"
+#include "console/keyboard.hpp"
+#include "console/line_editor.hpp"
+
+namespace {
+
+void edit_script(const std::vector<lira::key_event>& script) {
+  lira::console_start_in_memory({80, 25, true});
+  lira::keyboard_start_scripted(script);
+  try {
+    lira::edit_line();
+  } catch (const std::runtime_error&) {
+    // The script ends without Enter.
+  }
+}
+
+void paste(benchmark::State& state) {
+  std::vector<lira::key_event> script(static_cast<std::size_t>(state.range(0)), {'7', 0});
+  script.push_back({0x0D, 0});
+  for (auto _ : state) edit_script(script);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["redraws"] = lira::line_editor().redraws;
+}
+BENCHMARK(paste)->Arg(255)->Arg(100000);
+
+void one_at_a_time(benchmark::State& state) {
+  std::vector<lira::key_event> script;
+  for (int i = 0; i < state.range(0); ++i) {
+    script.push_back({'7', 0});
+    script.push_back(lira::special_key(lira::scan::F1));
+  }
+  script.push_back({0x0D, 0});
+  for (auto _ : state) edit_script(script);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["redraws"] = lira::line_editor().redraws;
+}
+BENCHMARK(one_at_a_time)->Arg(255);
+
+}  // namespace
+
+BENCHMARK_MAIN();
