@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -111,7 +111,9 @@ inline void send_redirected(std::uint8_t byte) {
 
 // The bytes that redirected output sends as they are and that count one
 // column each: all but 9 to 13.
-inline bool is_plain(std::uint8_t byte) { return static_cast<std::uint8_t>(byte - 9) > 4; }
+inline bool is_plain(std::uint8_t byte) {
+  return static_cast<std::uint8_t>(byte - 9) > 4;
+}
 
 // A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {

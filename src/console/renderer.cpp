@@ -183,7 +183,13 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   }
   model.clear_changes();
 
-  if (wanted == cursor_shape::hidden) return;
+  if (wanted == cursor_shape::hidden) {
+    // The hidden cursor still goes to the print position once the step is
+    // drawn, but never away from where a report's raw bytes left it.
+    if (!raw_cursor_ && (drawing || !(placed_for_ == model.cursor())))
+      move_to_print_position(model);
+    return;
+  }
   screen_position at = model.cursor();
   move_to(std::min(at.row, terminal_height_), std::min({at.column, width_, terminal_width_}));
   int code = wanted == cursor_shape::underline ? DECSCUSR_UNDERLINE : DECSCUSR_BLOCK;
@@ -201,9 +207,9 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   }
 }
 
-void renderer::place_cursor(const screen_model& model) {
-  raw_cursor_ = false;
+void renderer::move_to_print_position(const screen_model& model) {
   screen_position at = model.cursor();
+  placed_for_ = at;
   int row = std::min(at.row, terminal_height_);
   if (at.column <= width_) {
     move_to(row, std::min(at.column, terminal_width_));
@@ -220,6 +226,11 @@ void renderer::place_cursor(const screen_model& model) {
   } else {
     move_to(row, std::min(width_ + 1, terminal_width_));
   }
+}
+
+void renderer::place_cursor(const screen_model& model) {
+  raw_cursor_ = false;
+  move_to_print_position(model);
 }
 
 void renderer::finish(screen_model& model) {

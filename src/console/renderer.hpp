@@ -21,7 +21,8 @@
 //                       or the viewport is one row, scrolling is done by
 //                       rewriting the viewport's rows instead.
 //   ESC [ ? 25 l        DECTCEM hide the cursor: before drawing and whenever
-//                       the line editor is not waiting for a key.
+//                       the line editor is not waiting for a key. Hidden, it
+//                       is still put at the print position after a step.
 //   ESC [ ? 25 h        DECTCEM show the cursor (the line editor waits; the end).
 //   ESC [ 4 SP q        DECSCUSR steady underline: overwrite mode.
 //   ESC [ 2 SP q        DECSCUSR steady block: insert mode.
@@ -91,6 +92,7 @@ class renderer {
   void move_to(int row, int column);
   void append_number(int value);
   void hide_cursor();
+  void move_to_print_position(const screen_model& model);
 
   const glyph_table& glyphs_;
   int width_;
@@ -99,7 +101,8 @@ class renderer {
   int terminal_height_;
   std::vector<cell> shadow_;
   bool cursor_known_ = false;
-  screen_position cursor_;  // column W+1: the pending wrap after column W
+  screen_position cursor_;            // column W+1: the pending wrap after column W
+  screen_position placed_for_{0, 0};  // the print position the cursor was last put at
   known visibility_ = known::yes_visible;
   bool shape_known_ = true;
   int shape_code_ = 0;  // the DECSCUSR parameter in effect: 0, 2 or 4

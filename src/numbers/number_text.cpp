@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "numbers/decimal_digits.hpp"
+#include "numbers/extended.hpp"
 #include "numbers/round_digits.hpp"
 
 namespace lira {
@@ -58,72 +59,77 @@ constexpr char DIGIT_PAIRS[201] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the four digits of n < 10000 at out.
-void write_four(std::uint32_t n, char* out) {
-  std::memcpy(out, DIGIT_PAIRS + 2 * (n / 100), 2);
-  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (n % 100), 2);
+// The number is built in a 128-bit register holding up to 16 characters,
+// the first in the lowest byte, and stored with one fixed-size copy.
+constexpr uint128 ASCII_ZEROS = ~uint128{0} / 0xFF * '0';  // sixteen '0'
+
+std::uint32_t pair_at(std::uint32_t n) {  // the two characters of n < 100
+  std::uint16_t pair;
+  std::memcpy(&pair, DIGIT_PAIRS + 2 * n, 2);
+  return pair;
 }
 
-// Writes n < 10^16 as 16 digits with leading zeros; the halves and quarters
-// are independent, so the divisions overlap.
-void write_sixteen(std::uint64_t n, char* out) {
-  auto high = static_cast<std::uint32_t>(n / 100000000);
-  auto low = static_cast<std::uint32_t>(n % 100000000);
-  write_four(high / 10000, out);
-  write_four(high % 10000, out + 4);
-  write_four(low / 10000, out + 8);
-  write_four(low % 10000, out + 12);
+std::uint64_t eight_characters(std::uint32_t n) {  // n < 10^8, leading zeros kept
+  std::uint32_t high = n / 10000;
+  std::uint32_t low = n % 10000;
+  return std::uint64_t{pair_at(high / 100)} | std::uint64_t{pair_at(high % 100)} << 16 |
+         std::uint64_t{pair_at(low / 100)} << 32 | std::uint64_t{pair_at(low % 100)} << 48;
 }
 
-// The text is assembled in a scratch buffer with fixed-size copies and
-// fills (digit runs are at most 16 long), then cut to its length.
+// The m digits of n, left-aligned; the bytes above them are zero.
+uint128 digit_characters(std::uint64_t n, int m) {
+  uint128 all = eight_characters(static_cast<std::uint32_t>(n / 100000000)) |
+                uint128{eight_characters(static_cast<std::uint32_t>(n % 100000000))} << 64;
+  return all >> (8 * (16 - m));
+}
+
+// The low `count` bytes of x (count 0 to 15).
+uint128 low_bytes(uint128 x, int count) {
+  return x & ((uint128{1} << (8 * count)) - 1);
+}
+
 number_text_buffer layout(const integer_digits& value, bool negative, int precision, char letter) {
-  char digit_space[32];
-  write_sixteen(value.digits, digit_space);
-  std::memset(digit_space + 16, '0', 16);
   const int m = value.count;
   const int e = value.e;
-  const char* digits = digit_space + 16 - m;  // d1…dm, then padding
+  const uint128 digits = digit_characters(value.digits, m);
+  number_text_buffer text{};
+  text.bytes[0] = negative ? '-' : ' ';
+  uint128 word = 0;
+  int length = 0;
+  std::uint64_t suffix = 0;  // the exponent part, at most 5 characters
+  int suffix_length = 0;
 
-  char scratch[64];
-  char* out = scratch;
-  *out++ = negative ? '-' : ' ';
   if (e >= -precision && e <= precision && m + e <= precision) {
-    if (e >= 0) {  // the digits and e zeros
-      std::memcpy(out, digits, 16);
-      std::memset(out + m, '0', 16);
-      out += m + e;
-    } else if (e > -m) {  // a point inside the digits
+    if (e >= 0) {  // the digits and e zeros: at most P characters
+      word = digits | ASCII_ZEROS << (8 * m);
+      length = m + e;
+    } else if (e > -m) {  // a point inside the digits: m + 1 <= 16 characters
       int before = m + e;
-      std::memcpy(out, digits, 16);
-      out[before] = '.';
-      std::memcpy(out + before + 1, digits + before, 16);
-      out += m + 1;
-    } else {  // a point, zeros, the digits; no zero before the point
+      word = low_bytes(digits, before) | uint128{'.'} << (8 * before) |
+             (digits >> (8 * before)) << (8 * (before + 1));
+      length = m + 1;
+    } else {  // a point, zeros, the digits: 1 − e <= 16 characters, no zero before the point
       int zeros = -(m + e);
-      *out++ = '.';
-      std::memset(out, '0', 16);
-      std::memcpy(out + zeros, digits, 16);
-      out += zeros + m;
+      word = uint128{'.'} | low_bytes(ASCII_ZEROS, zeros) << 8 | digits << (8 * (1 + zeros));
+      length = 1 + zeros + m;
     }
   } else {
     int x = e + m - 1;
-    out[0] = digits[0];
-    out[1] = '.';
-    std::memcpy(out + 2, digits + 1, 16);
-    out += m > 1 ? m + 1 : 1;
-    *out++ = letter;
-    *out++ = x >= 0 ? '+' : '-';
+    word = (digits & 0xFF) | uint128{'.'} << 8 | (digits >> 8) << 16;
+    length = m > 1 ? m + 1 : 1;
     auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
-    char four[4];
-    write_four(magnitude, four);
-    int width = magnitude >= 100 ? 3 : 2;
-    std::memcpy(out, four + 4 - width, 4);
-    out += width;
+    suffix = static_cast<std::uint64_t>(static_cast<unsigned char>(letter)) |
+             std::uint64_t{x >= 0 ? 0x2BU : 0x2DU} << 8;  // '+' or '-'
+    suffix_length = 2;
+    if (magnitude >= 100) suffix |= std::uint64_t{'0' + magnitude / 100} << (8 * suffix_length++);
+    suffix |= std::uint64_t{pair_at(magnitude % 100)} << (8 * suffix_length);
+    suffix_length += 2;
   }
-  number_text_buffer text;
-  std::memcpy(text.bytes, scratch, sizeof text.bytes);
-  text.length = static_cast<std::uint8_t>(out - scratch);
+  // Bytes 1 … 16 hold the number's first part; the suffix starts at most at
+  // byte 17 and ends by byte 21, inside the 23 bytes.
+  std::memcpy(text.bytes + 1, &word, 16);
+  std::memcpy(text.bytes + 1 + length, &suffix, 5);
+  text.length = static_cast<std::uint8_t>(1 + length + suffix_length);
   return text;
 }
 

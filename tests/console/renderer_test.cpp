@@ -24,6 +24,14 @@ void put_text(screen_model& model, const std::string& text) {
   for (char byte : text) model.put(static_cast<std::uint8_t>(byte));
 }
 
+// The text from row 2, column 1.
+std::function<void(screen_model&)> on_row_2(std::string text) {
+  return [text](screen_model& m) {
+    m.set_cursor({2, 1});
+    put_text(m, text);
+  };
+}
+
 // A terminal of 80 x 25 that has been cleared by the program once.
 struct cleared_terminal {
   lira::glyph_table glyphs;
@@ -56,7 +64,8 @@ TEST(Renderer, FirstClearHidesTheCursorSetsColoursAndErasesEveryRow) {
   painter.render(model, cursor_shape::hidden);
   std::string expected = HIDE + "\x1b[0m";
   for (int row = 1; row <= 25; ++row) expected += cup(row, 1) + "\x1b[K";
-  EXPECT_EQ(painter.output(), expected);
+  // Hidden, the cursor still goes to the print position.
+  EXPECT_EQ(painter.output(), expected + cup(1, 1));
 }
 
 struct step_case {
@@ -67,16 +76,20 @@ struct step_case {
 };
 
 TEST(Renderer, OneStep) {
+  // After the first clear the cursor stands, hidden, at (1, 1).
+  const std::string SCROLL = "\x1b[1;24r" + cup(24, 1);
   const step_case cases[] = {
       {"nothing changed", [](screen_model&) {}, cursor_shape::hidden, ""},
-      {"text", [](screen_model& m) { put_text(m, "AB"); }, cursor_shape::hidden, cup(1, 1) + "AB"},
-      {"Turkish capitals in UTF-8", [](screen_model& m) { put_text(m, "\x80\x98\x9E\xA6"); },
-       cursor_shape::hidden, cup(1, 1) + "\xC3\x87\xC4\xB0\xC5\x9E\xC4\x9E"},
+      {"text continues from the cursor", [](screen_model& m) { put_text(m, "AB"); },
+       cursor_shape::hidden, "AB"},
+      {"text elsewhere", on_row_2("AB"), cursor_shape::hidden, cup(2, 1) + "AB"},
+      {"Turkish capitals in UTF-8", on_row_2("\x80\x98\x9E\xA6"), cursor_shape::hidden,
+       cup(2, 1) + "\xC3\x87\xC4\xB0\xC5\x9E\xC4\x9E"},
       {"low bytes as graphic symbols, never as control bytes",
-       [](screen_model& m) { put_text(m, std::string("\x01\x1B\x7F\x08", 4)); },
-       cursor_shape::hidden, cup(1, 1) + "\xE2\x98\xBA\xE2\x86\x90\xE2\x8C\x82\xE2\x97\x98"},
-      {"byte 0 as a blank cell", [](screen_model& m) { put_text(m, std::string("a\0b", 3)); },
-       cursor_shape::hidden, cup(1, 1) + "a b"},
+       on_row_2(std::string("\x01\x1B\x7F\x08", 4)), cursor_shape::hidden,
+       cup(2, 1) + "\xE2\x98\xBA\xE2\x86\x90\xE2\x8C\x82\xE2\x97\x98"},
+      {"byte 0 as a blank cell", on_row_2(std::string("a\0b", 3)), cursor_shape::hidden,
+       cup(2, 1) + "a b"},
       {"a gap of three cells is rewritten",
        [](screen_model& m) {
          m.set_cursor({2, 1});
@@ -93,24 +106,29 @@ TEST(Renderer, OneStep) {
          m.put('b');
        },
        cursor_shape::hidden, cup(2, 1) + "a" + cup(2, 6) + "b"},
+      {"the hidden cursor follows the print position",
+       [](screen_model& m) {
+         m.set_cursor({7, 3});
+       },
+       cursor_shape::hidden, cup(7, 3)},
       {"line end on the last viewport row scrolls rows 1 to 24",
        [](screen_model& m) {
          m.set_cursor({24, 1});
          m.put(13);
        },
-       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r"},
+       cursor_shape::hidden, SCROLL + "\n\x1b[r" + cup(24, 1)},
       {"text written before the scroll lands one row up",
        [](screen_model& m) {
          m.set_cursor({24, 1});
          put_text(m, "x\r");
        },
-       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r" + cup(23, 1) + "x"},
+       cursor_shape::hidden, SCROLL + "\n\x1b[r" + cup(23, 1) + "x" + cup(24, 1)},
       {"two scrolls in one step",
        [](screen_model& m) {
          m.set_cursor({24, 1});
          put_text(m, "\r\r");
        },
-       cursor_shape::hidden, "\x1b[1;24r" + cup(24, 1) + "\n\n\x1b[r"},
+       cursor_shape::hidden, SCROLL + "\n\n\x1b[r" + cup(24, 1)},
       {"beep", [](screen_model& m) { m.put(7); }, cursor_shape::hidden, "\a"},
       {"overwrite cursor: underline",
        [](screen_model& m) {
@@ -127,12 +145,17 @@ TEST(Renderer, OneStep) {
          m.set_cursor({1, 81});
        },
        cursor_shape::underline, cup(1, 80) + "\x1b[4 q" + SHOW},
+      {"the hidden cursor in the deferred wrap: the last cell is rewritten",
+       [](screen_model& m) {
+         m.set_cursor({1, 80});
+         m.put('$');
+       },
+       cursor_shape::hidden, cup(1, 80) + "$"},
       {"key row on: only the digits are written", [](screen_model& m) { m.toggle_key_row(); },
        cursor_shape::hidden,
-       // The first clear's last EL left the cursor on (25, 1).
-       "1" + cup(25, 9) + "2" + cup(25, 17) + "3" + cup(25, 25) + "4" + cup(25, 33) + "5" +
-           cup(25, 41) + "6" + cup(25, 49) + "7" + cup(25, 57) + "8" + cup(25, 65) + "9" +
-           cup(25, 73) + "10"},
+       cup(25, 1) + "1" + cup(25, 9) + "2" + cup(25, 17) + "3" + cup(25, 25) + "4" + cup(25, 33) +
+           "5" + cup(25, 41) + "6" + cup(25, 49) + "7" + cup(25, 57) + "8" + cup(25, 65) + "9" +
+           cup(25, 73) + "10" + cup(1, 1)},
   };
   for (const step_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +167,9 @@ TEST(Renderer, OneStep) {
 
 TEST(Renderer, ARunContinuesWhereTheLastOneEnded) {
   cleared_terminal terminal;
+  terminal.model.set_cursor({2, 1});
   put_text(terminal.model, "AB");
-  EXPECT_EQ(terminal.step(), cup(1, 1) + "AB");
+  EXPECT_EQ(terminal.step(), cup(2, 1) + "AB");
   put_text(terminal.model, "CD");
   EXPECT_EQ(terminal.step(), "CD");
 }
@@ -167,12 +191,12 @@ TEST(Renderer, BlankTailsAreErasedLongOnesWithEL) {
   put_text(terminal.model, "zzzzzzzz");
   terminal.step();
   terminal.model.clear();
-  EXPECT_EQ(terminal.step(), cup(3, 1) + "  " + cup(4, 1) + "\x1b[K");
+  EXPECT_EQ(terminal.step(), cup(3, 1) + "  " + cup(4, 1) + "\x1b[K" + cup(1, 1));
 }
 
 TEST(Renderer, CursorShapesAndTheEnd) {
   cleared_terminal terminal;
-  EXPECT_EQ(terminal.step(cursor_shape::underline), cup(1, 1) + "\x1b[4 q" + SHOW);
+  EXPECT_EQ(terminal.step(cursor_shape::underline), "\x1b[4 q" + SHOW);
   EXPECT_EQ(terminal.step(cursor_shape::underline), "");
   EXPECT_EQ(terminal.step(cursor_shape::block), "\x1b[2 q");
   put_text(terminal.model, "x");
@@ -228,7 +252,7 @@ TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
   terminal.model.mark_all_dirty();
   std::string expected = HIDE + "\x1b[0m";
   for (int row = 1; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
-  EXPECT_EQ(terminal.step(), expected);
+  EXPECT_EQ(terminal.step(), expected + cup(1, 1));
 
   terminal.model.set_cursor({24, 1});
   put_text(terminal.model, "\r");
@@ -236,9 +260,9 @@ TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
   put_text(terminal.model, "top");
   // Without a scroll region the viewport is rewritten; rows past the
   // terminal's height are not drawn.
-  expected = cup(1, 1) + "top" + std::string(37, ' ');
+  expected = "top" + std::string(37, ' ');
   for (int row = 2; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
-  EXPECT_EQ(terminal.step(), expected);
+  EXPECT_EQ(terminal.step(), expected + cup(1, 4));
 }
 
 TEST(Renderer, OtherCharsetsGetTheirOwnBytesOrTheSubstitute) {
@@ -249,9 +273,10 @@ TEST(Renderer, OtherCharsetsGetTheirOwnBytesOrTheSubstitute) {
   model.clear();
   painter.render(model, cursor_shape::hidden);
   painter.clear_output();
+  model.set_cursor({2, 1});
   put_text(model, "\x80\x98\x9E\xA6\x01");
   painter.render(model, cursor_shape::hidden);
-  EXPECT_EQ(painter.output(), cup(1, 1) + "\xC7\xDD\xDE\xD0?");
+  EXPECT_EQ(painter.output(), cup(2, 1) + "\xC7\xDD\xDE\xD0?");
 }
 
 }  // namespace
