@@ -115,12 +115,35 @@ inline bool is_plain(std::uint8_t byte) {
   return static_cast<std::uint8_t>(byte - 9) > 4;
 }
 
+// Where the run of plain bytes from `at` ends. Eight bytes at a time: a word
+// has a byte in 9..13 exactly when the bit trick below leaves a high bit set
+// (every byte is split into its low seven bits and its high bit, so no
+// subtraction borrows across bytes; bytes of 80h and above are plain).
+std::size_t plain_run_end(const unsigned char* bytes, std::size_t at, std::size_t length) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  constexpr std::uint64_t LOW7 = ONES * 0x7F;
+  constexpr std::uint64_t HIGH = ONES * 0x80;
+  while (length - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, 8);
+    std::uint64_t low = word & LOW7;
+    // High bit of each byte: low < 14, and low + (127 - 8) >= 128 (low > 8),
+    // and the byte's own high bit clear.
+    std::uint64_t below_14 = (ONES * (127 + 14)) - low;
+    std::uint64_t above_8 = low + ONES * (127 - 8);
+    if ((below_14 & above_8 & ~word & HIGH) != 0) break;
+    at += 8;
+  }
+  while (at < length && is_plain(bytes[at])) ++at;
+  return at;
+}
+
 // A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   std::size_t at = 0;
   while (at < length) {
     std::size_t end = at;
-    while (end < length && is_plain(bytes[end])) ++end;
+    end = plain_run_end(bytes, end, length);
     while (at < end) {
       auto filled = static_cast<std::size_t>(output_length);
       if (filled == OUTPUT_CAPACITY) {

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/reports.hpp"
 #include "lifecycle/signals.hpp"
@@ -12,6 +10,7 @@ namespace lira {
 namespace {
 
 console_link attached;
+void (*exit_observer)(int) = nullptr;
 
 template <typename Field>
 void merge(Field& into, Field from) {
@@ -49,7 +48,15 @@ void exit_program(int status) {
   restore_fault_routing();
   restore_floating_point();
   restore_ending_signals();
-  std::exit(status & 0xFF);
+  if (exit_observer != nullptr) exit_observer(status & 0xFF);
+  // Nothing is held back anywhere, so nothing needs flushing; ending without
+  // running static destructors keeps the program's variables valid for
+  // whatever step of the run called us.
+  _exit(status & 0xFF);
+}
+
+void observe_exit(void (*observer)(int status)) {
+  exit_observer = observer;
 }
 
 void end_program() {

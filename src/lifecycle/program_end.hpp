@@ -58,6 +58,9 @@ const console_link& attached_console();
 // Puts back what the run changed, in order (console, keyboard, fault routing,
 // floating point), then ends the process with the status.
 [[noreturn]] void exit_program(int status);
+// Test seam: called by exit_program after everything is put back, just
+// before the process ends.
+void observe_exit(void (*observer)(int status));
 // exit_program(0), after the farewell.
 [[noreturn]] void end_program();
 

@@ -105,6 +105,24 @@ TEST(RedirectedOutput, FitRuleUsesTheOutputColumnCounter) {
   }
 }
 
+TEST(RedirectedOutput, LineEndsAreFoundAnywhereInsideAnItem) {
+  // Every position of a long item, for each byte that is not sent plainly;
+  // the bytes with the high bit (89h to 8Dh) next to them are plain.
+  for (int special = 9; special <= 13; ++special) {
+    for (std::size_t position = 0; position < 40; ++position) {
+      std::string item;
+      for (std::size_t i = 0; i < 40; ++i)
+        item += static_cast<char>(i % 2 == 0 ? 0x80 + special : 'a' + static_cast<int>(i % 26));
+      item[position] = static_cast<char>(special);
+      std::string expected = item;
+      if (special == 10 || special == 13) expected.replace(position, 1, CRLF);
+      start_redirected();
+      print_text(item);
+      ASSERT_EQ(lira::take_redirected_output(), expected) << special << " at " << position;
+    }
+  }
+}
+
 TEST(RedirectedOutput, TheRowWidthIsTheScreens) {
   start_redirected(40);
   print_text(std::string(35, '-'));

@@ -329,7 +329,7 @@ TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
     while (found < 3) {
       lira::string_value key = lira::poll_key();
       if (key.empty()) continue;
-      char line[16];
+      char line[64];
       std::snprintf(line, sizeof line, "%zu:%d,%d;", key.length(), key.bytes()[0],
                     key.length() > 1 ? key.bytes()[1] : -1);
       say(line);

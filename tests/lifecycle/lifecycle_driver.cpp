@@ -112,7 +112,7 @@ void record_keyboard_end() {
 struct sigaction fault_before {};
 
 // Runs after exit_program's hand-back steps, as the process ends.
-void check_put_back() {
+void check_put_back(int) {
   struct sigaction fault {};
   sigaction(SIGFPE, nullptr, &fault);
   bool back = fault.sa_handler == fault_before.sa_handler;
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     lira::install_fault_routing();
     std::fesetround(FE_UPWARD);
     lira::set_up_floating_point();
-    std::atexit(check_put_back);
+    lira::observe_exit(check_put_back);
     lira::exit_program(7);
   }
   if (mode == "wait") {
