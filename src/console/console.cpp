@@ -53,7 +53,9 @@ struct console_state {
   std::string collected;  // the test seam's redirected output
   bool ended = false;
 };
-console_state state;
+// Never destroyed: an ending may still reach the console while static
+// objects are being torn down.
+console_state& state = *new console_state();
 
 void write_all(int fd, const unsigned char* bytes, std::size_t length) {
   while (length > 0) {

@@ -28,6 +28,15 @@ constexpr int DECSCUSR_DEFAULT = 0;
 constexpr int DECSCUSR_BLOCK = 2;
 constexpr int DECSCUSR_UNDERLINE = 4;
 
+// Whether the terminal must be changed to show the model's cell.
+bool differs(const cell& shown, const cell& wanted) {
+  return wanted.attribute != FOUND_ATTRIBUTE && !(shown == wanted);
+}
+
+bool is_blank(const cell& wanted) {
+  return wanted == cell{};
+}
+
 }  // namespace
 
 renderer::renderer(int width, int height, const glyph_table& glyphs)
@@ -96,7 +105,7 @@ void renderer::hide_cursor() {
   visibility_ = known::yes_hidden;
 }
 
-void renderer::scroll(int count) {
+bool renderer::scroll(int count) {
   const int last_row = height_ - 1;
   count = std::min(count, last_row);
   auto row_size = static_cast<std::ptrdiff_t>(width_);
@@ -114,34 +123,35 @@ void renderer::scroll(int count) {
     auto viewport_end = shadow_.begin() + last_row * row_size;
     std::move(shadow_.begin() + count * row_size, viewport_end, shadow_.begin());
     std::fill(viewport_end - count * row_size, viewport_end, cell{});
-  } else {
-    std::fill(shadow_.begin(), shadow_.begin() + last_row * row_size, cell{' ', UNKNOWN_ATTRIBUTE});
+    return false;
   }
+  std::fill(shadow_.begin(), shadow_.begin() + last_row * row_size, cell{' ', UNKNOWN_ATTRIBUTE});
+  return true;
 }
 
 void renderer::draw_row(const screen_model& model, int row) {
   const int columns = std::min(width_, terminal_width_);
   // Model cells from blank_from to W are all blanks.
   int blank_from = width_ + 1;
-  while (blank_from > 1 && model.at(row, blank_from - 1).byte == ' ') --blank_from;
+  while (blank_from > 1 && is_blank(model.at(row, blank_from - 1))) --blank_from;
 
   int column = 1;
   while (column <= columns) {
-    if (shadow(row, column) == model.at(row, column)) {
+    if (!differs(shadow(row, column), model.at(row, column))) {
       ++column;
       continue;
     }
     int start = column;
     int end = column;
     for (int next = column + 1; next <= columns && next - end <= MERGE_GAP; ++next) {
-      if (!(shadow(row, next) == model.at(row, next))) end = next;
+      if (differs(shadow(row, next), model.at(row, next))) end = next;
     }
     int erase_from = std::max(start, blank_from);
     bool erase = false;
     if (columns == width_ && erase_from <= end) {
       int changed = 0;
       for (int c = erase_from; c <= width_; ++c)
-        changed += shadow(row, c) == model.at(row, c) ? 0 : 1;
+        changed += differs(shadow(row, c), model.at(row, c)) ? 1 : 0;
       erase = changed >= ERASE_MINIMUM;
     }
     int write_end = erase ? erase_from - 1 : end;
@@ -175,11 +185,11 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;
   }
-  if (scrolls > 0) scroll(scrolls);
+  const bool rewrite_viewport = scrolls > 0 && scroll(scrolls);
   const int rows = std::min(height_, terminal_height_);
   for (int row = 1; row <= rows; ++row) {
     // After a scroll by rewriting, every viewport row must be drawn.
-    if (model.row_dirty(row) || (scrolls > 0 && row < height_)) draw_row(model, row);
+    if (model.row_dirty(row) || (rewrite_viewport && row < height_)) draw_row(model, row);
   }
   model.clear_changes();
 

@@ -88,7 +88,8 @@ class renderer {
 
   cell& shadow(int row, int column);
   void draw_row(const screen_model& model, int row);
-  void scroll(int count);
+  // Scrolls the viewport; true when its rows must be rewritten instead.
+  bool scroll(int count);
   void move_to(int row, int column);
   void append_number(int value);
   void hide_cursor();

@@ -15,7 +15,8 @@ constexpr int KEY_SLOT_WIDTH = 8;
 screen_model::screen_model(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 2)),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+             cell{' ', FOUND_ATTRIBUTE}),
       dirty_(static_cast<std::size_t>(height_), 0),
       blank_(static_cast<std::size_t>(height_), 0) {}
 

@@ -12,6 +12,9 @@
 namespace lira {
 
 inline constexpr std::uint8_t NORMAL_ATTRIBUTE = 0x07;
+// A cell the program has not written since it took the screen over: the
+// terminal still shows whatever it showed there, and the renderer leaves it.
+inline constexpr std::uint8_t FOUND_ATTRIBUTE = 0x00;
 
 struct cell {
   std::uint8_t byte = ' ';

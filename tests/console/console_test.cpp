@@ -116,9 +116,21 @@ TEST(RedirectedOutput, LineEndsAreFoundAnywhereInsideAnItem) {
       item[position] = static_cast<char>(special);
       std::string expected = item;
       if (special == 10 || special == 13) expected.replace(position, 1, CRLF);
+      // The column counter after the item, counted here byte by byte.
+      int counter = 1;
+      for (char byte : item) {
+        auto b = static_cast<unsigned char>(byte);
+        counter = b == 9 ? ((counter - 1) / 8 + 1) * 8 + 1 : (b >= 10 && b <= 13) ? 1 : counter + 1;
+      }
       start_redirected();
       print_text(item);
       ASSERT_EQ(lira::take_redirected_output(), expected) << special << " at " << position;
+      // An item that just fits the rest of the row gets no line end; then
+      // the row is full.
+      std::string rest(static_cast<std::size_t>(80 - (counter - 1)), '=');
+      print_text(rest);
+      print_text("!");
+      ASSERT_EQ(lira::take_redirected_output(), rest + CRLF + "!") << special << " at " << position;
     }
   }
 }

@@ -165,6 +165,25 @@ TEST(Renderer, OneStep) {
   }
 }
 
+TEST(Renderer, TakesTheScreenOverAsFound) {
+  // Before the first clear only what the program writes is drawn: the rest of
+  // the terminal keeps what it showed, also when the viewport scrolls.
+  lira::glyph_table glyphs;
+  screen_model model;
+  renderer painter(80, 25, glyphs);
+  painter.set_terminal_cursor({5, 1});
+  model.set_cursor({5, 1});
+  put_text(model, "hi");
+  painter.render(model, cursor_shape::hidden);
+  EXPECT_EQ(painter.output(), HIDE + "\x1b[0m" + "hi");
+  painter.clear_output();
+  model.set_cursor({24, 1});
+  put_text(model, "x\r");
+  painter.render(model, cursor_shape::hidden);
+  EXPECT_EQ(painter.output(),
+            "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r" + cup(23, 1) + "x" + cup(24, 1));
+}
+
 TEST(Renderer, ARunContinuesWhereTheLastOneEnded) {
   cleared_terminal terminal;
   terminal.model.set_cursor({2, 1});

@@ -134,6 +134,7 @@ TEST(ScreenModel, DeferredWrapOnTheLastViewportRowScrolls) {
 
 TEST(ScreenModel, LineEndOnTheLastViewportRowScrollsTheViewportOnly) {
   screen_model model;
+  model.clear();
   model.toggle_key_row();
   for (int row = 1; row <= 24; ++row) {
     model.set_cursor({row, 1});
@@ -150,6 +151,19 @@ TEST(ScreenModel, LineEndOnTheLastViewportRowScrollsTheViewportOnly) {
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column)
       ASSERT_EQ(model.at(row, column).attribute, lira::NORMAL_ATTRIBUTE);
+}
+
+TEST(ScreenModel, CellsAreAsFoundUntilWritten) {
+  screen_model model;
+  EXPECT_EQ(model.at(3, 3).attribute, lira::FOUND_ATTRIBUTE);
+  model.set_cursor({3, 3});
+  model.put('a');
+  EXPECT_EQ(model.at(3, 3), (lira::cell{'a', lira::NORMAL_ATTRIBUTE}));
+  EXPECT_EQ(model.at(3, 4).attribute, lira::FOUND_ATTRIBUTE);
+  model.set_cursor({24, 1});
+  model.put(13);  // the row scrolled in is blank in the normal colours
+  EXPECT_EQ(model.at(24, 1), lira::cell{});
+  EXPECT_EQ(model.at(2, 3), (lira::cell{'a', lira::NORMAL_ATTRIBUTE}));
 }
 
 TEST(ScreenModel, ASingleRowViewportIsBlankedByAScroll) {
