@@ -28,7 +28,7 @@ awk -v n="$count" 'BEGIN {
 awk 'BEGIN { ORS = "" } { printf "2%s\r", $0 } END { print "3" }' "$work/amounts" > "$work/lira.in"
 
 echo "== $(wc -l < "$work/amounts") amounts"
-hyperfine --warmup 1 --runs 5 \
+hyperfine --warmup 2 --runs 15 \
   -n lira "$lira < $work/lira.in > $work/lira.out" \
   -n awk "awk '{ printf \"%s %.7g\\n\", \$1, \$1 / 1000000 }' $work/amounts > $work/awk.out"
 

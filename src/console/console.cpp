@@ -142,24 +142,45 @@ std::size_t plain_run_end(const unsigned char* bytes, std::size_t at, std::size_
 
 // A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
+  // At most every byte becomes two (13 and 10 are sent as 13 10), so once
+  // there is room for twice the run no capacity check is needed inside.
+  if (static_cast<std::size_t>(output_length) + 2 * length > OUTPUT_CAPACITY) {
+    write_out_collected();
+    if (2 * length > OUTPUT_CAPACITY) {
+      for (std::size_t i = 0; i < length; ++i) send_redirected(bytes[i]);
+      return;
+    }
+  }
+  auto filled = static_cast<std::size_t>(output_length);
+  int column = state.column_counter;
   std::size_t at = 0;
   while (at < length) {
-    std::size_t end = at;
-    end = plain_run_end(bytes, end, length);
-    while (at < end) {
-      auto filled = static_cast<std::size_t>(output_length);
-      if (filled == OUTPUT_CAPACITY) {
-        write_out_collected();
-        filled = 0;
-      }
-      std::size_t chunk = std::min(end - at, OUTPUT_CAPACITY - filled);
-      std::memcpy(output_bytes + filled, bytes + at, chunk);
-      output_length = static_cast<std::sig_atomic_t>(filled + chunk);
-      state.column_counter += static_cast<int>(chunk);
-      at += chunk;
+    std::size_t end = plain_run_end(bytes, at, length);
+    std::memcpy(output_bytes + filled, bytes + at, end - at);
+    filled += end - at;
+    column += static_cast<int>(end - at);
+    at = end;
+    if (at == length) break;
+    const std::uint8_t byte = bytes[at++];
+    switch (byte) {
+      case 10:
+      case 13:
+        output_bytes[filled++] = 13;
+        output_bytes[filled++] = 10;
+        column = 1;
+        break;
+      case 9:
+        output_bytes[filled++] = byte;
+        column = ((column - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
+        break;
+      default:  // 11 and 12
+        output_bytes[filled++] = byte;
+        column = 1;
+        break;
     }
-    if (at < length) send_redirected(bytes[at++]);
   }
+  output_length = static_cast<std::sig_atomic_t>(filled);
+  state.column_counter = column;
 }
 
 void remember_for_signals() {
@@ -374,6 +395,14 @@ void put_char(std::uint8_t byte) {
     put_char_screen(byte);
   } else {
     send_redirected(byte);
+  }
+}
+
+void put_chars(const unsigned char* bytes, std::size_t length) {
+  if (state.output_console) {
+    for (std::size_t i = 0; i < length; ++i) put_char_screen(bytes[i]);
+  } else {
+    send_redirected_run(bytes, length);
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include <string>
 
 #include "console/screen.hpp"
@@ -32,6 +31,8 @@ void print_single(float value);
 void print_double(double value);
 
 void put_char(std::uint8_t byte);
+// put_char of each byte in turn; a redirected output takes runs at once.
+void put_chars(const unsigned char* bytes, std::size_t length);
 void put_char_screen(std::uint8_t byte);
 void new_line();
 void toggle_key_row();

@@ -254,9 +254,13 @@ class editor {
     if (!quiet_) move_to(s_.length);
     screen_position ended = cursor_position();
     if (!output_is_console()) {
-      for (std::size_t i = 0; i < s_.length; ++i) {
-        put_char(s_.buffer[i]);
-        if (input_is_console_) put_char_screen(s_.buffer[i]);
+      if (input_is_console_) {
+        for (std::size_t i = 0; i < s_.length; ++i) {
+          put_char(s_.buffer[i]);
+          put_char_screen(s_.buffer[i]);
+        }
+      } else {
+        put_chars(s_.buffer.data(), s_.length);
       }
     }
     if (!quiet_) set_cursor_position(ended);

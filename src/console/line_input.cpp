@@ -31,7 +31,7 @@ struct input_statement {
 input_statement statement;
 
 void put_bytes(std::span<const unsigned char> bytes) {
-  for (unsigned char byte : bytes) put_char(byte);
+  put_chars(bytes.data(), bytes.size());
 }
 
 // The line end after a typed line; when only standard output is redirected,

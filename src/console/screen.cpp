@@ -145,7 +145,7 @@ void screen_model::toggle_key_row() {
 
 void screen_model::redraw_key_row() {
   if (!key_row_on_) {
-    blank_row(height_);
+    if (blank_[static_cast<std::size_t>(height_ - 1)] == 0) blank_row(height_);
     return;
   }
   const int slots = width_ / KEY_SLOT_WIDTH;

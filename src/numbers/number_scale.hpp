@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -59,17 +60,43 @@ inline std::uint64_t pad_significand(std::uint64_t digits, int count) {
   return digits * POWERS_OF_TEN[19 - count];
 }
 
+// The table with the exact 1 for digit 0 of every group: a product by 1
+// (significand 2^63, exponent EXTENDED_BIAS) gives back the same number
+// exactly, so a zero digit may be multiplied out instead of skipped.
+inline constexpr pow10_groups SCALE_TABLE = [] {
+  pow10_groups table = pow10_table;
+  for (int group = 0; group < 3; ++group) {
+    table.positive[group][0] = {std::uint64_t{1} << 63, EXTENDED_BIAS};
+    table.negative[group][0] = {std::uint64_t{1} << 63, EXTENDED_BIAS};
+  }
+  return table;
+}();
+
 // significand * 10^e: the exact significand, then one rounded product per
-// nonzero octal digit of |e|, lowest digit first (e within the clamp).
+// nonzero octal digit of |e|, lowest digit first (e within the clamp). The
+// two low groups are always multiplied (by 1 for a zero digit), which spares
+// a branch on the digits; group 2 only from |e| = 64 on.
 inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   if (significand == 0) return {};
   extended y = extended_from_u64(significand);
-  const auto& table = e > 0 ? pow10_table.positive : pow10_table.negative;
+  const auto& table = e > 0 ? SCALE_TABLE.positive : SCALE_TABLE.negative;
   auto q = static_cast<std::uint32_t>(e < 0 ? -e : e);  // at most 346 = 5*64 + 3*8 + 2
-  for (int group = 0; group < 3 && q != 0; ++group, q >>= 3) {
-    if ((q & 7) != 0) y = multiply_rounded(y, table[group][q & 7]);
-  }
+  y = multiply_rounded(y, table[0][q & 7]);
+  y = multiply_rounded(y, table[1][(q >> 3) & 7]);
+  if (q >= 64) y = multiply_rounded(y, table[2][q >> 6]);
   return y;
+}
+
+// extended_to_double for a nonzero magnitude below B: the normal case in
+// 64 bits (53 bits kept, ties to even, a carry to 2^53 moving into the
+// exponent field); the subnormal case as there.
+inline double scaled_to_double(const extended& x, bool negative) {
+  if (x.exponent < 15361) return extended_to_double(x, negative);
+  std::uint64_t kept = x.significand >> 11;
+  std::uint64_t rest = x.significand & 0x7FF;
+  kept += static_cast<std::uint64_t>((rest > 0x400) | ((rest == 0x400) & (kept & 1)));
+  std::uint64_t bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + kept;
+  return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(negative) << 63));
 }
 
 // Whether a scaled magnitude is too large for a double (it reaches B).
