@@ -355,7 +355,7 @@ TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
   model.clear();
   std::vector<bool> second = model.take_dirty_rows();
   std::vector<bool> expected(25, false);
-  expected[3] = expected[24] = true;  // the written row, and row H is always redrawn
+  expected[3] = true;  // the written row; row H is blank already and stays so
   EXPECT_EQ(second, expected);
 }
 
