@@ -235,54 +235,44 @@ inline std::uint64_t load(const unsigned char* s, std::size_t i, std::size_t len
   return w >> (8 * static_cast<unsigned>(p - from));
 }
 
-// A run of digits of the text from offset i on, read from up to 24 bytes.
-struct digit_run {
-  unsigned length = 0;      // 24: the run may go on beyond the bytes read
-  unsigned zeros = 0;       // leading zeros, at most `length`
-  std::uint64_t value = 0;  // modulo 2^64 (exact when below it)
-};
+// The mask of the first k (0 to 8) bytes of a word, without a branch (two
+// shifts: a shift by 64 would be undefined).
+constexpr std::uint64_t low_bytes(unsigned k) {
+  return ~((~std::uint64_t{0} << (4 * k)) << (4 * k));
+}
 
-inline digit_run read_run(const unsigned char* s, std::size_t i, std::size_t length) {
-  std::uint64_t w[3];
-  unsigned digits = 0;
-  unsigned zeros = 0;
-  for (unsigned j = 0; j < 3; ++j) {
-    w[j] = load(s, i + 8 * j, length);
-    digits |= byte_flags(digit_bytes(w[j])) << (8 * j);
-    zeros |= byte_flags(equal_bytes(w[j], '0')) << (8 * j);
-  }
-  digit_run run;
-  run.length = static_cast<unsigned>(std::countr_one(digits));  // at most 24
-  run.zeros = std::min(static_cast<unsigned>(std::countr_one(zeros)), run.length);
-  for (unsigned j = 0; j < 3; ++j) {
-    unsigned k = std::min(run.length - std::min(run.length, 8 * j), 8U);
-    run.value = run.value * RUN_POWERS_OF_TEN[k] + digits_value(w[j], k);
-  }
-  return run;
+// The number of decimal digits of v (0 for 0): the bit width times
+// log10(2) (1233 / 4096) is the count or one less, and one comparison
+// tells which.
+inline unsigned decimal_width(std::uint64_t v) {
+  auto guess = static_cast<unsigned>((std::bit_width(v) * 1233) >> 12);
+  return guess + (v >= RUN_POWERS_OF_TEN[guess] ? 1 : 0);
 }
 
 }  // namespace swar
 
 // The fast path of the decimal scan for the usual text: an optional sign,
 // digits, at most one point with digits, ended by a byte that is no blank, no
-// digit and no point, with at most 19 significant digits. For such a text the
+// digit and no point, with at most 19 digits written. For such a text the
 // byte-by-byte scan never skips a blank and never drops a digit, so its state
-// follows from the two digit runs alone:
-// - first nonzero digit in the integer run (a digits, z leading zeros): p is
-//   a - z and all a - z + b digits are significant;
-// - otherwise the z' leading zeros of the fraction run move p to -z', and
-//   b - z' digits are significant (none: the number is zero, p = -b);
-// - the significand is the value of all the digits, since at most 19 of them
-//   are significant and leading zeros add nothing.
-// Anything else (a blank, a second point, 20 significant digits, a run
-// beyond the bytes read, a line too short for the word reads) returns false
-// and the byte-by-byte scan decides. The exponent is left to the caller.
+// follows from the a digits before the point, the b after it and the value v
+// of all a + b digits (exact, below 10^19), which has S = decimal_width(v)
+// significant digits and so z = a + b - S leading zeros:
+// - the first significant digit in the integer part (z < a): p counts the
+//   a - z digits before the point;
+// - otherwise the z - a zeros after the point move p to a - z;
+// - zero (S = 0): every fraction digit moved p, to -b = a - z again.
+// So p = a - z = S - b in every case, S digits are significant and kept, and
+// the significand is v.
+// Anything else (a blank, a second point, 20 digits or more, a line too
+// short for the word reads) returns false and the byte-by-byte scan decides.
+// The exponent is left to the caller.
 inline bool scan_plain_significand(const unsigned char* line, std::size_t position,
                                    decimal_scan& scan) {
   if constexpr (std::endian::native != std::endian::little) return false;
-  // The bytes up to the zero byte, at most 63 of them counted; the runs read
-  // below stay within the first 51, and a word read ending with the zero byte
-  // must not start before the line.
+  // The bytes up to the zero byte, at most 63 of them counted (the words
+  // read below stay within the first 25); a word read ending with the zero
+  // byte must not start before the line.
   constexpr std::size_t SEARCH = 64;
   const unsigned char* s = line + position;
   const void* zero = std::memchr(s, 0, SEARCH);
@@ -291,33 +281,45 @@ inline bool scan_plain_significand(const unsigned char* line, std::size_t positi
                            : SEARCH - 1;
   if (position + length + 1 < 8) return false;
 
+  // Bytes i to i + 23 in three words, one digit flag per byte.
   std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
-  swar::digit_run integer = swar::read_run(s, i, length);
-  i += integer.length;
-  bool point = s[i] == '.';
-  i += point ? 1 : 0;
-  swar::digit_run fraction = swar::read_run(s, i, length);  // empty without a point
-  i += fraction.length;
-  unsigned char c = s[i];
-  if (integer.length == 24 || fraction.length == 24 || is_number_blank(c) || c == '.') {
-    return false;
+  std::uint64_t w[3];
+  unsigned flags = 0;
+  for (unsigned j = 0; j < 3; ++j) {
+    w[j] = swar::load(s, i + 8 * j, length);
+    flags |= swar::byte_flags(swar::digit_bytes(w[j])) << (8 * j);
+  }
+  auto a = static_cast<unsigned>(std::countr_one(flags));  // the window's flags end at bit 23
+  // Whether a point follows, and the digits after it, without a branch.
+  auto point =
+      static_cast<unsigned>(s[i + a] == '.');  // a <= length - i: the zero byte is no digit
+  unsigned b = static_cast<unsigned>(std::countr_one(flags >> (a + 1))) * point;
+  unsigned n = a + b;
+  std::size_t end = i + a + point + b;
+  unsigned char c = s[end];
+  if (n > SIGNIFICAND_DIGITS || is_number_blank(c) || c == '.') return false;
+
+  // The digits without the point: below byte a the window itself, from
+  // there on the window moved down one byte. Only the first n <= 19 bytes
+  // are used, so the third word needs no byte 24.
+  std::uint64_t v = 0;
+  for (unsigned j = 0; j < 3; ++j) {
+    std::uint64_t moved = (w[j] >> 8) | (j < 2 ? w[j + 1] << 56 : 0);
+    std::uint64_t keep = swar::low_bytes(std::min(a - std::min(a, 8 * j), 8U));
+    std::uint64_t digits = (w[j] & keep) | (moved & ~keep);
+    unsigned k = std::min(n - std::min(n, 8 * j), 8U);
+    v = v * RUN_POWERS_OF_TEN[k] + swar::digits_value(digits, k);
   }
 
-  bool integer_significant = integer.zeros < integer.length;
-  unsigned significant = integer_significant ? integer.length - integer.zeros + fraction.length
-                                             : fraction.length - fraction.zeros;
-  if (significant > SIGNIFICAND_DIGITS) return false;
-  // With a significant integer digit the fraction run is at most 18 digits;
-  // without one the integer value is zero and the power does not matter.
-  scan.digits = integer.value * RUN_POWERS_OF_TEN[std::min(fraction.length, 19U)] + fraction.value;
+  unsigned significant = swar::decimal_width(v);
+  scan.digits = v;
   scan.digit_count = static_cast<int>(significant);
-  scan.point = integer_significant ? static_cast<std::int64_t>(integer.length - integer.zeros)
-                                   : -static_cast<std::int64_t>(fraction.zeros);
+  scan.point = static_cast<std::int64_t>(significant) - static_cast<std::int64_t>(b);
   scan.significant = significant;
-  scan.fraction_digits = fraction.length;
+  scan.fraction_digits = b;
   scan.negative = s[0] == '-';
-  scan.has_point = point;
-  scan.end = position + i;
+  scan.has_point = point != 0;
+  scan.end = position + end;
   return true;
 }
 

@@ -58,31 +58,10 @@ TEST(ConversionScreens, TlToYtlWorkedExample) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-struct result_case {
-  char screen;  // '1' YTL to TL, '2' TL to YTL
-  const char* typed;
-  const char* result_line;
-};
-
 TEST(ConversionScreens, ResultLines) {
-  const result_case cases[] = {
-      {'1', "5", " 5  YTL =  5000000  TL YE EŞİTTİR"},
-      {'1', "0.1", " .1  YTL =  100000.001490116  TL YE EŞİTTİR"},
-      {'1', "19.99", " 19.99  YTL =  19989999.7711182  TL YE EŞİTTİR"},
-      {'1', "123456.7", " 123456.7  YTL =  123456703125  TL YE EŞİTTİR"},
-      {'1', "12345678", " 1.234568E+07  YTL =  12345678000000  TL YE EŞİTTİR"},
-      {'1', "-3", "-3  YTL = -3000000  TL YE EŞİTTİR"},
-      {'1', "0", " 0  YTL =  0  TL YE EŞİTTİR"},
-      {'2', "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
-      {'2', "1", " 1  TL =  .000001  YTL YE EŞİTTİR"},
-      {'2', "999999", " 999999  TL =  .999999  YTL YE EŞİTTİR"},
-      {'2', "123456789", " 123456789  TL =  123.4568  YTL YE EŞİTTİR"},
-      {'2', "3.4E+44", " 3.4D+44  TL =  3.4E+38  YTL YE EŞİTTİR"},
-      {'2', "3.4028235677973362E+44", " 3.40282356779734D+44  TL =  3.402823E+38  YTL YE EŞİTTİR"},
-  };
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  for (const auto& c : cases) {
+  for (const auto& c : RESULT_LINES) {
     SCOPED_TRACE(c.typed);
     // From the main menu into the screen; back to the main menu afterwards.
     tmux.type(std::string(1, c.screen));

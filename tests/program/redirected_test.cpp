@@ -50,32 +50,13 @@ TEST(Redirected, FarewellThenTheRestOfTheInputStaysForTheNextReader) {
   EXPECT_EQ(from_file.output, expected);
 }
 
-struct conversion {
-  char screen;
-  std::string typed;
-  std::string result_line;  // UTF-8, as the screen shows it
-};
-
 // One process, many conversions: each amount entered, then 2 for the same
 // screen again, 1 and the other key to change screens, 3 at the end.
 TEST(Redirected, ManyConversionsInOneProcess) {
-  const std::vector<conversion> table = {
-      {'2', "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
-      {'2', "1", " 1  TL =  .000001  YTL YE EŞİTTİR"},
-      {'2', "999999", " 999999  TL =  .999999  YTL YE EŞİTTİR"},
-      {'2', "123456789", " 123456789  TL =  123.4568  YTL YE EŞİTTİR"},
-      {'1', "5", " 5  YTL =  5000000  TL YE EŞİTTİR"},
-      {'1', "0.1", " .1  YTL =  100000.001490116  TL YE EŞİTTİR"},
-      {'1', "19.99", " 19.99  YTL =  19989999.7711182  TL YE EŞİTTİR"},
-      {'1', "123456.7", " 123456.7  YTL =  123456703125  TL YE EŞİTTİR"},
-      {'1', "12345678", " 1.234568E+07  YTL =  12345678000000  TL YE EŞİTTİR"},
-      {'1', "-3", "-3  YTL = -3000000  TL YE EŞİTTİR"},
-      {'1', "0", " 0  YTL =  0  TL YE EŞİTTİR"},
-  };
   std::string input, expected = menu();
   char current = 0;
   for (int round = 0; round < 20; ++round) {
-    for (const auto& c : table) {
+    for (const auto& c : RESULT_LINES) {
       if (current == 0) {
         input += c.screen;
       } else if (current == c.screen) {
@@ -86,9 +67,9 @@ TEST(Redirected, ManyConversionsInOneProcess) {
         input += c.screen;
       }
       current = c.screen;
-      input += c.typed + "\r";
+      input += std::string(c.typed) + "\r";
       // Both streams redirected: the typed line is written once, at Enter.
-      expected += cp857(c.screen == '1' ? YTL_PROMPT : TL_PROMPT) + c.typed + CRLF;
+      expected += cp857(c.screen == '1' ? YTL_PROMPT : TL_PROMPT) + std::string(c.typed) + CRLF;
       expected += line(c.result_line) + line(AFTER_RESULT);
     }
   }
