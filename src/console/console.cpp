@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,7 +27,8 @@ constexpr int TAB_WIDTH = 8;
 // buffer fills, before any wait for input, before a report's raw bytes and at
 // every ending. The length is read by the signal-safe hand-back.
 constexpr std::size_t OUTPUT_CAPACITY = 1 << 16;
-unsigned char output_bytes[OUTPUT_CAPACITY];
+constexpr std::size_t OUTPUT_SLACK = 8;  // room for a whole word past the end
+unsigned char output_bytes[OUTPUT_CAPACITY + OUTPUT_SLACK];
 volatile std::sig_atomic_t output_length = 0;
 
 // What the signal-safe hand-back needs, copied after every drawing so that a
@@ -78,72 +80,75 @@ void write_out_collected() {
   output_length = 0;
 }
 
-inline void send(std::uint8_t byte) {
-  if (static_cast<std::size_t>(output_length) == OUTPUT_CAPACITY) write_out_collected();
-  output_bytes[output_length] = byte;
-  output_length = output_length + 1;
-}
-
 // One byte to redirected standard output, with the column counter.
 inline void send_redirected(std::uint8_t byte) {
+  if (static_cast<std::size_t>(output_length) + 2 > OUTPUT_CAPACITY) write_out_collected();
+  auto filled = static_cast<std::size_t>(output_length);
   switch (byte) {
     case 10:
     case 13:
-      send(13);
-      send(10);
+      output_bytes[filled++] = 13;
+      output_bytes[filled++] = 10;
       state.column_counter = 1;
-      return;
+      break;
     case 11:
     case 12:
-      send(byte);
+      output_bytes[filled++] = byte;
       state.column_counter = 1;
-      return;
+      break;
     case 9:
       // Not settled for redirected output; the program never prints it. The
       // counter goes to the next tab stop, as the screen's column does.
-      send(byte);
+      output_bytes[filled++] = byte;
       state.column_counter = ((state.column_counter - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
-      return;
+      break;
     default:
-      send(byte);
+      output_bytes[filled++] = byte;
       ++state.column_counter;
-      return;
+      break;
   }
+  output_length = static_cast<std::sig_atomic_t>(filled);
 }
 
-// The bytes that redirected output sends as they are and that count one
-// column each: all but 9 to 13.
-inline bool is_plain(std::uint8_t byte) {
-  return static_cast<std::uint8_t>(byte - 9) > 4;
+// Eight bytes as one little-endian word; bytes past `count` (at most 8) read
+// as 0, which is plain. Short loads only: the item may end anywhere.
+inline std::uint64_t load_word(const unsigned char* bytes, std::size_t count) {
+  std::uint64_t word = 0;
+  if (count >= 8) {
+    std::memcpy(&word, bytes, 8);
+  } else if (count >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + count - 4, 4);
+    word = low | std::uint64_t{high} << (8 * (count - 4));  // the overlap is the same bytes
+  } else if (count > 0) {
+    word = std::uint64_t{bytes[0]} | std::uint64_t{bytes[count / 2]} << (8 * (count / 2)) |
+           std::uint64_t{bytes[count - 1]} << (8 * (count - 1));
+  }
+  return word;
 }
 
-// Where the run of plain bytes from `at` ends. Eight bytes at a time: a word
-// has a byte in 9..13 exactly when the bit trick below leaves a high bit set
-// (every byte is split into its low seven bits and its high bit, so no
-// subtraction borrows across bytes; bytes of 80h and above are plain).
-std::size_t plain_run_end(const unsigned char* bytes, std::size_t at, std::size_t length) {
+// The high bit of each byte of the word that redirected output does not send
+// as it is (9 to 13); all others count one column each. Every byte is split
+// into its low seven bits and its high bit, so no step borrows or carries
+// across bytes, and bytes of 80h and above are plain.
+inline std::uint64_t control_bytes(std::uint64_t word) {
   constexpr std::uint64_t ONES = 0x0101010101010101u;
   constexpr std::uint64_t LOW7 = ONES * 0x7F;
   constexpr std::uint64_t HIGH = ONES * 0x80;
-  while (length - at >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + at, 8);
-    std::uint64_t low = word & LOW7;
-    // High bit of each byte: low < 14, and low + (127 - 8) >= 128 (low > 8),
-    // and the byte's own high bit clear.
-    std::uint64_t below_14 = (ONES * (127 + 14)) - low;
-    std::uint64_t above_8 = low + ONES * (127 - 8);
-    if ((below_14 & above_8 & ~word & HIGH) != 0) break;
-    at += 8;
-  }
-  while (at < length && is_plain(bytes[at])) ++at;
-  return at;
+  const std::uint64_t low = word & LOW7;
+  const std::uint64_t below_14 = (ONES * (127 + 14)) - low;  // high bit: low < 14
+  const std::uint64_t above_8 = low + ONES * (127 - 8);      // high bit: low > 8
+  return below_14 & above_8 & ~word & HIGH;
 }
 
-// A whole item: runs of plain bytes are copied at once.
+// A whole item, eight bytes at a time; each word is stored at once and the
+// position then advanced past its plain bytes only.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
-  // there is room for twice the run no capacity check is needed inside.
+  // there is room for twice the run no capacity check is needed inside; the
+  // buffer's slack takes the last word's bytes beyond the run.
   if (static_cast<std::size_t>(output_length) + 2 * length > OUTPUT_CAPACITY) {
     write_out_collected();
     if (2 * length > OUTPUT_CAPACITY) {
@@ -151,35 +156,43 @@ void send_redirected_run(const unsigned char* bytes, std::size_t length) {
       return;
     }
   }
-  auto filled = static_cast<std::size_t>(output_length);
+  unsigned char* out = output_bytes + output_length;
   int column = state.column_counter;
   std::size_t at = 0;
   while (at < length) {
-    std::size_t end = plain_run_end(bytes, at, length);
-    std::memcpy(output_bytes + filled, bytes + at, end - at);
-    filled += end - at;
-    column += static_cast<int>(end - at);
-    at = end;
-    if (at == length) break;
+    const std::size_t count = std::min<std::size_t>(length - at, 8);
+    const std::uint64_t word = load_word(bytes + at, count);
+    std::memcpy(out, &word, 8);
+    const std::uint64_t controls = control_bytes(word);
+    if (controls == 0) {
+      out += count;
+      at += count;
+      column += static_cast<int>(count);
+      continue;
+    }
+    const auto plain = static_cast<std::size_t>(std::countr_zero(controls) / 8);
+    out += plain;
+    at += plain;
+    column += static_cast<int>(plain);
     const std::uint8_t byte = bytes[at++];
     switch (byte) {
       case 10:
       case 13:
-        output_bytes[filled++] = 13;
-        output_bytes[filled++] = 10;
+        *out++ = 13;
+        *out++ = 10;
         column = 1;
         break;
       case 9:
-        output_bytes[filled++] = byte;
+        *out++ = byte;
         column = ((column - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
         break;
       default:  // 11 and 12
-        output_bytes[filled++] = byte;
+        *out++ = byte;
         column = 1;
         break;
     }
   }
-  output_length = static_cast<std::sig_atomic_t>(filled);
+  output_length = static_cast<std::sig_atomic_t>(out - output_bytes);
   state.column_counter = column;
 }
 

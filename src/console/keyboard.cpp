@@ -252,6 +252,28 @@ int read_input_byte() {
   }
 }
 
+std::span<const unsigned char> buffered_input_bytes() {
+  switch (input) {
+    case source::script_bytes:
+      return {reinterpret_cast<const unsigned char*>(scripted_bytes.data()) + next_scripted_byte,
+              scripted_bytes.size() - next_scripted_byte};
+    case source::redirected:
+      if (!input_seekable) return {};
+      return {input_block + input_block_at, input_block_length - input_block_at};
+    default:
+      return {};
+  }
+}
+
+void consume_input_bytes(std::size_t count) {
+  if (input == source::script_bytes) {
+    next_scripted_byte += count;
+  } else if (input == source::redirected && input_seekable) {
+    input_block_at += count;
+    input_used_offset = input_used_offset + static_cast<off_t>(count);
+  }
+}
+
 string_value poll_key() {
   if (input == source::redirected || input == source::script_bytes) {
     const int byte = read_input_byte();

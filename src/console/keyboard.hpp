@@ -35,6 +35,13 @@ int read_input_byte();
 // input the program ends with status 0. May wait up to 10 ms for a key.
 string_value poll_key();
 
+// Redirected standard input already read ahead (a regular file's block, or
+// the test seam's bytes): what read_input_byte would give next, without
+// reading or waiting; empty when nothing is buffered. consume_input_bytes
+// takes the first `count` of them as read.
+std::span<const unsigned char> buffered_input_bytes();
+void consume_input_bytes(std::size_t count);
+
 // Test seams, no terminal involved. Console input from a script of key
 // events: peek_key is true while events remain; take_key past the end throws
 // std::runtime_error. Redirected input from a byte string: read_input_byte

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
@@ -114,6 +115,7 @@ class editor {
       step_back();
     }
     for (;;) {
+      if (!input_is_console_) take_buffered_characters();
       classified_key key = classify(next_key());
       if (key.ordinary) {
         type_character(key.value);
@@ -147,6 +149,22 @@ class editor {
     key_event key = take_key();
     set_cursor_shape(cursor_shape::hidden);
     return key;
+  }
+
+  // Redirected input: the run of printable bytes already read ahead goes to
+  // the batch at once, as byte-by-byte typing would put it there.
+  void take_buffered_characters() {
+    const std::span<const unsigned char> ahead = buffered_input_bytes();
+    std::size_t run = 0;
+    while (run < ahead.size() && ahead[run] >= 0x20) ++run;
+    for (std::size_t taken = 0; taken < run;) {
+      if (s_.batch_length == BATCH_MAX_LENGTH) enter_batch();
+      const std::size_t count = std::min(run - taken, BATCH_MAX_LENGTH - s_.batch_length);
+      std::memcpy(s_.batch.data() + s_.batch_length, ahead.data() + taken, count);
+      s_.batch_length += count;
+      taken += count;
+    }
+    consume_input_bytes(run);
   }
 
   void type_character(unsigned char character) {

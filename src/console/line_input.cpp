@@ -2,7 +2,8 @@
 
 #include <cstring>
 #include <optional>
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
@@ -20,11 +21,16 @@ struct converted_value {
   unsigned char bytes[8] = {};
 };
 
+// A line of LINE_MAX_LENGTH bytes holds at most one comma fewer than this
+// many items, so converting stops before the values run out.
+constexpr std::size_t MAX_VALUES = LINE_MAX_LENGTH + 1;
+
 struct input_statement {
   string_value prompt;
   std::uint8_t flags = 0;
-  std::vector<std::uint8_t> types;
-  std::vector<converted_value> values;
+  std::span<const unsigned char> types;  // the caller's item list, until input_begin returns
+  std::array<converted_value, MAX_VALUES> values;
+  std::size_t count = 0;  // values converted
   std::size_t next = 0;
 };
 
@@ -45,7 +51,7 @@ void end_typed_line() {
 // the line does not fit the item list; `error` then holds the run-time error
 // that a conversion raised, if one did.
 bool convert_items(std::optional<std::uint16_t>& error) {
-  statement.values.clear();
+  statement.count = 0;
   const unsigned char* line = line_editor().buffer.data();
   try {
     recovery_guard armed;
@@ -60,7 +66,8 @@ bool convert_items(std::optional<std::uint16_t>& error) {
       } else {
         std::memcpy(value.bytes, &result.value, sizeof result.value);
       }
-      statement.values.push_back(value);
+      if (statement.count == MAX_VALUES) return false;
+      statement.values[statement.count++] = value;
       bool last = i + 1 == statement.types.size();
       if (result.terminator != (last ? 0 : ',')) return false;
       position = result.next;
@@ -78,24 +85,25 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
   statement.prompt = prompt;
   std::size_t count = items.size() >= 2 ? std::size_t{items[0]} | std::size_t{items[1]} << 8 : 0;
   statement.flags = items.size() >= 3 ? items[2] : 0;
-  statement.types.clear();
-  for (std::size_t i = 3; i < items.size() && i < count + 2; ++i) {
-    statement.types.push_back(items[i]);
-  }
+  const std::size_t end = std::min(items.size(), count + 2);
+  statement.types = end > 3 ? items.subspan(3, end - 3) : std::span<const unsigned char>{};
   statement.next = 0;
 
   for (;;) {
     put_bytes(statement.prompt.bytes());
     if ((statement.flags & INPUT_NO_QUESTION_MARK) == 0) {
-      put_char('?');
-      put_char(' ');
+      static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
+      put_chars(QUESTION_MARK, sizeof QUESTION_MARK);
     }
     edit_line();
     if ((statement.flags & INPUT_NO_LINE_END) == 0) end_typed_line();
 
     std::optional<std::uint16_t> error;
-    if (convert_items(error)) return;
-    statement.values.clear();
+    if (convert_items(error)) {
+      statement.types = {};
+      return;
+    }
+    statement.count = 0;
     new_line();
     if (error) {
       put_bytes(message_text(*error));
@@ -107,20 +115,20 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
 }
 
 void input_single(float& variable) {
-  if (statement.next >= statement.values.size()) return;
+  if (statement.next >= statement.count) return;
   const converted_value& value = statement.values[statement.next++];
   if (value.type == INPUT_ITEM_SINGLE) std::memcpy(&variable, value.bytes, sizeof variable);
 }
 
 void input_double(double& variable) {
-  if (statement.next >= statement.values.size()) return;
+  if (statement.next >= statement.count) return;
   const converted_value& value = statement.values[statement.next++];
   if (value.type == INPUT_ITEM_DOUBLE) std::memcpy(&variable, value.bytes, sizeof variable);
 }
 
 void input_end() {
-  statement.values.clear();
-  statement.types.clear();
+  statement.count = 0;
+  statement.types = {};
   statement.next = 0;
   release_string(statement.prompt);
   statement.prompt = string_value{};

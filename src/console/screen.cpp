@@ -40,7 +40,10 @@ void screen_model::set_cursor(screen_position position) {
 void screen_model::write_cell(int row, int column, std::uint8_t byte) {
   cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
          static_cast<std::size_t>(column - 1)] = cell{byte, NORMAL_ATTRIBUTE};
-  if (byte != ' ') blank_[static_cast<std::size_t>(row - 1)] = 0;
+  if (byte != ' ') {
+    blank_[static_cast<std::size_t>(row - 1)] = 0;
+    all_blank_ = false;
+  }
   mark_dirty(row);
 }
 
@@ -131,11 +134,15 @@ void screen_model::scroll_viewport() {
 }
 
 void screen_model::clear() {
+  cursor_ = {1, 1};
+  // Redirected output draws nothing here, so after the first clear every
+  // further one finds the rows blank.
+  if (all_blank_ && !key_row_on_) return;
   for (int row = 1; row < height_; ++row) {
     if (blank_[static_cast<std::size_t>(row - 1)] == 0) blank_row(row);
   }
   redraw_key_row();
-  cursor_ = {1, 1};
+  all_blank_ = !key_row_on_;
 }
 
 void screen_model::toggle_key_row() {

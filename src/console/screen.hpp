@@ -90,6 +90,8 @@ class screen_model {
   // Rows known to hold only blanks. False at start: the terminal shows what
   // was there before, so the first clear must draw every row.
   std::vector<std::uint8_t> blank_;
+  // Every row of blank_ is set: a clear has nothing to blank or draw.
+  bool all_blank_ = false;
   bool changed_ = false;
   int beeps_ = 0;
   int scrolls_ = 0;

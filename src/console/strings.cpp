@@ -115,7 +115,11 @@ unsigned char* allocate(string_descriptor* owner, const unsigned char* source, s
   const auto stored_length = static_cast<std::uint16_t>(length);
   std::memcpy(&space.arena[at + sizeof(string_descriptor*)], &stored_length, sizeof stored_length);
   unsigned char* data = &space.arena[at + BLOCK_HEADER];
-  std::memmove(data, source, length);
+  if (length == 1) {
+    *data = *source;  // a polled key: no library call for one byte
+  } else {
+    std::memmove(data, source, length);
+  }
   space.top += size;
   space.used += STRING_HEADER_SIZE + length;
   return data;
@@ -132,13 +136,6 @@ void release_block(const unsigned char* data) {
 }
 
 }  // namespace
-
-string_value string_value::constant(const unsigned char* bytes, std::size_t length) {
-  string_value value;
-  value.data_ = bytes;
-  value.length_ = length;
-  return value;
-}
 
 string_value string_value::temporary(const unsigned char* bytes, std::size_t length) {
   if (length == 0) return {};
@@ -173,12 +170,6 @@ string_variable::~string_variable() {
   release_block(held_.data);
 }
 
-string_value string_variable::value() const {
-  string_value value;
-  value.descriptor_ = &held_;
-  return value;
-}
-
 void assign_string(string_variable& destination, string_value source) {
   if (!source.is_temporary() && !source.empty()) {
     source = string_value::temporary(source.bytes().data(), source.length());
@@ -200,7 +191,12 @@ int compare_strings(string_value first, string_value second) {
   const std::span<const unsigned char> a = first.bytes();
   const std::span<const unsigned char> b = second.bytes();
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  int order = 0;
+  if (common == 1) {
+    order = int{a[0]} - int{b[0]};  // a polled key against a menu key
+  } else if (common > 1) {
+    order = std::memcmp(a.data(), b.data(), common);
+  }
   if (order == 0) order = a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
   release_string(first);
   release_string(second);

@@ -29,7 +29,12 @@ class string_value {
  public:
   string_value() = default;  // the shared empty constant
   // A constant over static bytes (no storage of its own).
-  static string_value constant(const unsigned char* bytes, std::size_t length);
+  static string_value constant(const unsigned char* bytes, std::size_t length) {
+    string_value value;
+    value.data_ = bytes;
+    value.length_ = length;
+    return value;
+  }
   template <std::size_t N>
   static string_value constant(const char (&text)[N]) {
     return constant(reinterpret_cast<const unsigned char*>(text), N - 1);
@@ -66,7 +71,11 @@ class string_variable {
   ~string_variable();
   string_variable(const string_variable&) = delete;
   string_variable& operator=(const string_variable&) = delete;
-  string_value value() const;
+  string_value value() const {
+    string_value value;
+    value.descriptor_ = &held_;
+    return value;
+  }
 
  private:
   friend void assign_string(string_variable&, string_value);

@@ -16,13 +16,6 @@ namespace lira {
 
 namespace {
 
-// ⌊n / 65536⌋ for a numerator of either sign.
-constexpr std::int32_t floor_divide_65536(std::int32_t n) {
-  std::int32_t quotient = n / 65536;
-  if (n % 65536 < 0) --quotient;
-  return quotient;
-}
-
 // The fixed-point fraction holds f in units of 2^-72: the 64 significand
 // bits of s ∈ [2^-4, 1) land on bits 63+shift … shift, with shift between 5
 // and 8, so nothing is lost, and the bias 922·2^-64 is the integer 922·2^8.
@@ -31,16 +24,41 @@ constexpr std::int32_t floor_divide_65536(std::int32_t n) {
 constexpr int FRACTION_BITS = 72;
 constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
 
+// Exactly 1: a product with it is the other factor, unrounded.
+constexpr extended ONE = {std::uint64_t{1} << 63, EXTENDED_BIAS};
+
+// The table factors by sign of k, group and octal digit, with 1 for the
+// digit 0. Multiplying by 1 for every zero digit gives the same s as
+// skipping it, so the scaling is always three products and never branches on
+// the digits of k.
+struct scale_factors {
+  extended by_digit[2][3][8];  // [k > 0][group][digit]
+};
+constexpr scale_factors make_scale_factors() {
+  scale_factors factors{};
+  for (int j = 0; j < 3; ++j) {
+    for (int d = 0; d < 8; ++d) {
+      bool used = d != 0 && !pow10_table.positive[j][d].is_zero();
+      factors.by_digit[0][j][d] = used ? pow10_table.positive[j][d] : ONE;
+      factors.by_digit[1][j][d] = used ? pow10_table.negative[j][d] : ONE;
+    }
+  }
+  return factors;
+}
+constexpr scale_factors SCALE_FACTORS = make_scale_factors();
+
 }  // namespace
 
 std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits) {
-  // E is at most 17406, so 19728·E stays far below 2^31.
-  std::int32_t numerator = 19728 * biased_exponent + 77 * (biased_exponent / 256) +
+  // E is positive and at most 17406, so 19728·E stays far below 2^31 and
+  // ⌊E/256⌋ is a shift; an arithmetic right shift is the floor division by
+  // 65536 for a numerator of either sign.
+  std::int32_t numerator = 19728 * biased_exponent + 77 * (biased_exponent >> 8) +
                            154 * static_cast<std::int32_t>(top_bits) - 323162868;
-  return floor_divide_65536(numerator);
+  return numerator >> 16;
 }
 
-digit_record decimal_digits(double magnitude) {
+sixteen_digit_record sixteen_digits(double magnitude) {
   extended s = extended_from_double(magnitude);
   std::int32_t k =
       estimate_decimal_exponent(s.exponent, static_cast<std::uint32_t>(s.significand >> 56));
@@ -49,23 +67,25 @@ digit_record decimal_digits(double magnitude) {
   // first; |k| is at most 324, so the top digit is at most 5.
   if (k != 0) {
     const auto& group = k > 0 ? pow10_table.negative : pow10_table.positive;
-    std::uint32_t q = static_cast<std::uint32_t>(k > 0 ? k : -k);
-    for (int j = 0; j < 3; ++j) {
-      std::uint32_t digit = (q >> (3 * j)) & 7;
-      if (digit != 0) s = multiply(s, group[j][digit]);
-    }
+    auto q = static_cast<std::uint32_t>(k > 0 ? k : -k);
+    if ((q & 7) != 0) s = multiply_nonzero(s, group[0][q & 7]);
+    if ((q & 070) != 0) s = multiply_nonzero(s, group[1][(q >> 3) & 7]);
+    if ((q & 0700) != 0) s = multiply_nonzero(s, group[2][q >> 6]);
   }
   if (s >= THRESHOLD_C) {
-    s = multiply(s, TENTH_T);
+    s = multiply_nonzero(s, TENTH_T);
     ++k;
   }
 
   int shift = s.exponent - (16446 - FRACTION_BITS);
   uint128 f = (uint128{s.significand} << shift) + DIGIT_BIAS;
-  auto digits = static_cast<std::uint64_t>((f * POWERS_OF_TEN[16]) >> FRACTION_BITS);
+  return {static_cast<std::uint64_t>((f * POWERS_OF_TEN[16]) >> FRACTION_BITS), k};
+}
 
-  trimmed_digits trimmed = trim_zeros(digits);
-  return {trimmed.digits, static_cast<std::uint8_t>(DECIMAL_DIGITS_MAX - trimmed.zeros), k};
+digit_record decimal_digits(double magnitude) {
+  sixteen_digit_record record = sixteen_digits(magnitude);
+  trimmed_digits trimmed = trim_zeros(record.digits);
+  return {trimmed.digits, static_cast<std::uint8_t>(DECIMAL_DIGITS_MAX - trimmed.zeros), record.k};
 }
 
 }  // namespace lira

@@ -20,6 +20,15 @@ struct digit_record {
 // The magnitude must be finite, positive and nonzero (a subnormal is fine).
 digit_record decimal_digits(double magnitude);
 
+// The same digits before the trailing zeros are dropped: the integer
+// d1…d16 (10^15 <= digits < 10^16) and k, the magnitude being about
+// digits × 10^(k − 16). decimal_digits is this record trimmed.
+struct sixteen_digit_record {
+  std::uint64_t digits;
+  std::int32_t k;
+};
+sixteen_digit_record sixteen_digits(double magnitude);
+
 // The estimate ⌊(19728·E + 77·⌊E/256⌋ + 154·T − 323162868) / 65536⌋ of the
 // decimal exponent from the biased binary exponent E and the top 8 bits T of
 // the significand; it is ⌊log10 a⌋ or ⌊log10 a⌋ + 1.

@@ -69,28 +69,30 @@ inline extended extended_from_double(double d) {
   return {(fraction | (std::uint64_t{1} << 52)) << 11, field + 15360};
 }
 
-// The exact product rounded once to a 64-bit significand, ties to even.
-// The 128-bit product of two significands in [2^63, 2^64) lies in
-// [2^126, 2^128); one left shift at most brings its leading bit to 127, and
-// the low 64 bits are then the part rounded away.
-constexpr extended multiply(const extended& a, const extended& b) {
-  if (a.is_zero() || b.is_zero()) return {};
+// The exact product of two nonzero values rounded once to a 64-bit
+// significand, ties to even, without data-dependent branches. The 128-bit
+// product of two significands in [2^63, 2^64) lies in [2^126, 2^128 - 2^65];
+// one left shift at most brings its leading bit to 127, and the low 64 bits
+// are then the part rounded away. They round up when above one half, or at
+// exactly one half when the kept part is odd: low > HALF - (high & 1).
+constexpr extended multiply_nonzero(const extended& a, const extended& b) {
   uint128 product = uint128{a.significand} * b.significand;
-  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1;
-  if ((product >> 127) == 0) {
-    product <<= 1;
-    --exponent;
-  }
+  auto top = static_cast<std::int32_t>(product >> 127);
+  product <<= 1 - top;
   auto high = static_cast<std::uint64_t>(product >> 64);
   auto low = static_cast<std::uint64_t>(product);
   constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-  if (low > HALF || (low == HALF && (high & 1) != 0)) {
-    if (++high == 0) {  // rounding carried into a new leading bit
-      high = HALF;
-      ++exponent;
-    }
-  }
-  return {high, exponent};
+  std::uint64_t up = low > HALF - (high & 1) ? 1 : 0;
+  // A carry out of all-ones makes the significand 2^64: 2^63, one binade up.
+  bool carry = __builtin_add_overflow(high, up, &high);
+  high |= std::uint64_t{carry} << 63;
+  return {high, a.exponent + b.exponent - EXTENDED_BIAS + top + static_cast<std::int32_t>(carry)};
+}
+
+// The exact product rounded once to a 64-bit significand, ties to even.
+constexpr extended multiply(const extended& a, const extended& b) {
+  if (a.is_zero() || b.is_zero()) return {};
+  return multiply_nonzero(a, b);
 }
 
 // Rounds a magnitude to the nearest double, ties to even, with subnormals and

@@ -6,7 +6,6 @@
 
 #include "numbers/decimal_digits.hpp"
 #include "numbers/extended.hpp"
-#include "numbers/round_digits.hpp"
 
 namespace lira {
 
@@ -53,15 +52,11 @@ number_text_buffer word_text(const counted_word& word, bool negative) {
   return text.done();
 }
 
-// The two-digit pairs "00" … "99", for writing digits two at a time.
+// The two-digit pairs "00" … "99", for the exponent.
 constexpr char DIGIT_PAIRS[201] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-
-// The number is built in a 128-bit register holding up to 16 characters,
-// the first in the lowest byte, and stored with one fixed-size copy.
-constexpr uint128 ASCII_ZEROS = ~uint128{0} / 0xFF * '0';  // sixteen '0'
 
 std::uint32_t pair_at(std::uint32_t n) {  // the two characters of n < 100
   std::uint16_t pair;
@@ -69,29 +64,78 @@ std::uint32_t pair_at(std::uint32_t n) {  // the two characters of n < 100
   return pair;
 }
 
-std::uint64_t eight_characters(std::uint32_t n) {  // n < 10^8, leading zeros kept
-  std::uint32_t high = n / 10000;
-  std::uint32_t low = n % 10000;
-  return std::uint64_t{pair_at(high / 100)} | std::uint64_t{pair_at(high % 100)} << 16 |
-         std::uint64_t{pair_at(low / 100)} << 32 | std::uint64_t{pair_at(low % 100)} << 48;
-}
-
-// The m digits of n, left-aligned; the bytes above them are zero.
-uint128 digit_characters(std::uint64_t n, int m) {
-  uint128 all = eight_characters(static_cast<std::uint32_t>(n / 100000000)) |
-                uint128{eight_characters(static_cast<std::uint32_t>(n % 100000000))} << 64;
-  return all >> (8 * (16 - m));
-}
+// The number is built in a 128-bit register holding up to 16 characters,
+// the first in the lowest byte, and stored with one fixed-size copy.
+constexpr uint128 ASCII_ZEROS = ~uint128{0} / 0xFF * '0';  // sixteen '0'
 
 // The low `count` bytes of x (count 0 to 15).
 uint128 low_bytes(uint128 x, int count) {
   return x & ((uint128{1} << (8 * count)) - 1);
 }
 
-number_text_buffer layout(const integer_digits& value, bool negative, int precision, char letter) {
-  const int m = value.count;
+// The eight characters of n < 10^8, leading zeros kept, without a division
+// loop: the two 4-digit halves go into 32-bit lanes, each lane splits into
+// its two 2-digit halves in 16-bit lanes, and each of those into its digits
+// in bytes. Within its lane, v·10486 >> 20 is ⌊v/100⌋ for every v < 10^4 and
+// w·103 >> 10 is ⌊w/10⌋ for every w < 100, and no lane's product reaches the
+// next lane's bits that the masks keep.
+std::uint64_t eight_characters(std::uint32_t n) {
+  std::uint64_t x = (n / 10000) | std::uint64_t{n % 10000} << 32;
+  std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+  x = hundreds | (x - hundreds * 100) << 16;
+  std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+  x = tens | (x - tens * 10) << 8;
+  return x | 0x3030303030303030ULL;
+}
+
+// The rounded digits as characters: d1…dm in the low m bytes (zero above)
+// and e, the magnitude being about d1…dm × 10^e.
+struct digit_characters {
+  uint128 characters;
+  int m;
+  int e;
+};
+
+// The second rounding of the 16 digits D at precision P, then the digits as
+// characters. The first stage's record trimmed and padded back to 16 digits
+// is D again, so rounding D itself keeps ⌊D / 10^(16−P)⌋, plus one when the
+// remainder reaches half of 10^(16−P) (the dropped digit is 5 or more), with
+// e = k − P. A carry to 10^P is the digit 1 followed by P − 1 zeros, one
+// place up. The trailing zeros are then counted on the characters: they are
+// the '0' bytes at the top of the P characters.
+template <int P>
+digit_characters rounded_characters(const sixteen_digit_record& record) {
+  constexpr std::uint64_t unit = POWERS_OF_TEN[16 - P];
+  std::uint64_t kept = record.digits / unit + (record.digits % unit >= unit / 2 ? 1 : 0);
+  int e = record.k - P;
+  bool carry = kept == POWERS_OF_TEN[P];
+  kept = carry ? POWERS_OF_TEN[P - 1] : kept;
+  e += carry ? 1 : 0;
+  // P characters after one leading '0' of the chunks, which is dropped.
+  uint128 characters;
+  if constexpr (P <= 8) {
+    characters = eight_characters(static_cast<std::uint32_t>(kept)) >> (8 * (8 - P));
+  } else {
+    static_assert(P <= 16);
+    characters = (eight_characters(static_cast<std::uint32_t>(kept / 100000000)) |
+                  uint128{eight_characters(static_cast<std::uint32_t>(kept % 100000000))} << 64) >>
+                 (8 * (16 - P));
+  }
+  // Above the P characters the bytes are zero; the '0' characters just below
+  // them become zero bytes too, and d1 != '0' stops the count.
+  uint128 nonzero = characters ^ low_bytes(ASCII_ZEROS, P);
+  auto high = static_cast<std::uint64_t>(nonzero >> 64);
+  int top_zero_bits = high != 0 ? std::countl_zero(high)
+                                : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
+  int m = 16 - top_zero_bits / 8;
+  return {characters & (~uint128{0} >> (8 * (16 - m))), m, e + (P - m)};
+}
+
+template <int P>
+number_text_buffer layout(const digit_characters& value, bool negative, char letter) {
+  const int m = value.m;
   const int e = value.e;
-  const uint128 digits = digit_characters(value.digits, m);
+  const uint128 digits = value.characters;
   number_text_buffer text{};
   text.bytes[0] = negative ? '-' : ' ';
   uint128 word = 0;
@@ -99,7 +143,7 @@ number_text_buffer layout(const integer_digits& value, bool negative, int precis
   std::uint64_t suffix = 0;  // the exponent part, at most 5 characters
   int suffix_length = 0;
 
-  if (e >= -precision && e <= precision && m + e <= precision) {
+  if (e >= -P && e <= P && m + e <= P) {
     if (e >= 0) {  // the digits and e zeros: at most P characters
       word = digits | ASCII_ZEROS << (8 * m);
       length = m + e;
@@ -118,12 +162,14 @@ number_text_buffer layout(const integer_digits& value, bool negative, int precis
     word = (digits & 0xFF) | uint128{'.'} << 8 | (digits >> 8) << 16;
     length = m > 1 ? m + 1 : 1;
     auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
+    // "+" or "-", then two digits, or three from 100 on.
+    std::uint32_t hundreds = magnitude / 100;
+    std::uint64_t pair = pair_at(magnitude % 100);
+    bool three = hundreds != 0;
     suffix = static_cast<std::uint64_t>(static_cast<unsigned char>(letter)) |
-             std::uint64_t{x >= 0 ? 0x2BU : 0x2DU} << 8;  // '+' or '-'
-    suffix_length = 2;
-    if (magnitude >= 100) suffix |= std::uint64_t{'0' + magnitude / 100} << (8 * suffix_length++);
-    suffix |= std::uint64_t{pair_at(magnitude % 100)} << (8 * suffix_length);
-    suffix_length += 2;
+             std::uint64_t{x >= 0 ? 0x2BU : 0x2DU} << 8 |
+             (three ? ('0' + hundreds) | pair << 8 : pair) << 16;
+    suffix_length = three ? 5 : 4;
   }
   // Bytes 1 … 16 hold the number's first part; the suffix starts at most at
   // byte 17 and ends by byte 21, inside the 23 bytes.
@@ -131,6 +177,11 @@ number_text_buffer layout(const integer_digits& value, bool negative, int precis
   std::memcpy(text.bytes + 1 + length, &suffix, 5);
   text.length = static_cast<std::uint8_t>(1 + length + suffix_length);
   return text;
+}
+
+template <int P>
+number_text_buffer finite_text(double magnitude, bool negative, char letter) {
+  return layout<P>(rounded_characters<P>(sixteen_digits(magnitude)), negative, letter);
 }
 
 }  // namespace
@@ -155,8 +206,6 @@ double widen_single(float value) {
 
 number_text_buffer number_text(double value, number_kind kind) {
   const bool is_single = kind == number_kind::single_precision;
-  const int precision = is_single ? 7 : 15;
-  const char letter = is_single ? 'E' : 'D';
 
   auto bits = std::bit_cast<std::uint64_t>(value);
   bool negative = (bits & SIGN_BIT) != 0;
@@ -167,8 +216,9 @@ number_text_buffer number_text(double value, number_kind kind) {
     text.put('0');
     return text.done();
   }
-  digit_record record = decimal_digits(std::bit_cast<double>(magnitude_bits));
-  return layout(round_digits(integer_digits_of(record), precision), negative, precision, letter);
+  double magnitude = std::bit_cast<double>(magnitude_bits);
+  return is_single ? finite_text<7>(magnitude, negative, 'E')
+                   : finite_text<15>(magnitude, negative, 'D');
 }
 
 }  // namespace lira

@@ -380,6 +380,46 @@ TEST(parse_number, scaling_product_matches_multiply) {
   }
 }
 
+// The kernel's rounding to a double must be extended_to_double's, around the
+// normal/subnormal border, at the largest doubles and on exact ties.
+TEST(parse_number, scaled_to_double_matches_extended_to_double) {
+  std::mt19937_64 random(1074);
+  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t significand = random() | TOP;
+    if (i % 3 == 0) significand = (significand & ~std::uint64_t{0x7FF}) | 0x400;  // a tie
+    if (i % 5 == 0) significand |= 0x7FF;  // carries out of the 53 bits kept
+    // Exponents from below the smallest subnormal up to just below B.
+    auto exponent = static_cast<std::int32_t>(15300 + random() % (17406 - 15300));
+    lira::extended x = {significand, exponent};
+    if (lira::overflows_double(x)) continue;
+    bool negative = (random() & 1) != 0;
+    ASSERT_EQ(bits(lira::scaled_to_double(x, negative)),
+              bits(lira::extended_to_double(x, negative)))
+        << std::hex << significand << " " << std::dec << exponent;
+  }
+}
+
+// A product by the exact 1 that stands for a zero octal digit changes nothing,
+// so multiplying it out gives the same as skipping it.
+TEST(parse_number, scale_table_digit_zero_is_one) {
+  std::mt19937_64 random(8);
+  for (int group = 0; group < 3; ++group) {
+    for (const auto* table : {lira::SCALE_TABLE.positive, lira::SCALE_TABLE.negative}) {
+      for (int i = 0; i < 1000; ++i) {
+        lira::extended x = {random() | (std::uint64_t{1} << 63),
+                            16000 + static_cast<std::int32_t>(random() % 800)};
+        ASSERT_EQ(lira::multiply_rounded(x, table[group][0]), x);
+      }
+      for (int digit = 1; digit < (group == 2 ? 6 : 8); ++digit) {
+        EXPECT_EQ(table[group][digit],
+                  (table == lira::SCALE_TABLE.positive ? lira::pow10_table.positive
+                                                       : lira::pow10_table.negative)[group][digit]);
+      }
+    }
+  }
+}
+
 // The bound B itself overflows; the extended number just below it rounds to
 // the largest double.
 TEST(parse_number, overflow_bound) {

@@ -101,7 +101,9 @@ tmux_session::~tmux_session() {
 }
 
 std::string tmux_session::tmux(const std::string& arguments) {
-  return run("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  // -u and a UTF-8 locale for the server and client, whatever the caller runs in.
+  return run("env LC_ALL=C.UTF-8 LANG=C.UTF-8 tmux -u -L " + socket_ + " " + arguments +
+             " 2>/dev/null");
 }
 
 void tmux_session::send_keys(const std::vector<std::string>& keys) {
@@ -111,7 +113,9 @@ void tmux_session::send_keys(const std::vector<std::string>& keys) {
 }
 
 // "--" ends tmux's options, so text such as "-3" is typed, not parsed.
-void tmux_session::type(const std::string& text) { send_keys({"-l", "--", text}); }
+void tmux_session::type(const std::string& text) {
+  send_keys({"-l", "--", text});
+}
 
 void tmux_session::send_hex(const std::string& hex_bytes) {
   std::istringstream in(hex_bytes);
