@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "numbers/extended.hpp"
+#include "numbers/pow10_table.hpp"
+
 namespace lira {
 
 inline constexpr int DECIMAL_DIGITS_MAX = 16;
@@ -27,12 +30,20 @@ struct sixteen_digit_record {
   std::uint64_t digits;
   std::int32_t k;
 };
-sixteen_digit_record sixteen_digits(double magnitude);
+inline sixteen_digit_record sixteen_digits(double magnitude);  // below
 
 // The estimate ⌊(19728·E + 77·⌊E/256⌋ + 154·T − 323162868) / 65536⌋ of the
 // decimal exponent from the biased binary exponent E and the top 8 bits T of
 // the significand; it is ⌊log10 a⌋ or ⌊log10 a⌋ + 1.
-std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent, std::uint32_t top_bits);
+constexpr std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent,
+                                                 std::uint32_t top_bits) {
+  // E is positive and at most 17406, so 19728·E stays far below 2^31 and
+  // ⌊E/256⌋ is a shift; an arithmetic right shift is the floor division by
+  // 65536 for a numerator of either sign.
+  std::int32_t numerator = 19728 * biased_exponent + 77 * (biased_exponent >> 8) +
+                           154 * static_cast<std::int32_t>(top_bits) - 323162868;
+  return numerator >> 16;
+}
 
 inline constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
                                                     10ULL,
@@ -80,6 +91,41 @@ constexpr trimmed_digits trim_zeros(std::uint64_t digits) {
     zeros += 1;
   }
   return {digits, zeros};
+}
+
+// The estimate leaves s = a·10^-k in [0.1, 10) up to the product errors;
+// the correction takes s >= c down by one decade, so the biased fraction f
+// lies in [0.1, 1). f is held in units of 2^-72: the 64 significand bits of
+// s ∈ [2^-4, 1) land on bits 63+shift … shift, with shift between 5 and 8,
+// so nothing is lost, and the bias 922·2^-64 is the integer 922·2^8. The
+// digits ⌊10^i·f⌋ mod 10, i = 1 … 16, are those of ⌊10^16·f⌋, and
+// 10^16·f < 2^54·2^72 fits in 128 bits. (Inline: number display calls it once
+// per number and the stages schedule better together.)
+inline sixteen_digit_record sixteen_digits(double magnitude) {
+  constexpr int FRACTION_BITS = 72;
+  constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
+
+  extended s = extended_from_double(magnitude);
+  std::int32_t k =
+      estimate_decimal_exponent(s.exponent, static_cast<std::uint32_t>(s.significand >> 56));
+
+  // s = a·10^-k, one table factor per nonzero octal digit of |k|, low digit
+  // first; |k| is at most 324, so the top digit is at most 5.
+  if (k != 0) {
+    const auto& group = k > 0 ? pow10_table.negative : pow10_table.positive;
+    auto q = static_cast<std::uint32_t>(k > 0 ? k : -k);
+    if ((q & 7) != 0) s = multiply_nonzero(s, group[0][q & 7]);
+    if ((q & 070) != 0) s = multiply_nonzero(s, group[1][(q >> 3) & 7]);
+    if ((q & 0700) != 0) s = multiply_nonzero(s, group[2][q >> 6]);
+  }
+  if (s >= THRESHOLD_C) {
+    s = multiply_nonzero(s, TENTH_T);
+    ++k;
+  }
+
+  int shift = s.exponent - (16446 - FRACTION_BITS);
+  uint128 f = (uint128{s.significand} << shift) + DIGIT_BIAS;
+  return {static_cast<std::uint64_t>((f * POWERS_OF_TEN[16]) >> FRACTION_BITS), k};
 }
 
 }  // namespace lira

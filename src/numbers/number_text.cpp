@@ -98,37 +98,33 @@ struct digit_characters {
 
 // The second rounding of the 16 digits D at precision P, then the digits as
 // characters. The first stage's record trimmed and padded back to 16 digits
-// is D again, so rounding D itself keeps ⌊D / 10^(16−P)⌋, plus one when the
-// remainder reaches half of 10^(16−P) (the dropped digit is 5 or more), with
-// e = k − P. A carry to 10^P is the digit 1 followed by P − 1 zeros, one
-// place up. The trailing zeros are then counted on the characters: they are
-// the '0' bytes at the top of the P characters.
+// is D again, so the rounding can work on D itself: half up at the dropped
+// digits is ⌊(D + u/2) / u⌋ with u = 10^(16−P), which is the first P digits
+// of D + u/2, and e = k − P. When D + u/2 reaches 10^16 (a carry through P
+// nines) the kept digits are 10^P: the digit 1, P places up, that is the
+// characters of 10^15 with e one larger. The trailing zeros are counted on
+// the characters: the '0' bytes at the top of the P kept characters.
 template <int P>
 digit_characters rounded_characters(const sixteen_digit_record& record) {
-  constexpr std::uint64_t unit = POWERS_OF_TEN[16 - P];
-  std::uint64_t kept = record.digits / unit + (record.digits % unit >= unit / 2 ? 1 : 0);
-  int e = record.k - P;
-  bool carry = kept == POWERS_OF_TEN[P];
-  kept = carry ? POWERS_OF_TEN[P - 1] : kept;
-  e += carry ? 1 : 0;
-  // P characters after one leading '0' of the chunks, which is dropped.
-  uint128 characters;
-  if constexpr (P <= 8) {
-    characters = eight_characters(static_cast<std::uint32_t>(kept)) >> (8 * (8 - P));
-  } else {
-    static_assert(P <= 16);
-    characters = (eight_characters(static_cast<std::uint32_t>(kept / 100000000)) |
-                  uint128{eight_characters(static_cast<std::uint32_t>(kept % 100000000))} << 64) >>
-                 (8 * (16 - P));
+  static_assert(P >= 1 && P <= 15);
+  constexpr std::uint64_t TEN_15 = POWERS_OF_TEN[15];
+  std::uint64_t biased = record.digits + POWERS_OF_TEN[16 - P] / 2;
+  bool carry = biased >= 10 * TEN_15;
+  biased = carry ? TEN_15 : biased;
+  auto high = static_cast<std::uint32_t>(biased / 100000000);
+  uint128 characters = eight_characters(high);
+  if constexpr (P > 8) {
+    characters |= uint128{eight_characters(static_cast<std::uint32_t>(biased % 100000000))} << 64;
   }
+  characters = low_bytes(characters, P);
   // Above the P characters the bytes are zero; the '0' characters just below
   // them become zero bytes too, and d1 != '0' stops the count.
   uint128 nonzero = characters ^ low_bytes(ASCII_ZEROS, P);
-  auto high = static_cast<std::uint64_t>(nonzero >> 64);
-  int top_zero_bits = high != 0 ? std::countl_zero(high)
-                                : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
+  auto top = static_cast<std::uint64_t>(nonzero >> 64);
+  int top_zero_bits = top != 0 ? std::countl_zero(top)
+                               : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
   int m = 16 - top_zero_bits / 8;
-  return {characters & (~uint128{0} >> (8 * (16 - m))), m, e + (P - m)};
+  return {low_bytes(characters, m), m, record.k - m + (carry ? 1 : 0)};
 }
 
 template <int P>
