@@ -1,5 +1,7 @@
 // number_text against the standard library's conversions on the same 4096
 // finite values of mixed magnitudes, doubles at 15 digits and singles at 7.
+// Every function writes its text into the same buffer, kept alive with
+// DoNotOptimize; compare the times of one run only.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -82,7 +85,7 @@ void run(benchmark::State& state, const std::vector<T>& values, Convert convert)
 void double_number_text(benchmark::State& state) {
   run(state, doubles(), [](double v, char* out) {
     lira::number_text_buffer text = lira::number_text(v, lira::number_kind::double_precision);
-    out[0] = static_cast<char>(text.bytes[0]);
+    std::memcpy(out, text.bytes, sizeof text.bytes);  // the text where to_chars puts its own
     return static_cast<int>(text.length);
   });
 }
@@ -105,7 +108,7 @@ void single_number_text(benchmark::State& state) {
   run(state, singles(), [](float v, char* out) {
     lira::number_text_buffer text =
         lira::number_text(lira::widen_single(v), lira::number_kind::single_precision);
-    out[0] = static_cast<char>(text.bytes[0]);
+    std::memcpy(out, text.bytes, sizeof text.bytes);  // the text where to_chars puts its own
     return static_cast<int>(text.length);
   });
 }

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -27,7 +31,7 @@ constexpr int TAB_WIDTH = 8;
 // buffer fills, before any wait for input, before a report's raw bytes and at
 // every ending. The length is read by the signal-safe hand-back.
 constexpr std::size_t OUTPUT_CAPACITY = 1 << 16;
-constexpr std::size_t OUTPUT_SLACK = 8;  // room for a whole word past the end
+constexpr std::size_t OUTPUT_SLACK = 16;  // room for a whole block past the end
 unsigned char output_bytes[OUTPUT_CAPACITY + OUTPUT_SLACK];
 volatile std::sig_atomic_t output_length = 0;
 
@@ -143,12 +147,41 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
   return below_14 & above_8 & ~word & HIGH;
 }
 
-// A whole item, eight bytes at a time; each word is stored at once and the
-// position then advanced past its plain bytes only.
+// Copies the plain bytes at the head of `from` (at most `count`) to `to`
+// and gives how many there were; blocks are stored whole, so `to` needs
+// OUTPUT_SLACK bytes of room beyond them.
+inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count,
+                                    unsigned char* to) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: a byte b is 9 to 13 exactly when b - 9 (wrapping)
+  // is at most 4.
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i four = _mm_set1_epi8(4);
+  for (; count - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), block);
+    const __m128i shifted = _mm_sub_epi8(block, nine);
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(shifted, four), shifted);
+    const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(controls));
+    if (lanes != 0) return at + static_cast<std::size_t>(std::countr_zero(lanes));
+  }
+#endif
+  while (at < count) {
+    const std::size_t length = std::min<std::size_t>(count - at, 8);
+    const std::uint64_t word = load_word(from + at, length);
+    std::memcpy(to + at, &word, 8);
+    const std::uint64_t controls = control_bytes(word);
+    if (controls != 0) return at + static_cast<std::size_t>(std::countr_zero(controls) / 8);
+    at += length;
+  }
+  return count;
+}
+
+// A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
-  // there is room for twice the run no capacity check is needed inside; the
-  // buffer's slack takes the last word's bytes beyond the run.
+  // there is room for twice the run no capacity check is needed inside.
   if (static_cast<std::size_t>(output_length) + 2 * length > OUTPUT_CAPACITY) {
     write_out_collected();
     if (2 * length > OUTPUT_CAPACITY) {
@@ -159,21 +192,12 @@ void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   unsigned char* out = output_bytes + output_length;
   int column = state.column_counter;
   std::size_t at = 0;
-  while (at < length) {
-    const std::size_t count = std::min<std::size_t>(length - at, 8);
-    const std::uint64_t word = load_word(bytes + at, count);
-    std::memcpy(out, &word, 8);
-    const std::uint64_t controls = control_bytes(word);
-    if (controls == 0) {
-      out += count;
-      at += count;
-      column += static_cast<int>(count);
-      continue;
-    }
-    const auto plain = static_cast<std::size_t>(std::countr_zero(controls) / 8);
+  for (;;) {
+    const std::size_t plain = copy_plain_bytes(bytes + at, length - at, out);
     out += plain;
     at += plain;
     column += static_cast<int>(plain);
+    if (at == length) break;
     const std::uint8_t byte = bytes[at++];
     switch (byte) {
       case 10:
@@ -378,18 +402,49 @@ void clear_screen() {
   state.wanted = cursor_shape::hidden;
 }
 
-void print_item(const unsigned char* bytes, std::size_t length) {
+namespace {
+
+// The fit rule: an item that does not fit the rest of the row starts a new
+// line first (unless the row is still empty).
+void fit_item(std::size_t length) {
   const long width = state.model.width();
   const long column = state.output_console ? state.model.cursor().column : state.column_counter;
   const auto size = static_cast<long>(std::min<std::size_t>(length, FIT_LIMIT));
   const bool fits = size < FIT_LIMIT && width - (column - 1) >= size;
   if (!fits && column > 1) new_line();
+}
+
+}  // namespace
+
+void print_item(const unsigned char* bytes, std::size_t length) {
+  fit_item(length);
   if (state.output_console) {
     for (std::size_t i = 0; i < length; ++i) state.model.put(bytes[i]);
     state.wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
   }
+}
+
+void print_number_text(const number_text_buffer& text) {
+  const std::size_t length = text.length + std::size_t{1};
+  fit_item(length);
+  if (state.output_console) {
+    for (std::size_t i = 0; i < text.length; ++i) state.model.put(text.bytes[i]);
+    state.model.put(' ');
+    state.wanted = cursor_shape::hidden;
+    return;
+  }
+  // A number text holds no byte of 9 to 13: the whole buffer is copied at
+  // once and the blank put after the text.
+  if (static_cast<std::size_t>(output_length) + sizeof text.bytes > OUTPUT_CAPACITY) {
+    write_out_collected();
+  }
+  const auto filled = static_cast<std::size_t>(output_length);
+  std::memcpy(output_bytes + filled, text.bytes, sizeof text.bytes);
+  output_bytes[filled + text.length] = ' ';
+  output_length = static_cast<std::sig_atomic_t>(filled + length);
+  state.column_counter += static_cast<int>(length);
 }
 
 void print_string(string_value text) {

@@ -9,6 +9,7 @@
 
 #include "console/screen.hpp"
 #include "console/strings.hpp"
+#include "numbers/number_text.hpp"
 
 namespace lira {
 
@@ -29,6 +30,8 @@ void print_item(const unsigned char* bytes, std::size_t length);
 // The number items: number text plus one blank, as one item.
 void print_single(float value);
 void print_double(double value);
+// Their common step: a number text already made, plus one blank.
+void print_number_text(const number_text_buffer& text);
 
 void put_char(std::uint8_t byte);
 // put_char of each byte in turn; a redirected output takes runs at once.

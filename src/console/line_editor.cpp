@@ -109,7 +109,7 @@ class editor {
         quiet_(!input_is_console_ && !output_is_console()) {}
 
   void run() {
-    s_ = line_editor_state{};
+    start_line();
     if (!quiet_ && at_deferred_wrap()) {
       put_char_screen(BLANK);
       step_back();
@@ -165,6 +165,18 @@ class editor {
       taken += count;
     }
     consume_input_bytes(run);
+  }
+
+  // An empty line in overwrite mode. Only the zero byte after the text is
+  // ever read of the buffer, so the rest is left as it was.
+  void start_line() {
+    s_.buffer[0] = 0;
+    s_.length = 0;
+    s_.cursor = 0;
+    s_.insert_mode = false;
+    s_.batch_length = 0;
+    s_.redraws = 0;
+    s_.beeps = 0;
   }
 
   void type_character(unsigned char character) {

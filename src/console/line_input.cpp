@@ -1,9 +1,9 @@
 #include "console/line_input.hpp"
 
-#include <cstring>
-#include <optional>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
@@ -17,8 +17,8 @@ namespace {
 
 // One converted value, already in its item's type (4 or 8 bytes used).
 struct converted_value {
+  alignas(double) unsigned char bytes[8] = {};
   std::uint8_t type = 0;
-  unsigned char bytes[8] = {};
 };
 
 // A line of LINE_MAX_LENGTH bytes holds at most one comma fewer than this
@@ -59,15 +59,15 @@ bool convert_items(std::optional<std::uint16_t>& error) {
     for (std::size_t i = 0; i < statement.types.size(); ++i) {
       std::uint8_t type = statement.types[i];
       parse_result result = parse_number_item(line, position, static_cast<item_type>(type));
-      converted_value value{type, {}};
+      if (statement.count == MAX_VALUES) return false;
+      converted_value& value = statement.values[statement.count++];
+      value.type = type;
       if (type == INPUT_ITEM_SINGLE) {
         float single = static_cast<float>(result.value);
         std::memcpy(value.bytes, &single, sizeof single);
       } else {
         std::memcpy(value.bytes, &result.value, sizeof result.value);
       }
-      if (statement.count == MAX_VALUES) return false;
-      statement.values[statement.count++] = value;
       bool last = i + 1 == statement.types.size();
       if (result.terminator != (last ? 0 : ',')) return false;
       position = result.next;
@@ -90,7 +90,7 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
   statement.next = 0;
 
   for (;;) {
-    put_bytes(statement.prompt.bytes());
+    put_bytes(prompt.bytes());
     if ((statement.flags & INPUT_NO_QUESTION_MARK) == 0) {
       static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
       put_chars(QUESTION_MARK, sizeof QUESTION_MARK);

@@ -6,9 +6,7 @@ namespace {
 
 // The number text and its one trailing blank form one item.
 void print_number(double value, number_kind kind) {
-  number_text_buffer text = number_text(value, kind);
-  text.bytes[text.length] = ' ';
-  print_item(text.bytes, text.length + 1u);
+  print_number_text(number_text(value, kind));
 }
 
 }  // namespace

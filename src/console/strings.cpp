@@ -151,14 +151,12 @@ string_value string_value::temporary(const unsigned char* bytes, std::size_t len
   ++temporaries_alive;
   string_value value;
   value.descriptor_ = &descriptor;
-  value.temporary_ = true;
+  value.kind_ = kind::temporary;
   return value;
 }
 
-void release_string(string_value& value) {
-  if (!value.temporary_) return;
-  const auto slot = static_cast<int>(value.descriptor_ - temporaries);
-  value = string_value{};
+void release_temporary_storage(const string_descriptor* descriptor) {
+  const auto slot = static_cast<int>(descriptor - temporaries);
   if (!temporary_in_use[slot]) return;
   release_block(temporaries[slot].data);
   temporaries[slot] = {};

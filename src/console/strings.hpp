@@ -32,7 +32,7 @@ class string_value {
   static string_value constant(const unsigned char* bytes, std::size_t length) {
     string_value value;
     value.data_ = bytes;
-    value.length_ = length;
+    value.length_ = static_cast<std::uint32_t>(length);
     return value;
   }
   template <std::size_t N>
@@ -44,25 +44,40 @@ class string_value {
   static string_value temporary(const unsigned char* bytes, std::size_t length);
 
   std::span<const unsigned char> bytes() const {
-    if (descriptor_ != nullptr) return {descriptor_->data, descriptor_->length};
+    if (kind_ != kind::constant) return {descriptor_->data, descriptor_->length};
     return {data_, length_};
   }
   std::size_t length() const { return bytes().size(); }
   bool empty() const { return length() == 0; }
-  bool is_temporary() const { return temporary_; }
+  bool is_temporary() const { return kind_ == kind::temporary; }
 
  private:
   friend class string_variable;
   friend void release_string(string_value&);
   friend void assign_string(string_variable&, string_value);
-  const unsigned char* data_ = nullptr;  // a constant's bytes
-  std::size_t length_ = 0;
-  const string_descriptor* descriptor_ = nullptr;  // a variable's or a temporary's
-  bool temporary_ = false;
+  enum class kind : std::uint32_t { constant, variable, temporary };
+  // Sixteen bytes in all and no padding, so that a handle passes in two
+  // registers and copies as two words.
+  union {
+    const unsigned char* data_ = nullptr;  // a constant's bytes
+    const string_descriptor* descriptor_;  // a variable's or a temporary's
+  };
+  std::uint32_t length_ = 0;  // a constant's length
+  kind kind_ = kind::constant;
 };
 
+static_assert(sizeof(string_value) == 16, "string handles pass in registers");
+
+// Gives a temporary's storage back (release_string's work; the handle is
+// passed apart so that a handle held in registers stays there).
+void release_temporary_storage(const string_descriptor* descriptor);
+
 // Releases a temporary's storage; nothing for variables and constants.
-void release_string(string_value& value);
+inline void release_string(string_value& value) {
+  if (!value.is_temporary()) return;
+  release_temporary_storage(value.descriptor_);
+  value = string_value{};
+}
 
 // A string variable owns its storage alone.
 class string_variable {
@@ -74,6 +89,7 @@ class string_variable {
   string_value value() const {
     string_value value;
     value.descriptor_ = &held_;
+    value.kind_ = string_value::kind::variable;
     return value;
   }
 

@@ -32,7 +32,13 @@ double ytl_to_tl(float ytl) {
   return static_cast<double>(ytl) * CONVERSION_FACTOR;
 }
 
-std::optional<float> tl_to_ytl_kernel(double tl) {
+namespace {
+
+// The quotient's single bit pattern, or OVERFLOWED. A plain integer is
+// returned in a register, where an optional would pass through memory.
+constexpr std::uint64_t OVERFLOWED = std::uint64_t{1} << 32;
+
+std::uint64_t quotient_bits(double tl) {
   auto bits = std::bit_cast<std::uint64_t>(tl);
   std::uint32_t sign = (bits >> 63) != 0 ? SINGLE_SIGN : 0;
   auto field = static_cast<int>((bits >> 52) & 0x7FF);
@@ -43,19 +49,26 @@ std::optional<float> tl_to_ytl_kernel(double tl) {
     // the FPU's terms: infinity stays infinity, a NaN keeps its top payload.
     std::uint32_t payload =
         fraction == 0 ? 0 : static_cast<std::uint32_t>(fraction >> 29) | 0x400000U;
-    return std::bit_cast<float>(sign | SINGLE_INFINITY | payload);
+    return sign | SINGLE_INFINITY | payload;
   }
 
   // |tl| = n · 2^p2 with n an integer below 2^53.
   std::uint64_t n = field == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   int p2 = (field == 0 ? 1 : field) - 1075;
-  if (n == 0) return std::bit_cast<float>(sign);
+  if (n == 0) return sign;
 
   // q = n·2^64 / 15625 truncated, with a sticky bit for the remainder:
   // |tl| / 1000000 = (q + r/15625) · 2^(p2 − 70), and q has at least 51 bits.
-  uint128 numerator = uint128{n} << 64;
-  uint128 q = numerator / FACTOR_ODD_PART;
-  bool sticky = numerator - q * FACTOR_ODD_PART != 0;
+  // With n = a·15625 + r and 2^64 = R·15625 + s, the quotient is
+  // a·2^64 + r·R + (r·s) / 15625, and r·s < 2^28: no 128-bit division.
+  constexpr std::uint64_t R = ~std::uint64_t{0} / FACTOR_ODD_PART;
+  constexpr std::uint64_t S = ~std::uint64_t{0} - R * FACTOR_ODD_PART + 1;
+  static_assert(S < FACTOR_ODD_PART);
+  const std::uint64_t a = n / FACTOR_ODD_PART;
+  const std::uint64_t r = n % FACTOR_ODD_PART;
+  const std::uint64_t tail = r * S;
+  uint128 q = uint128{a} << 64 | (r * R + tail / FACTOR_ODD_PART);
+  bool sticky = tail % FACTOR_ODD_PART != 0;
   int scale = p2 - 64 - FACTOR_TWOS;
   int length = bit_length(q);
 
@@ -63,8 +76,8 @@ std::optional<float> tl_to_ytl_kernel(double tl) {
   // smallest normal 2^-126 and count in units of 2^-149 below it.
   int x = length - 1 + scale;
   int unit = x >= -126 ? x - 23 : -149;
-  int shift = unit - scale;  // at least 27: q has more bits than a single keeps
-  if (shift > length) return std::bit_cast<float>(sign);  // below half a unit
+  int shift = unit - scale;         // at least 27: q has more bits than a single keeps
+  if (shift > length) return sign;  // below half a unit
 
   uint128 kept = q >> shift;
   uint128 rest = q - (kept << shift);
@@ -77,20 +90,28 @@ std::optional<float> tl_to_ytl_kernel(double tl) {
       kept >>= 1;
       ++x;
     }
-    if (x > 127) return std::nullopt;  // rounded to 2^128 or beyond
+    if (x > 127) return OVERFLOWED;  // rounded to 2^128 or beyond
     magnitude =
         static_cast<std::uint32_t>(x + 127) << 23 | (static_cast<std::uint32_t>(kept) & 0x7FFFFFU);
   } else {
     // Units of 2^-149; a carry to 2^23 units is the smallest normal single.
     magnitude = static_cast<std::uint32_t>(kept);
   }
-  return std::bit_cast<float>(sign | magnitude);
+  return sign | magnitude;
+}
+
+}  // namespace
+
+std::optional<float> tl_to_ytl_kernel(double tl) {
+  const std::uint64_t bits = quotient_bits(tl);
+  if (bits == OVERFLOWED) return std::nullopt;
+  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 float tl_to_ytl(double tl) {
-  std::optional<float> ytl = tl_to_ytl_kernel(tl);
-  if (!ytl) raise_error(ERROR_OVERFLOW);
-  return *ytl;
+  const std::uint64_t bits = quotient_bits(tl);
+  if (bits == OVERFLOWED) raise_error(ERROR_OVERFLOW);
+  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 }  // namespace lira

@@ -1,10 +1,6 @@
-// In the exponent estimate, 19728/65536 plus 77/256 of a unit per 256 binary
-// exponents approximates log10 2, and 154·T/65536 follows log10 of the
-// significand's top byte. The estimate never decreases as a grows (one more
-// binary exponent adds at least 19728 − 154·127 > 0), so checking the doubles
-// next to every power of ten bounds it for all doubles.
+// The trimmed form of the 16-digit intermediate; the conversion itself is
+// inline in the header.
 #include "numbers/decimal_digits.hpp"
-
 
 namespace lira {
 

@@ -32,9 +32,24 @@ struct sixteen_digit_record {
 };
 inline sixteen_digit_record sixteen_digits(double magnitude);  // below
 
+// The biased fraction f ∈ [0.1, 1) of the scaling, in units of 2^-72, and
+// k: the digits are ⌊10^16·f⌋. Number display reads fewer digits of f
+// directly when it needs only the first ones.
+struct scaled_fraction {
+  uint128 f;
+  std::int32_t k;
+};
+inline constexpr int FRACTION_BITS = 72;
+inline scaled_fraction scale_to_fraction(double magnitude);  // below
+
 // The estimate ⌊(19728·E + 77·⌊E/256⌋ + 154·T − 323162868) / 65536⌋ of the
 // decimal exponent from the biased binary exponent E and the top 8 bits T of
 // the significand; it is ⌊log10 a⌋ or ⌊log10 a⌋ + 1.
+// 19728/65536 plus 77/256 of a unit per 256 binary exponents approximates
+// log10 2, and 154·T/65536 follows log10 of the significand's top byte. The
+// estimate never decreases as a grows (one more binary exponent adds at
+// least 19728 − 154·127 > 0), so checking the doubles next to every power of
+// ten bounds it for all doubles.
 constexpr std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent,
                                                  std::uint32_t top_bits) {
   // E is positive and at most 17406, so 19728·E stays far below 2^31 and
@@ -101,8 +116,7 @@ constexpr trimmed_digits trim_zeros(std::uint64_t digits) {
 // digits ⌊10^i·f⌋ mod 10, i = 1 … 16, are those of ⌊10^16·f⌋, and
 // 10^16·f < 2^54·2^72 fits in 128 bits. (Inline: number display calls it once
 // per number and the stages schedule better together.)
-inline sixteen_digit_record sixteen_digits(double magnitude) {
-  constexpr int FRACTION_BITS = 72;
+inline scaled_fraction scale_to_fraction(double magnitude) {
   constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
 
   extended s = extended_from_double(magnitude);
@@ -111,21 +125,26 @@ inline sixteen_digit_record sixteen_digits(double magnitude) {
 
   // s = a·10^-k, one table factor per nonzero octal digit of |k|, low digit
   // first; |k| is at most 324, so the top digit is at most 5.
-  if (k != 0) {
-    const auto& group = k > 0 ? pow10_table.negative : pow10_table.positive;
-    auto q = static_cast<std::uint32_t>(k > 0 ? k : -k);
-    if ((q & 7) != 0) s = multiply_nonzero(s, group[0][q & 7]);
-    if ((q & 070) != 0) s = multiply_nonzero(s, group[1][(q >> 3) & 7]);
-    if ((q & 0700) != 0) s = multiply_nonzero(s, group[2][q >> 6]);
-  }
-  if (s >= THRESHOLD_C) {
+  // (k = 0 has no nonzero digit: s stays a.)
+  const auto& group = k > 0 ? pow10_table.negative : pow10_table.positive;
+  auto q = static_cast<std::uint32_t>(k > 0 ? k : -k);
+  if ((q & 7) != 0) s = multiply_nonzero(s, group[0][q & 7]);
+  if ((q & 070) != 0) s = multiply_nonzero(s, group[1][(q >> 3) & 7]);
+  if ((q & 0700) != 0) s = multiply_nonzero(s, group[2][q >> 6]);
+  // s is nonzero, so s >= c compares the exponents, then the significands.
+  if (s.exponent > THRESHOLD_C.exponent ||
+      (s.exponent == THRESHOLD_C.exponent && s.significand >= THRESHOLD_C.significand)) {
     s = multiply_nonzero(s, TENTH_T);
     ++k;
   }
 
   int shift = s.exponent - (16446 - FRACTION_BITS);
-  uint128 f = (uint128{s.significand} << shift) + DIGIT_BIAS;
-  return {static_cast<std::uint64_t>((f * POWERS_OF_TEN[16]) >> FRACTION_BITS), k};
+  return {(uint128{s.significand} << shift) + DIGIT_BIAS, k};
+}
+
+inline sixteen_digit_record sixteen_digits(double magnitude) {
+  scaled_fraction scaled = scale_to_fraction(magnitude);
+  return {static_cast<std::uint64_t>((scaled.f * POWERS_OF_TEN[16]) >> FRACTION_BITS), scaled.k};
 }
 
 }  // namespace lira

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "numbers/decimal_digits.hpp"
 #include "numbers/extended.hpp"
@@ -64,13 +65,19 @@ std::uint32_t pair_at(std::uint32_t n) {  // the two characters of n < 100
   return pair;
 }
 
-// The number is built in a 128-bit register holding up to 16 characters,
-// the first in the lowest byte, and stored with one fixed-size copy.
-constexpr uint128 ASCII_ZEROS = ~uint128{0} / 0xFF * '0';  // sixteen '0'
+// The number is built in a register holding up to 16 characters (8 for a
+// single, whose plain and exponent forms have at most 8 before the exponent
+// letter), the first in the lowest byte, and stored with one fixed-size copy.
+template <int P>
+using characters_word = std::conditional_t<(P <= 7), std::uint64_t, uint128>;
 
-// The low `count` bytes of x (count 0 to 15).
-uint128 low_bytes(uint128 x, int count) {
-  return x & ((uint128{1} << (8 * count)) - 1);
+template <typename Word>
+constexpr Word ASCII_ZEROS = ~Word{0} / 0xFF * '0';  // every byte '0'
+
+// The low `count` bytes of x (count 0 to the word's size − 1).
+template <typename Word>
+Word low_bytes(Word x, int count) {
+  return x & ((Word{1} << (8 * count)) - 1);
 }
 
 // The eight characters of n < 10^8, leading zeros kept, without a division
@@ -90,8 +97,9 @@ std::uint64_t eight_characters(std::uint32_t n) {
 
 // The rounded digits as characters: d1…dm in the low m bytes (zero above)
 // and e, the magnitude being about d1…dm × 10^e.
+template <int P>
 struct digit_characters {
-  uint128 characters;
+  characters_word<P> characters;
   int m;
   int e;
 };
@@ -105,71 +113,89 @@ struct digit_characters {
 // characters of 10^15 with e one larger. The trailing zeros are counted on
 // the characters: the '0' bytes at the top of the P kept characters.
 template <int P>
-digit_characters rounded_characters(const sixteen_digit_record& record) {
+digit_characters<P> rounded_characters(const scaled_fraction& scaled) {
   static_assert(P >= 1 && P <= 15);
-  constexpr std::uint64_t TEN_15 = POWERS_OF_TEN[15];
-  std::uint64_t biased = record.digits + POWERS_OF_TEN[16 - P] / 2;
-  bool carry = biased >= 10 * TEN_15;
-  biased = carry ? TEN_15 : biased;
-  auto high = static_cast<std::uint32_t>(biased / 100000000);
-  uint128 characters = eight_characters(high);
-  if constexpr (P > 8) {
-    characters |= uint128{eight_characters(static_cast<std::uint32_t>(biased % 100000000))} << 64;
+  using word = characters_word<P>;
+  constexpr std::uint64_t TEN_8 = POWERS_OF_TEN[8];
+  bool carry;
+  word characters;
+  if constexpr (P <= 8) {
+    // Only the first 8 digits of D + u/2 are read, and u/2 is a multiple of
+    // 10^8: with ⌊(⌊y⌋ + j) / n⌋ = ⌊(y + j) / n⌋ for integers j and n, they
+    // are ⌊10^8·f⌋ + u/(2·10^8), without forming D.
+    std::uint64_t biased =
+        static_cast<std::uint64_t>((scaled.f * TEN_8) >> FRACTION_BITS) + POWERS_OF_TEN[8 - P] / 2;
+    carry = biased >= TEN_8;
+    characters = eight_characters(static_cast<std::uint32_t>(carry ? TEN_8 / 10 : biased));
+  } else {
+    constexpr std::uint64_t TEN_15 = POWERS_OF_TEN[15];
+    std::uint64_t biased =
+        static_cast<std::uint64_t>((scaled.f * POWERS_OF_TEN[16]) >> FRACTION_BITS) +
+        POWERS_OF_TEN[16 - P] / 2;
+    carry = biased >= 10 * TEN_15;
+    biased = carry ? TEN_15 : biased;
+    characters = eight_characters(static_cast<std::uint32_t>(biased / TEN_8)) |
+                 word{eight_characters(static_cast<std::uint32_t>(biased % TEN_8))} << 64;
   }
   characters = low_bytes(characters, P);
   // Above the P characters the bytes are zero; the '0' characters just below
   // them become zero bytes too, and d1 != '0' stops the count.
-  uint128 nonzero = characters ^ low_bytes(ASCII_ZEROS, P);
-  auto top = static_cast<std::uint64_t>(nonzero >> 64);
-  int top_zero_bits = top != 0 ? std::countl_zero(top)
-                               : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
+  word nonzero = characters ^ low_bytes(ASCII_ZEROS<word>, P);
+  int top_zero_bits;
+  if constexpr (sizeof(word) == 8) {
+    top_zero_bits = 64 + std::countl_zero(nonzero);
+  } else {
+    auto top = static_cast<std::uint64_t>(nonzero >> 64);
+    top_zero_bits = top != 0 ? std::countl_zero(top)
+                             : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
+  }
   int m = 16 - top_zero_bits / 8;
-  return {low_bytes(characters, m), m, record.k - m + (carry ? 1 : 0)};
+  return {low_bytes(characters, m), m, scaled.k - m + (carry ? 1 : 0)};
 }
 
 template <int P>
-number_text_buffer layout(const digit_characters& value, bool negative, char letter) {
+number_text_buffer layout(const digit_characters<P>& value, bool negative, char letter) {
+  using word_type = characters_word<P>;
+  constexpr word_type ZEROS = ASCII_ZEROS<word_type>;
   const int m = value.m;
   const int e = value.e;
-  const uint128 digits = value.characters;
+  const word_type digits = value.characters;
   number_text_buffer text{};
   text.bytes[0] = negative ? '-' : ' ';
-  uint128 word = 0;
+  word_type word = 0;
   int length = 0;
   std::uint64_t suffix = 0;  // the exponent part, at most 5 characters
   int suffix_length = 0;
 
   if (e >= -P && e <= P && m + e <= P) {
     if (e >= 0) {  // the digits and e zeros: at most P characters
-      word = digits | ASCII_ZEROS << (8 * m);
+      word = digits | ZEROS << (8 * m);
       length = m + e;
-    } else if (e > -m) {  // a point inside the digits: m + 1 <= 16 characters
+    } else if (e > -m) {  // a point inside the digits: m + 1 <= P + 1 characters
       int before = m + e;
-      word = low_bytes(digits, before) | uint128{'.'} << (8 * before) |
+      word = low_bytes(digits, before) | word_type{'.'} << (8 * before) |
              (digits >> (8 * before)) << (8 * (before + 1));
       length = m + 1;
-    } else {  // a point, zeros, the digits: 1 − e <= 16 characters, no zero before the point
+    } else {  // a point, zeros, the digits: 1 − e <= P + 1 characters, no zero before the point
       int zeros = -(m + e);
-      word = uint128{'.'} | low_bytes(ASCII_ZEROS, zeros) << 8 | digits << (8 * (1 + zeros));
+      word = word_type{'.'} | low_bytes(ZEROS, zeros) << 8 | digits << (8 * (1 + zeros));
       length = 1 + zeros + m;
     }
-  } else {
+  } else {  // d1, then "." and d2…dm when m > 1: at most P + 1 characters
     int x = e + m - 1;
-    word = (digits & 0xFF) | uint128{'.'} << 8 | (digits >> 8) << 16;
+    word = (digits & 0xFF) | word_type{'.'} << 8 | (digits >> 8) << 16;
     length = m > 1 ? m + 1 : 1;
     auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
-    // "+" or "-", then two digits, or three from 100 on.
-    std::uint32_t hundreds = magnitude / 100;
-    std::uint64_t pair = pair_at(magnitude % 100);
-    bool three = hundreds != 0;
     suffix = static_cast<std::uint64_t>(static_cast<unsigned char>(letter)) |
-             std::uint64_t{x >= 0 ? 0x2BU : 0x2DU} << 8 |
-             (three ? ('0' + hundreds) | pair << 8 : pair) << 16;
-    suffix_length = three ? 5 : 4;
+             std::uint64_t{x >= 0 ? 0x2BU : 0x2DU} << 8;  // '+' or '-'
+    suffix_length = 2;
+    if (magnitude >= 100) suffix |= std::uint64_t{'0' + magnitude / 100} << (8 * suffix_length++);
+    suffix |= std::uint64_t{pair_at(magnitude % 100)} << (8 * suffix_length);
+    suffix_length += 2;
   }
-  // Bytes 1 … 16 hold the number's first part; the suffix starts at most at
-  // byte 17 and ends by byte 21, inside the 23 bytes.
-  std::memcpy(text.bytes + 1, &word, 16);
+  // Bytes 1 … 16 (1 … 8 for a single) hold the number's first part; the
+  // suffix starts at most at byte 17 and ends by byte 21, inside the 23.
+  std::memcpy(text.bytes + 1, &word, sizeof word);
   std::memcpy(text.bytes + 1 + length, &suffix, 5);
   text.length = static_cast<std::uint8_t>(1 + length + suffix_length);
   return text;
@@ -177,7 +203,7 @@ number_text_buffer layout(const digit_characters& value, bool negative, char let
 
 template <int P>
 number_text_buffer finite_text(double magnitude, bool negative, char letter) {
-  return layout<P>(rounded_characters<P>(sixteen_digits(magnitude)), negative, letter);
+  return layout<P>(rounded_characters<P>(scale_to_fraction(magnitude)), negative, letter);
 }
 
 }  // namespace

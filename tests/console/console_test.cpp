@@ -106,31 +106,39 @@ TEST(RedirectedOutput, FitRuleUsesTheOutputColumnCounter) {
 }
 
 TEST(RedirectedOutput, LineEndsAreFoundAnywhereInsideAnItem) {
-  // Every position of a long item, for each byte that is not sent plainly;
-  // the bytes with the high bit (89h to 8Dh) next to them are plain.
+  // Every position of items of every length up to 40 (runs are taken in
+  // blocks, so short items and tails take other paths), for each byte that is
+  // not sent plainly; the bytes with the high bit (89h to 8Dh) next to them
+  // are plain.
   for (int special = 9; special <= 13; ++special) {
-    for (std::size_t position = 0; position < 40; ++position) {
-      std::string item;
-      for (std::size_t i = 0; i < 40; ++i)
-        item += static_cast<char>(i % 2 == 0 ? 0x80 + special : 'a' + static_cast<int>(i % 26));
-      item[position] = static_cast<char>(special);
-      std::string expected = item;
-      if (special == 10 || special == 13) expected.replace(position, 1, CRLF);
-      // The column counter after the item, counted here byte by byte.
-      int counter = 1;
-      for (char byte : item) {
-        auto b = static_cast<unsigned char>(byte);
-        counter = b == 9 ? ((counter - 1) / 8 + 1) * 8 + 1 : (b >= 10 && b <= 13) ? 1 : counter + 1;
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t position = 0; position < length; ++position) {
+        std::string item;
+        for (std::size_t i = 0; i < length; ++i)
+          item += static_cast<char>(i % 2 == 0 ? 0x80 + special : 'a' + static_cast<int>(i % 26));
+        item[position] = static_cast<char>(special);
+        std::string expected = item;
+        if (special == 10 || special == 13) expected.replace(position, 1, CRLF);
+        // The column counter after the item, counted here byte by byte.
+        int counter = 1;
+        for (char byte : item) {
+          auto b = static_cast<unsigned char>(byte);
+          counter = b == 9                 ? ((counter - 1) / 8 + 1) * 8 + 1
+                    : (b >= 10 && b <= 13) ? 1
+                                           : counter + 1;
+        }
+        start_redirected();
+        print_text(item);
+        ASSERT_EQ(lira::take_redirected_output(), expected)
+            << special << " at " << position << " of " << length;
+        // An item that just fits the rest of the row gets no line end; then
+        // the row is full.
+        std::string rest(static_cast<std::size_t>(80 - (counter - 1)), '=');
+        print_text(rest);
+        print_text("!");
+        ASSERT_EQ(lira::take_redirected_output(), rest + CRLF + "!")
+            << special << " at " << position;
       }
-      start_redirected();
-      print_text(item);
-      ASSERT_EQ(lira::take_redirected_output(), expected) << special << " at " << position;
-      // An item that just fits the rest of the row gets no line end; then
-      // the row is full.
-      std::string rest(static_cast<std::size_t>(80 - (counter - 1)), '=');
-      print_text(rest);
-      print_text("!");
-      ASSERT_EQ(lira::take_redirected_output(), rest + CRLF + "!") << special << " at " << position;
     }
   }
 }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "console/terminal.hpp"
@@ -92,6 +93,52 @@ TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
             0);
   EXPECT_EQ(lseek(file, 0, SEEK_CUR), 5000);
   close(file);
+}
+
+// Bytes taken from the read-ahead count as used: the offset put back at the
+// end is just after them, across a refill of the block.
+TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>('a' + i % 26);
+  const int file = temporary_file(bytes);
+  EXPECT_EQ(run_child(file,
+                      [&bytes] {
+                        lira::keyboard_start();
+                        if (lira::read_input_byte() != 'a') return 1;
+                        std::span<const unsigned char> ahead = lira::buffered_input_bytes();
+                        if (ahead.empty() || ahead[0] != 'b') return 2;
+                        std::size_t used = 1 + ahead.size();
+                        lira::consume_input_bytes(ahead.size());
+                        if (!lira::buffered_input_bytes().empty()) return 3;
+                        // The next byte comes from a new block.
+                        if (lira::read_input_byte() != static_cast<unsigned char>(bytes[used])) {
+                          return 4;
+                        }
+                        lira::consume_input_bytes(2);
+                        used += 3;
+                        lira::keyboard_end();
+                        if (lseek(STDIN_FILENO, 0, SEEK_CUR) != static_cast<off_t>(used)) return 5;
+                        return read_all(STDIN_FILENO) == bytes.substr(used) ? 0 : 6;
+                      }),
+            0);
+  close(file);
+}
+
+TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "3rest", 5), 5);
+  close(ends[1]);
+  EXPECT_EQ(run_child(ends[0],
+                      [] {
+                        lira::keyboard_start();
+                        const int byte = lira::read_input_byte();
+                        const bool none = lira::buffered_input_bytes().empty();
+                        lira::keyboard_end();
+                        return byte == '3' && none && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
+                      }),
+            0);
+  close(ends[0]);
 }
 
 TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {

@@ -309,6 +309,52 @@ TEST(line_editor, typed_ahead_characters_are_entered_sixteen_at_a_time) {
   }
 }
 
+// Redirected input is taken from the bytes already read in runs; the
+// batches, refusals and line feeds come out as for typing byte by byte.
+TEST(line_editor, redirected_bytes_are_batched_as_typed) {
+  struct redirected_case {
+    const char* name;
+    std::string input;
+    std::string line;
+    int redraws;
+    int beeps;
+  };
+  const std::vector<redirected_case> cases = {
+      {"a short amount", "5000000\r", "5000000", 1, 0},
+      {"exactly one batch", std::string(16, '1') + "\r", std::string(16, '1'), 1, 0},
+      {"a batch and a bit", std::string(25, '2') + "\r", std::string(25, '2'), 2, 0},
+      {"line feeds are skipped inside a batch", "12\n34\n\r", "1234", 1, 0},
+      {"backspace enters the batch first",
+       "ab\x08"
+       "c\r",
+       "ac", 3, 0},
+      {"escape erases the line",
+       "12\x1b"
+       "3\r",
+       "3", 3, 0},
+      {"an unknown control is refused",
+       "1\x0c"
+       "2\r",
+       "12", 2, 1},
+      {"ordinary controls are typed", "\x01\x13\x7f\x80\r", "\x01\x13\x7f\x80", 1, 0},
+      // 18 batches of 16 and one of 12: the 16th to 18th would pass 255.
+      {"runs past the limit are refused whole", std::string(300, '7') + "\r", std::string(252, '7'),
+       16, 3},
+  };
+  for (const redirected_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lira::console_start_in_memory({80, 25, false});
+    lira::keyboard_start_redirected_bytes(c.input + "rest");
+    lira::edit_line();
+    const lira::line_editor_state& state = lira::line_editor();
+    EXPECT_EQ(text_of(state), c.line);
+    EXPECT_EQ(state.buffer[state.length], 0);
+    EXPECT_EQ(state.redraws, c.redraws);
+    EXPECT_EQ(state.beeps, c.beeps);
+    EXPECT_EQ(lira::read_input_byte(), 'r') << "the bytes after the line are left";
+  }
+}
+
 TEST(line_editor, a_wrapped_line_is_drawn_over_two_rows_and_shortened) {
   // 56 cells are left on row 1 after the prompt; the rest goes to row 2.
   const lira::line_editor_state& grown = edit(keys{}.repeat('x', 70));

@@ -359,6 +359,45 @@ TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
   EXPECT_EQ(second, expected);
 }
 
+TEST(ClearScreen, ABlankScreenIsOnlyHomedAndWritingEndsThat) {
+  screen_model model;
+  model.clear();
+  model.clear_changes();
+  model.set_cursor({10, 5});
+  model.clear();
+  EXPECT_FALSE(model.any_change());
+  EXPECT_EQ(model.cursor(), (screen_position{1, 1}));
+  // Blank rows scrolled in stay blank; a written cell is blanked again.
+  for (int i = 0; i < 30; ++i) model.put(13);
+  put_text(model, "z");
+  const int written = model.cursor().row;
+  model.clear_changes();
+  model.clear();
+  EXPECT_TRUE(model.row_dirty(written));
+  EXPECT_EQ(model.row_text(written), blanks(80));
+  // Writing blanks changes no row's content: the next clear has nothing to do.
+  model.clear_changes();
+  put_text(model, "   ");
+  model.clear_changes();
+  model.clear();
+  EXPECT_FALSE(model.any_change());
+}
+
+TEST(ClearScreen, ANarrowKeyRowIsRedrawnByEveryClear) {
+  // Six columns hold no key slot: the key row is all blanks, yet each clear
+  // redraws it while it is on.
+  screen_model model(6, 25);
+  model.clear();
+  model.toggle_key_row();
+  model.clear_changes();
+  model.clear();
+  EXPECT_TRUE(model.row_dirty(25));
+  model.toggle_key_row();
+  model.clear_changes();
+  model.clear();
+  EXPECT_FALSE(model.any_change());
+}
+
 TEST(Console, CursorPositionIsClampedToTheViewport) {
   lira::console_start_in_memory({});
   lira::set_cursor_position({25, 90});

@@ -45,6 +45,8 @@ TEST(ExtendedMultiply, HalfwayProductsRoundToEven) {
       // Rounding up carries into a new leading bit.
       {{0xFFFFFFFFFFFFFFFF, 16383}, {0xFFFFFFFFFFFFFFFF, 16383}, {0xFFFFFFFFFFFFFFFE, 16384}},
       {{0xFFFFFFFFFFFFFFFF, 16383}, {0x8000000000000001, 16383}, {0x8000000000000000, 16384}},
+      // 2^127 − 2, shifted to 2^128 − 4: all ones kept, the rest rounds up.
+      {{0x8000000000000001, 16383}, {0xFFFFFFFFFFFFFFFE, 16383}, {0x8000000000000000, 16384}},
       {{0x8000000000000000, 16383}, {0x9C40000000000000, 16396}, {0x9C40000000000000, 16396}},
   };
   for (const auto& c : cases) {

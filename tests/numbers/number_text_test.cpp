@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -248,6 +251,69 @@ TEST(RoundDigits, SecondRounding) {
     lira::integer_digits rounded = lira::round_digits(value, c.precision);
     EXPECT_EQ(digit_string(rounded.digits, rounded.count), c.rounded) << c.digits;
     EXPECT_EQ(rounded.e, c.rounded_e) << c.digits;
+  }
+}
+
+// The number text built from the separate stages, decimal_digits then
+// round_digits, laid out with plain string operations.
+std::string staged_text(double value, int precision, char letter) {
+  std::string sign = std::signbit(value) ? "-" : " ";
+  lira::digit_record record = lira::decimal_digits(std::fabs(value));
+  lira::integer_digits rounded = lira::round_digits(lira::integer_digits_of(record), precision);
+  std::string digits = std::to_string(rounded.digits);
+  int m = static_cast<int>(digits.size());
+  int e = rounded.e;
+  if (e >= -precision && e <= precision && m + e <= precision) {
+    if (e >= 0) return sign + digits + std::string(static_cast<std::size_t>(e), '0');
+    if (m + e > 0) return sign + digits.insert(static_cast<std::size_t>(m + e), ".");
+    return sign + "." + std::string(static_cast<std::size_t>(-(m + e)), '0') + digits;
+  }
+  int x = e + m - 1;
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "%c%c%02d", letter, x < 0 ? '-' : '+', x < 0 ? -x : x);
+  return sign + digits.substr(0, 1) + (m > 1 ? "." + digits.substr(1) : "") + exponent;
+}
+
+// number_text rounds the 16 digits and lays them out in one pass; it must
+// agree with the stages for every digit count, every decimal place around
+// both forms, and the carries through nines.
+TEST(NumberText, AgreesWithTheStagesAtEveryDigitCountAndPlace) {
+  const char* patterns[] = {"1",
+                            "12",
+                            "1234567",
+                            "12345678",
+                            "9999999",
+                            "99999995",
+                            "99999994",
+                            "123456789012345",
+                            "1234567890123456",
+                            "999999999999999",
+                            "9999999999999995",
+                            "1000000100000001",
+                            "100000000000005",
+                            "5"};
+  for (const char* pattern : patterns) {
+    for (int place = -40; place <= 40; ++place) {
+      std::string literal = std::string(pattern) + "e" + std::to_string(place);
+      double d = std::strtod(literal.c_str(), nullptr);
+      float f = std::strtof(literal.c_str(), nullptr);
+      for (double value : {d, -d, std::nextafter(d, 0.0), std::nextafter(d, INFINITY)}) {
+        EXPECT_EQ(text_of(value, number_kind::double_precision), staged_text(value, 15, 'D'))
+            << std::hexfloat << value;
+      }
+      if (f != 0 && std::isfinite(f)) {
+        double single = lira::widen_single(f);
+        EXPECT_EQ(single_text(f), staged_text(single, 7, 'E')) << std::hexfloat << f;
+        float up = std::nextafter(f, INFINITY);
+        if (std::isfinite(up)) {
+          EXPECT_EQ(single_text(up), staged_text(lira::widen_single(up), 7, 'E'));
+        }
+      }
+    }
+  }
+  for (double value : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                       std::numeric_limits<double>::denorm_min(), 1E-300, 1E300, 1E100, 1E-100}) {
+    EXPECT_EQ(text_of(value, number_kind::double_precision), staged_text(value, 15, 'D'));
   }
 }
 
