@@ -32,15 +32,25 @@ struct sixteen_digit_record {
 };
 inline sixteen_digit_record sixteen_digits(double magnitude);  // below
 
-// The biased fraction f ∈ [0.1, 1) of the scaling, in units of 2^-72, and
-// k: the digits are ⌊10^16·f⌋. Number display reads fewer digits of f
-// directly when it needs only the first ones.
+// The biased fraction f ∈ [0.1, 1) of the scaling, in units of 2^-72, held
+// as f = high·2^64 + low (high < 2^8), and k: the digits are ⌊10^16·f⌋.
+// Number display reads fewer digits of f directly when it needs only the
+// first ones.
 struct scaled_fraction {
-  uint128 f;
+  std::uint64_t high;
+  std::uint64_t low;
   std::int32_t k;
 };
 inline constexpr int FRACTION_BITS = 72;
+
 inline scaled_fraction scale_to_fraction(double magnitude);  // below
+
+// ⌊n·f⌋ for n <= 2^56: with f < 2^72 units, ⌊n·f / 2^64⌋ = n·high +
+// ⌊n·low / 2^64⌋ is below 2^64, and ⌊n·f⌋ is that shifted right by 8.
+constexpr std::uint64_t scaled_digits(const scaled_fraction& f, std::uint64_t n) {
+  auto top = static_cast<std::uint64_t>((uint128{f.low} * n) >> 64);
+  return (f.high * n + top) >> (FRACTION_BITS - 64);
+}
 
 // The estimate ⌊(19728·E + 77·⌊E/256⌋ + 154·T − 323162868) / 65536⌋ of the
 // decimal exponent from the biased binary exponent E and the top 8 bits T of
@@ -112,12 +122,12 @@ constexpr trimmed_digits trim_zeros(std::uint64_t digits) {
 // the correction takes s >= c down by one decade, so the biased fraction f
 // lies in [0.1, 1). f is held in units of 2^-72: the 64 significand bits of
 // s ∈ [2^-4, 1) land on bits 63+shift … shift, with shift between 5 and 8,
-// so nothing is lost, and the bias 922·2^-64 is the integer 922·2^8. The
-// digits ⌊10^i·f⌋ mod 10, i = 1 … 16, are those of ⌊10^16·f⌋, and
-// 10^16·f < 2^54·2^72 fits in 128 bits. (Inline: number display calls it once
-// per number and the stages schedule better together.)
+// so nothing is lost, and the bias 922·2^-64 is the integer 922·2^8 (its sum
+// with s stays below 1, so no carry leaves the 72 bits). The digits
+// ⌊10^i·f⌋ mod 10, i = 1 … 16, are those of ⌊10^16·f⌋. (Inline: number
+// display calls it once per number and the stages schedule better together.)
 inline scaled_fraction scale_to_fraction(double magnitude) {
-  constexpr uint128 DIGIT_BIAS = uint128{922} << (FRACTION_BITS - 64);
+  constexpr std::uint64_t DIGIT_BIAS = std::uint64_t{922} << (FRACTION_BITS - 64);
 
   extended s = extended_from_double(magnitude);
   std::int32_t k =
@@ -131,20 +141,25 @@ inline scaled_fraction scale_to_fraction(double magnitude) {
   if ((q & 7) != 0) s = multiply_nonzero(s, group[0][q & 7]);
   if ((q & 070) != 0) s = multiply_nonzero(s, group[1][(q >> 3) & 7]);
   if ((q & 0700) != 0) s = multiply_nonzero(s, group[2][q >> 6]);
-  // s is nonzero, so s >= c compares the exponents, then the significands.
-  if (s.exponent > THRESHOLD_C.exponent ||
-      (s.exponent == THRESHOLD_C.exponent && s.significand >= THRESHOLD_C.significand)) {
+
+  // s is nonzero, so s >= c compares the exponents, then the significands
+  // (combined without a second branch).
+  if ((s.exponent > THRESHOLD_C.exponent) |
+      ((s.exponent == THRESHOLD_C.exponent) & (s.significand >= THRESHOLD_C.significand))) {
     s = multiply_nonzero(s, TENTH_T);
     ++k;
   }
 
-  int shift = s.exponent - (16446 - FRACTION_BITS);
-  return {(uint128{s.significand} << shift) + DIGIT_BIAS, k};
+  int shift = s.exponent - (16446 - FRACTION_BITS);  // 5 to 8
+  std::uint64_t low = s.significand << shift;
+  std::uint64_t high = s.significand >> (64 - shift);
+  bool carry = __builtin_add_overflow(low, DIGIT_BIAS, &low);
+  return {high + carry, low, k};
 }
 
 inline sixteen_digit_record sixteen_digits(double magnitude) {
   scaled_fraction scaled = scale_to_fraction(magnitude);
-  return {static_cast<std::uint64_t>((scaled.f * POWERS_OF_TEN[16]) >> FRACTION_BITS), scaled.k};
+  return {scaled_digits(scaled, POWERS_OF_TEN[16]), scaled.k};
 }
 
 }  // namespace lira

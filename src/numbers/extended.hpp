@@ -74,19 +74,24 @@ inline extended extended_from_double(double d) {
 // product of two significands in [2^63, 2^64) lies in [2^126, 2^128 - 2^65];
 // one left shift at most brings its leading bit to 127, and the low 64 bits
 // are then the part rounded away. They round up when above one half, or at
-// exactly one half when the kept part is odd: low > HALF - (high & 1).
+// exactly one half when the kept part is odd: low > HALF - (high & 1). The
+// shift is done on the two 64-bit halves, which is shorter than a variable
+// 128-bit shift.
 constexpr extended multiply_nonzero(const extended& a, const extended& b) {
   uint128 product = uint128{a.significand} * b.significand;
-  auto top = static_cast<std::int32_t>(product >> 127);
-  product <<= 1 - top;
   auto high = static_cast<std::uint64_t>(product >> 64);
   auto low = static_cast<std::uint64_t>(product);
+  std::uint64_t top = high >> 63;
+  std::uint64_t shift = top ^ 1;
+  high = (high << shift) | ((low >> 63) & shift);
+  low <<= shift;
   constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
   std::uint64_t up = low > HALF - (high & 1) ? 1 : 0;
   // A carry out of all-ones makes the significand 2^64: 2^63, one binade up.
   bool carry = __builtin_add_overflow(high, up, &high);
   high |= std::uint64_t{carry} << 63;
-  return {high, a.exponent + b.exponent - EXTENDED_BIAS + top + static_cast<std::int32_t>(carry)};
+  return {high, a.exponent + b.exponent - EXTENDED_BIAS + static_cast<std::int32_t>(top) +
+                    static_cast<std::int32_t>(carry)};
 }
 
 // The exact product rounded once to a 64-bit significand, ties to even.

@@ -37,6 +37,96 @@ bool fits_four_decimals(const decimal_scan& scan) {
   return scaled <= (scan.negative ? 0x8000000000000000ULL : 0x7FFFFFFFFFFFFFFFULL);
 }
 
+decimal_scan scan_decimal_general(const unsigned char* line, std::size_t position) {
+  decimal_scan scan;
+  std::size_t at = skip_number_blanks(line, position);
+  if (line[at] == '+' || line[at] == '-') {
+    scan.negative = line[at] == '-';
+    at = skip_number_blanks(line, at + 1);
+  }
+
+  // The digits are taken in runs: the inner loops see only digits, and the
+  // blanks between runs are skipped where a run ends, so the common case
+  // pays one test per digit.
+  bool any_digit = false;
+  for (;;) {
+    auto d = static_cast<unsigned>(line[at] - '0');
+    if (d < 10) {
+      any_digit = true;
+      if (scan.digit_count == 0 && d == 0) {  // a leading zero before the point: no effect
+        ++at;
+        continue;
+      }
+      do {
+        if (scan.digit_count < SIGNIFICAND_DIGITS) {
+          scan.digits = scan.digits * 10 + d;
+          ++scan.digit_count;
+        }
+        ++scan.point;
+        d = static_cast<unsigned>(line[++at] - '0');
+      } while (d < 10);
+      continue;
+    }
+    if (!is_number_blank(line[at])) break;
+    ++at;
+  }
+  scan.significant = static_cast<std::size_t>(scan.point);
+
+  if (line[at] == '.') {
+    scan.has_point = true;
+    ++at;
+    for (;;) {
+      auto d = static_cast<unsigned>(line[at] - '0');
+      if (d < 10) {
+        any_digit = true;
+        if (scan.digit_count == 0 && d == 0) {  // a leading zero after the point moves it
+          --scan.point;
+          ++scan.fraction_digits;
+          ++at;
+          continue;
+        }
+        std::size_t run = at;
+        do {
+          if (scan.digit_count < SIGNIFICAND_DIGITS) {
+            scan.digits = scan.digits * 10 + d;
+            ++scan.digit_count;
+          }
+          d = static_cast<unsigned>(line[++at] - '0');
+        } while (d < 10);
+        scan.significant += at - run;
+        scan.fraction_digits += at - run;
+        continue;
+      }
+      if (!is_number_blank(line[at])) break;
+      ++at;
+    }
+    // A second point is left for the terminator, unless nothing came before it.
+    if (line[at] == '.' && !any_digit) at = skip_number_blanks(line, at + 1);
+  }
+
+  unsigned char c = upper_case(line[at]);
+  if (c == 'E' || c == 'D') {
+    scan.has_exponent_letter = true;
+    at = skip_number_blanks(line, at + 1);
+    bool negative_exponent = false;
+    if (line[at] == '+' || line[at] == '-') {
+      negative_exponent = line[at] == '-';
+      at = skip_number_blanks(line, at + 1);
+    }
+    std::uint32_t x = 0;
+    for (auto d = static_cast<unsigned>(line[at] - '0'); d < 10;
+         d = static_cast<unsigned>(line[at] - '0')) {
+      x = x * 10 + d;
+      if (x > EXPONENT_LIMIT) x = EXPONENT_LIMIT;
+      at = skip_number_blanks(line, at + 1);
+    }
+    scan.exponent =
+        negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
+  }
+  scan.end = at;
+  return scan;
+}
+
 radix_scan scan_radix(const unsigned char* line, std::size_t position) {
   radix_scan scan;
   std::size_t at = position;

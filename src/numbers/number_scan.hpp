@@ -3,6 +3,8 @@
 // sign or point) and every loop consumes a byte per pass.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,93 +75,95 @@ inline std::size_t skip_number_blanks(const unsigned char* line, std::size_t pos
   return position;
 }
 
-inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
-  decimal_scan scan;
-  std::size_t at = skip_number_blanks(line, position);
-  if (line[at] == '+' || line[at] == '-') {
-    scan.negative = line[at] == '-';
-    at = skip_number_blanks(line, at + 1);
-  }
+// The scan for any text: blanks between all characters, more than 19
+// digits, the second point, the exponent.
+decimal_scan scan_decimal_general(const unsigned char* line, std::size_t position);
 
-  // The digits are taken in runs: the inner loops see only digits, and the
-  // blanks between runs are skipped where a run ends, so the common case
-  // pays one test per digit.
-  bool any_digit = false;
+// Characters after a plain run of digits that need the general scan: the
+// blanks of a decimal number, a (second) point and the exponent letters.
+inline constexpr auto ENDS_PLAIN_RUN = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '.', 'E', 'e', 'D', 'd'}) table[c] = true;
+  return table;
+}();
+
+// The number of decimal digits of n (0 for 0), from its bit length.
+inline int decimal_length(std::uint64_t n) {
+  static constexpr std::uint64_t POWERS[20] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000,
+                                               10000000000000000000U};
+  int length = ((64 - std::countl_zero(n)) * 1233) >> 12;  // floor or ceiling of log10
+  return length + static_cast<int>(n >= POWERS[length]);
+}
+
+// Adds a run of digits to `digits` (which wraps past 19 digits; the caller
+// then drops the result) and returns the first character after it. Two
+// digits per step halve the serial multiply-adds; the second byte is only
+// read when the first is a digit, so never past the line's zero byte.
+inline const unsigned char* add_digit_run(const unsigned char* s, std::uint64_t& digits) {
   for (;;) {
-    auto d = static_cast<unsigned>(line[at] - '0');
-    if (d < 10) {
-      any_digit = true;
-      if (scan.digit_count == 0 && d == 0) {  // a leading zero before the point: no effect
-        ++at;
-        continue;
-      }
-      do {
-        if (scan.digit_count < SIGNIFICAND_DIGITS) {
-          scan.digits = scan.digits * 10 + d;
-          ++scan.digit_count;
-        }
-        ++scan.point;
-        d = static_cast<unsigned>(line[++at] - '0');
-      } while (d < 10);
-      continue;
+    auto d0 = static_cast<unsigned>(s[0] - '0');
+    if (d0 >= 10) return s;
+    auto d1 = static_cast<unsigned>(s[1] - '0');
+    if (d1 >= 10) {
+      digits = digits * 10 + d0;
+      return s + 1;
     }
-    if (!is_number_blank(line[at])) break;
-    ++at;
+    digits = digits * 100 + (d0 * 10 + d1);
+    s += 2;
   }
-  scan.significant = static_cast<std::size_t>(scan.point);
+}
 
-  if (line[at] == '.') {
-    scan.has_point = true;
-    ++at;
-    for (;;) {
-      auto d = static_cast<unsigned>(line[at] - '0');
-      if (d < 10) {
-        any_digit = true;
-        if (scan.digit_count == 0 && d == 0) {  // a leading zero after the point moves it
-          --scan.point;
-          ++scan.fraction_digits;
-          ++at;
-          continue;
-        }
-        std::size_t run = at;
-        do {
-          if (scan.digit_count < SIGNIFICAND_DIGITS) {
-            scan.digits = scan.digits * 10 + d;
-            ++scan.digit_count;
-          }
-          d = static_cast<unsigned>(line[++at] - '0');
-        } while (d < 10);
-        scan.significant += at - run;
-        scan.fraction_digits += at - run;
-        continue;
-      }
-      if (!is_number_blank(line[at])) break;
-      ++at;
-    }
-    // A second point is left for the terminator, unless nothing came before it.
-    if (line[at] == '.' && !any_digit) at = skip_number_blanks(line, at + 1);
+// The usual item, [sign] digits [. digits], with at most 19 digits and no
+// blank inside, is read in two tight loops; anything else is left to the
+// general scan, which then reads the item from its start. All digits,
+// leading zeros included, go into one integer: with at most 19 of them it
+// is exact, and it is then the unpadded significand, whose length gives the
+// count of significant digits and with it the point position.
+inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
+  const unsigned char* s = line + position;
+  bool negative = *s == '-';
+  s += static_cast<std::size_t>(negative || *s == '+');
+  const unsigned char* run = s;
+  std::uint64_t digits = 0;
+  s = add_digit_run(s, digits);
+  std::size_t fraction = 0;
+  bool has_point = *s == '.';
+  if (has_point) {
+    const unsigned char* point = ++s;
+    s = add_digit_run(s, digits);
+    fraction = static_cast<std::size_t>(s - point);
   }
-
-  unsigned char c = upper_case(line[at]);
-  if (c == 'E' || c == 'D') {
-    scan.has_exponent_letter = true;
-    at = skip_number_blanks(line, at + 1);
-    bool negative_exponent = false;
-    if (line[at] == '+' || line[at] == '-') {
-      negative_exponent = line[at] == '-';
-      at = skip_number_blanks(line, at + 1);
-    }
-    std::uint32_t x = 0;
-    for (auto d = static_cast<unsigned>(line[at] - '0'); d < 10;
-         d = static_cast<unsigned>(line[at] - '0')) {
-      x = x * 10 + d;
-      if (x > EXPONENT_LIMIT) x = EXPONENT_LIMIT;
-      at = skip_number_blanks(line, at + 1);
-    }
-    scan.exponent =
-        negative_exponent ? -static_cast<std::int32_t>(x) : static_cast<std::int32_t>(x);
+  if (ENDS_PLAIN_RUN[*s] || static_cast<std::size_t>(s - run) - has_point > 19) {
+    return scan_decimal_general(line, position);
   }
-  scan.end = at;
+  decimal_scan scan;
+  int length = decimal_length(digits);
+  scan.digits = digits;
+  scan.digit_count = length;
+  scan.point = length - static_cast<std::int64_t>(fraction);
+  scan.significant = static_cast<std::size_t>(length);
+  scan.fraction_digits = fraction;
+  scan.negative = negative;
+  scan.has_point = has_point;
+  scan.end = static_cast<std::size_t>(s - line);
   return scan;
 }
 

@@ -1,6 +1,7 @@
 // Number display: special values, then the two roundings, then the layout.
 #include "numbers/number_text.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -74,11 +75,14 @@ using characters_word = std::conditional_t<(P <= 7), std::uint64_t, uint128>;
 template <typename Word>
 constexpr Word ASCII_ZEROS = ~Word{0} / 0xFF * '0';  // every byte '0'
 
-// The low `count` bytes of x (count 0 to the word's size − 1).
+// LOW_BYTES<Word>[n] keeps the low n bytes of a word (n up to its size).
 template <typename Word>
-Word low_bytes(Word x, int count) {
-  return x & ((Word{1} << (8 * count)) - 1);
-}
+constexpr auto LOW_BYTES = [] {
+  std::array<Word, sizeof(Word) + 1> masks{};
+  for (std::size_t n = 0; n < sizeof(Word); ++n) masks[n] = (Word{1} << (8 * n)) - 1;
+  masks[sizeof(Word)] = ~Word{0};
+  return masks;
+}();
 
 // The eight characters of n < 10^8, leading zeros kept, without a division
 // loop: the two 4-digit halves go into 32-bit lanes, each lane splits into
@@ -95,8 +99,18 @@ std::uint64_t eight_characters(std::uint32_t n) {
   return x | 0x3030303030303030ULL;
 }
 
-// The rounded digits as characters: d1…dm in the low m bytes (zero above)
-// and e, the magnitude being about d1…dm × 10^e.
+// The position of the highest set bit of a nonzero word.
+int highest_bit(std::uint64_t x) {
+  return 63 - __builtin_clzll(x);
+}
+int highest_bit(uint128 x) {
+  auto high = static_cast<std::uint64_t>(x >> 64);
+  return high != 0 ? 64 + highest_bit(high) : highest_bit(static_cast<std::uint64_t>(x));
+}
+
+// The rounded digits as characters: the P kept ones d1…dm followed by P − m
+// '0' characters (what is above them does not matter), and e, the magnitude
+// being about d1…dm × 10^e.
 template <int P>
 struct digit_characters {
   characters_word<P> characters;
@@ -110,8 +124,8 @@ struct digit_characters {
 // digits is ⌊(D + u/2) / u⌋ with u = 10^(16−P), which is the first P digits
 // of D + u/2, and e = k − P. When D + u/2 reaches 10^16 (a carry through P
 // nines) the kept digits are 10^P: the digit 1, P places up, that is the
-// characters of 10^15 with e one larger. The trailing zeros are counted on
-// the characters: the '0' bytes at the top of the P kept characters.
+// characters of 10^15 with e one larger. The trailing zeros are the '0'
+// characters at the top of the P kept ones, and d1 != '0' ends them.
 template <int P>
 digit_characters<P> rounded_characters(const scaled_fraction& scaled) {
   static_assert(P >= 1 && P <= 15);
@@ -123,34 +137,30 @@ digit_characters<P> rounded_characters(const scaled_fraction& scaled) {
     // Only the first 8 digits of D + u/2 are read, and u/2 is a multiple of
     // 10^8: with ⌊(⌊y⌋ + j) / n⌋ = ⌊(y + j) / n⌋ for integers j and n, they
     // are ⌊10^8·f⌋ + u/(2·10^8), without forming D.
-    std::uint64_t biased =
-        static_cast<std::uint64_t>((scaled.f * TEN_8) >> FRACTION_BITS) + POWERS_OF_TEN[8 - P] / 2;
+    std::uint64_t biased = scaled_digits(scaled, TEN_8) + POWERS_OF_TEN[8 - P] / 2;
     carry = biased >= TEN_8;
     characters = eight_characters(static_cast<std::uint32_t>(carry ? TEN_8 / 10 : biased));
   } else {
     constexpr std::uint64_t TEN_15 = POWERS_OF_TEN[15];
-    std::uint64_t biased =
-        static_cast<std::uint64_t>((scaled.f * POWERS_OF_TEN[16]) >> FRACTION_BITS) +
-        POWERS_OF_TEN[16 - P] / 2;
+    std::uint64_t biased = scaled_digits(scaled, POWERS_OF_TEN[16]) + POWERS_OF_TEN[16 - P] / 2;
     carry = biased >= 10 * TEN_15;
     biased = carry ? TEN_15 : biased;
     characters = eight_characters(static_cast<std::uint32_t>(biased / TEN_8)) |
                  word{eight_characters(static_cast<std::uint32_t>(biased % TEN_8))} << 64;
   }
-  characters = low_bytes(characters, P);
-  // Above the P characters the bytes are zero; the '0' characters just below
-  // them become zero bytes too, and d1 != '0' stops the count.
-  word nonzero = characters ^ low_bytes(ASCII_ZEROS<word>, P);
-  int top_zero_bits;
-  if constexpr (sizeof(word) == 8) {
-    top_zero_bits = 64 + std::countl_zero(nonzero);
-  } else {
-    auto top = static_cast<std::uint64_t>(nonzero >> 64);
-    top_zero_bits = top != 0 ? std::countl_zero(top)
-                             : 64 + std::countl_zero(static_cast<std::uint64_t>(nonzero));
-  }
-  int m = 16 - top_zero_bits / 8;
-  return {low_bytes(characters, m), m, scaled.k - m + (carry ? 1 : 0)};
+  // Of the P kept characters the '0' ones become zero bytes, the others not.
+  word nonzero = (characters ^ ASCII_ZEROS<word>)&LOW_BYTES<word>[P];
+  int m = highest_bit(nonzero) / 8 + 1;
+  return {characters, m, scaled.k - m + (carry ? 1 : 0)};
+}
+
+// The characters with a point after the first `before` (0 to P), in P + 1
+// places: the word's last character drops out.
+template <typename Word>
+Word with_point(Word characters, int before) {
+  constexpr auto& MASK = LOW_BYTES<Word>;
+  return (characters & MASK[before]) | ((characters << 8) & ~MASK[before + 1]) |
+         (Word{'.'} << (8 * before));
 }
 
 template <int P>
@@ -159,31 +169,29 @@ number_text_buffer layout(const digit_characters<P>& value, bool negative, char 
   constexpr word_type ZEROS = ASCII_ZEROS<word_type>;
   const int m = value.m;
   const int e = value.e;
-  const word_type digits = value.characters;
+  const word_type characters = value.characters;
   number_text_buffer text{};
   text.bytes[0] = negative ? '-' : ' ';
-  word_type word = 0;
-  int length = 0;
+  word_type word;
+  int length;
   std::uint64_t suffix = 0;  // the exponent part, at most 5 characters
   int suffix_length = 0;
 
   if (e >= -P && e <= P && m + e <= P) {
-    if (e >= 0) {  // the digits and e zeros: at most P characters
-      word = digits | ZEROS << (8 * m);
+    if (e >= 0) {  // the digits and e zeros: the first m + e <= P characters
+      word = characters;
       length = m + e;
     } else if (e > -m) {  // a point inside the digits: m + 1 <= P + 1 characters
-      int before = m + e;
-      word = low_bytes(digits, before) | word_type{'.'} << (8 * before) |
-             (digits >> (8 * before)) << (8 * (before + 1));
+      word = with_point(characters, m + e);
       length = m + 1;
     } else {  // a point, zeros, the digits: 1 − e <= P + 1 characters, no zero before the point
       int zeros = -(m + e);
-      word = word_type{'.'} | low_bytes(ZEROS, zeros) << 8 | digits << (8 * (1 + zeros));
-      length = 1 + zeros + m;
+      word = word_type{'.'} | (ZEROS << 8) | characters << (8 * (1 + zeros));
+      length = 1 - e;
     }
   } else {  // d1, then "." and d2…dm when m > 1: at most P + 1 characters
     int x = e + m - 1;
-    word = (digits & 0xFF) | word_type{'.'} << 8 | (digits >> 8) << 16;
+    word = with_point(characters, 1);
     length = m > 1 ? m + 1 : 1;
     auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
     suffix = static_cast<std::uint64_t>(static_cast<unsigned char>(letter)) |
@@ -208,7 +216,7 @@ number_text_buffer finite_text(double magnitude, bool negative, char letter) {
 
 }  // namespace
 
-double widen_single(float value) {
+double widen_single_unusual(float value) {
   auto bits = std::bit_cast<std::uint32_t>(value);
   std::uint64_t sign = std::uint64_t{bits >> 31} << 63;
   std::uint32_t field = (bits >> 23) & 0xFF;

@@ -41,6 +41,11 @@ constexpr bool may_be_suffix(unsigned char c) {
   return static_cast<unsigned char>(c - '!') <= '@' - '!';
 }
 
+// Away from the usual path, which then keeps the scan in registers.
+[[gnu::noinline]] suffix_check decimal_suffix(unsigned char c, decimal_scan scan) {
+  return check_suffix(c, scan, c == '@' && fits_four_decimals(scan));
+}
+
 }  // namespace
 
 parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type) {
@@ -61,14 +66,11 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
   } else {
     decimal_scan scan = scan_decimal(line, at);
     at = scan.end;
-    unsigned char c = line[at];
-    suffix_check suffix;
-    if (may_be_suffix(c)) {
-      suffix =
-          c == '@' ? check_suffix(c, scan, fits_four_decimals(scan)) : check_suffix(c, scan, false);
+    if (may_be_suffix(line[at])) {
+      suffix_check suffix = decimal_suffix(line[at], scan);
+      if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
+      if (suffix.taken) ++at;
     }
-    if (suffix.mismatch) result.error = ERROR_TYPE_MISMATCH;
-    if (suffix.taken) ++at;
     if (scan.digit_count != 0) {
       extended y = scale_decimal(pad_significand(scan.digits, scan.digit_count),
                                  scale_exponent(scan.point, scan.exponent));
