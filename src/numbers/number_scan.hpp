@@ -81,9 +81,12 @@ decimal_scan scan_decimal_general(const unsigned char* line, std::size_t positio
 
 // Characters after a plain run of digits that need the general scan: the
 // blanks of a decimal number, a (second) point and the exponent letters.
+// Indexed by the character minus "0", modulo 256, as the digit loop has it.
 inline constexpr auto ENDS_PLAIN_RUN = [] {
   std::array<bool, 256> table{};
-  for (unsigned char c : {' ', '\t', '\n', '\r', '.', 'E', 'e', 'D', 'd'}) table[c] = true;
+  for (unsigned char c : {' ', '\t', '\n', '\r', '.', 'E', 'e', 'D', 'd'}) {
+    table[static_cast<unsigned char>(c - '0')] = true;
+  }
   return table;
 }();
 
@@ -113,18 +116,23 @@ inline int decimal_length(std::uint64_t n) {
   return length + static_cast<int>(n >= POWERS[length]);
 }
 
-// Adds a run of digits to `digits` (which wraps past 19 digits; the caller
-// then drops the result) and returns the first character after it. Two
-// digits per step halve the serial multiply-adds; the second byte is only
-// read when the first is a digit, so never past the line's zero byte.
-inline const unsigned char* add_digit_run(const unsigned char* s, std::uint64_t& digits) {
+// A run of digits added to `digits` (which wraps past 19 digits; the caller
+// then drops the result): the first character after it, and that character
+// minus "0". Two digits per step halve the serial multiply-adds; the second
+// byte is only read when the first is a digit, so never past the zero byte.
+struct digit_run {
+  const unsigned char* end;
+  unsigned next;  // the character at `end` minus "0", modulo 256 when indexing
+};
+
+inline digit_run add_digit_run(const unsigned char* s, std::uint64_t& digits) {
   for (;;) {
-    auto d0 = static_cast<unsigned>(s[0] - '0');
-    if (d0 >= 10) return s;
-    auto d1 = static_cast<unsigned>(s[1] - '0');
+    unsigned d0 = s[0] - 48U;
+    if (d0 >= 10) return {s, d0};
+    unsigned d1 = s[1] - 48U;
     if (d1 >= 10) {
       digits = digits * 10 + d0;
-      return s + 1;
+      return {s + 1, d1};
     }
     digits = digits * 100 + (d0 * 10 + d1);
     s += 2;
@@ -138,20 +146,19 @@ inline const unsigned char* add_digit_run(const unsigned char* s, std::uint64_t&
 // is exact, and it is then the unpadded significand, whose length gives the
 // count of significant digits and with it the point position.
 inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
-  const unsigned char* s = line + position;
-  bool negative = *s == '-';
-  s += static_cast<std::size_t>(negative || *s == '+');
-  const unsigned char* run = s;
+  const unsigned char* start = line + position;
+  bool negative = *start == '-';
+  const unsigned char* run = start + static_cast<std::size_t>(negative || *start == '+');
   std::uint64_t digits = 0;
-  s = add_digit_run(s, digits);
+  digit_run r = add_digit_run(run, digits);
   std::size_t fraction = 0;
-  bool has_point = *s == '.';
+  bool has_point = r.next == '.' - 48U;
   if (has_point) {
-    const unsigned char* point = ++s;
-    s = add_digit_run(s, digits);
-    fraction = static_cast<std::size_t>(s - point);
+    const unsigned char* point = r.end + 1;
+    r = add_digit_run(point, digits);
+    fraction = static_cast<std::size_t>(r.end - point);
   }
-  if (ENDS_PLAIN_RUN[*s] || static_cast<std::size_t>(s - run) - has_point > 19) {
+  if (ENDS_PLAIN_RUN[r.next & 0xFF] || static_cast<std::size_t>(r.end - run) - has_point > 19) {
     return scan_decimal_general(line, position);
   }
   decimal_scan scan;
@@ -163,7 +170,7 @@ inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position
   scan.fraction_digits = fraction;
   scan.negative = negative;
   scan.has_point = has_point;
-  scan.end = static_cast<std::size_t>(s - line);
+  scan.end = static_cast<std::size_t>(r.end - line);
   return scan;
 }
 

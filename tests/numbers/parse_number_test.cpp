@@ -11,10 +11,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lifecycle/errors.hpp"
 #include "numbers/number_scale.hpp"
+#include "numbers/number_scan.hpp"
 #include "numbers/pow10_table.hpp"
 
 namespace lira_test {
@@ -499,6 +501,84 @@ TEST(parse_number, radix_sixteen_bit_values) {
     std::snprintf(text, sizeof text, "&H-%X", u);
     ASSERT_EQ(parse(text, D).value, -static_cast<double>(u)) << text;
   }
+}
+
+// The plain-run scan (at most 19 digits, no blank) hands every other text to
+// the general scan; where it answers itself, its reading must be the general
+// one field by field. The shapes cross the 19-digit limit with and without
+// leading zeros, give runs of odd and even length to the two-digit steps, and
+// end on each kind of character that may follow a number.
+TEST(parse_number, plain_run_scan_matches_general_scan) {
+  const char* signs[] = {"", "-", "+"};
+  const char* endings[] = {"",    ",", "%",  "&", "@",   "!",   "#", "x", " ",  "\r",
+                           "\t5", ".", ".5", "E", "e-3", "D+2", "d", "-", "+1", "\n"};
+  std::mt19937_64 random(19);
+  auto digits = [&](std::size_t count, bool nonzero_first) {
+    std::string run;
+    for (std::size_t i = 0; i < count; ++i) {
+      run += static_cast<char>(i == 0 && nonzero_first ? '1' + random() % 9 : '0' + random() % 10);
+    }
+    return run;
+  };
+  for (const char* sign : signs) {
+    for (std::size_t zeros = 0; zeros <= 3; zeros += 3) {
+      for (std::size_t whole = 0; whole <= 21; ++whole) {
+        for (std::size_t fraction = 0; fraction <= 21; fraction += (fraction < 3 ? 1 : 4)) {
+          for (int point = 0; point < 2; ++point) {
+            for (const char* ending : endings) {
+              std::string text = std::string(sign) + std::string(zeros, '0') + digits(whole, true);
+              if (point == 1) {
+                text += '.' + std::string(zeros, '0') + digits(fraction, true);
+              } else if (fraction != 0) {
+                continue;
+              }
+              text += ending;
+              const auto* line = reinterpret_cast<const unsigned char*>(text.c_str());
+              lira::decimal_scan fast = lira::scan_decimal(line, 0);
+              lira::decimal_scan general = lira::scan_decimal_general(line, 0);
+              const std::string where = '"' + text + '"';
+              ASSERT_EQ(fast.digits, general.digits) << where;
+              ASSERT_EQ(fast.digit_count, general.digit_count) << where;
+              ASSERT_EQ(fast.point, general.point) << where;
+              ASSERT_EQ(fast.exponent, general.exponent) << where;
+              ASSERT_EQ(fast.significant, general.significant) << where;
+              ASSERT_EQ(fast.fraction_digits, general.fraction_digits) << where;
+              ASSERT_EQ(fast.negative, general.negative) << where;
+              ASSERT_EQ(fast.has_point, general.has_point) << where;
+              ASSERT_EQ(fast.has_exponent_letter, general.has_exponent_letter) << where;
+              ASSERT_EQ(fast.end, general.end) << where;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Around the 19-digit limit of the plain-run scan: a twentieth digit, even a
+// leading zero, sends the text to the general scan, which must drop it (or
+// skip it) just as the short form reads.
+TEST(parse_number, nineteen_digit_limit) {
+  const std::vector<std::pair<std::string, std::string>> same = {
+      {"12345678901234567891", "1234567890123456789E1"},
+      {"1234567890.1234567891", "1234567890.123456789"},
+      {"0.1234567890123456789", ".1234567890123456789"},
+      {"01234567890123456789", "1234567890123456789"},
+      {"0000000000000000000000001.5", "1.5"},
+      {"9999999999999999999.9", "9999999999999999999"},
+      {"-.00000000000000000001", "-1E-20"},
+  };
+  for (const auto& [longer, shorter] : same) {
+    for (item_type type : {S, D}) {
+      parse_result a = parse(longer, type);
+      parse_result b = parse(shorter, type);
+      EXPECT_EQ(bits(a.value), bits(b.value)) << longer << " as " << type_name(type);
+      EXPECT_EQ(a.error, b.error) << longer << " as " << type_name(type);
+      EXPECT_EQ(a.terminator, 0) << longer << " as " << type_name(type);
+    }
+  }
+  EXPECT_EQ(parse("9999999999999999999", D).value, 9999999999999999999.0);
+  EXPECT_EQ(parse("-0.0000000000000000005", D).value, -5e-19);
 }
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
