@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/process.hpp"
+
 namespace {
 
 using entry = std::pair<std::uint16_t, std::string>;
@@ -138,21 +140,7 @@ TEST(message_text, widens_error_numbers_and_falls_back_to_unprintable_error) {
 
 // Captures what write_message sends to standard output.
 std::string written_by_write_message(std::uint16_t number) {
-  int pipe_ends[2];
-  EXPECT_EQ(pipe(pipe_ends), 0);
-  int saved = dup(STDOUT_FILENO);
-  dup2(pipe_ends[1], STDOUT_FILENO);
-  lira::write_message(number);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(pipe_ends[1]);
-  std::string out;
-  char buffer[256];
-  ssize_t n = 0;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-    out.append(buffer, static_cast<std::size_t>(n));
-  close(pipe_ends[0]);
-  return out;
+  return lira_test::captured_stdout([&] { lira::write_message(number); });
 }
 
 TEST(write_message, writes_the_text_alone_without_its_zero_byte) {

@@ -59,21 +59,7 @@ int raw_writes = 0;
 int line_ends = 0;
 
 std::string captured_stdout(void (*writer)()) {
-  int pipe_ends[2];
-  EXPECT_EQ(pipe(pipe_ends), 0);
-  int saved = dup(STDOUT_FILENO);
-  dup2(pipe_ends[1], STDOUT_FILENO);
-  writer();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(pipe_ends[1]);
-  std::string out;
-  char buffer[256];
-  ssize_t n = 0;
-  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-    out.append(buffer, static_cast<std::size_t>(n));
-  close(pipe_ends[0]);
-  return out;
+  return lira_test::captured_stdout(writer);
 }
 
 TEST(write_raw, flushes_the_console_once_before_the_first_raw_bytes) {

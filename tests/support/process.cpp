@@ -63,6 +63,24 @@ process_result run_child(const std::vector<std::string>& argv, const std::string
 
 }  // namespace
 
+std::string captured_stdout(const std::function<void()>& writer) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  int saved = dup(STDOUT_FILENO);
+  dup2(pipe_ends[1], STDOUT_FILENO);
+  writer();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(pipe_ends[1]);
+  std::string out;
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  return out;
+}
+
 process_result run_redirected(const std::vector<std::string>& argv, const std::string& input,
                               const std::vector<std::string>& environment) {
   return run_child(argv, input, environment);

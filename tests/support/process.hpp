@@ -2,6 +2,7 @@
 // (setsid), so that no test ever touches the terminal it was started from.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ process_result run_redirected(const std::vector<std::string>& argv, const std::s
 // Runs a shell command line (sh -c) in a new session, with `input` as its
 // standard input; returns its standard output and status.
 process_result run_shell(const std::string& command, const std::string& input);
+
+// Runs `writer` in this process with standard output sent into a pipe, and
+// returns what it wrote (at most a pipe's capacity: for short texts).
+std::string captured_stdout(const std::function<void()>& writer);
 
 }  // namespace lira_test
