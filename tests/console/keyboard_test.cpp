@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <chrono>
@@ -201,9 +202,18 @@ class pty_child {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) _exit(body());
-    termios_before_ = mode();
+    // The settings are read before the child exists, so a child that runs
+    // first and enters raw mode at once cannot be mistaken for the start.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(slave, &termios_before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(98);
+      _exit(body());
+    }
+    close(slave);
   }
   ~pty_child() {
     if (pid_ > 0) {
