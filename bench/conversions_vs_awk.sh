@@ -36,10 +36,9 @@ echo "== peak memory (KB) of the lira run"
 /usr/bin/time -f '%M' "$lira" < "$work/lira.in" > /dev/null 2> "$work/mem" || true
 tail -n 1 "$work/mem"
 
-echo "== CPU time (s, user+system) from start to the first menu"
+echo "== CPU time (ms, user+system) from start to the first menu, mean of 200 runs"
 # Input that ends at once: the program draws the menu, finds the end of
-# input at its first poll and ends.
-/usr/bin/time -f '%U %S' "$lira" < /dev/null > /dev/null 2> "$work/start" || true
-tail -n 1 "$work/start" | awk '{ printf "%.3f\n", $1 + $2 }'
-perf stat -x, -e task-clock "$lira" < /dev/null > /dev/null 2> "$work/perf" && \
-  awk -F, '/task-clock/ { printf "task-clock: %s ms\n", $1 }' "$work/perf" || true
+# input at its first poll and ends. GNU time sums the children's CPU.
+/usr/bin/time -f '%U %S' sh -c 'for i in $(seq 200); do "$0" < /dev/null > /dev/null; done' \
+  "$lira" 2> "$work/start" || true
+tail -n 1 "$work/start" | awk '{ printf "%.2f\n", ($1 + $2) * 1000 / 200 }'
