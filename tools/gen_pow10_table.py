@@ -66,6 +66,7 @@ def main():
 
 namespace lira {
 
+// clang-format off
 // Powers of ten by octal digit: [group j][digit d] holds 10^(d * 8^j) (positive)
 // or 10^-(d * 8^j) (negative), each nearest to the exact power. Group 2 has
 // digits 1 to 5 only; digit 0 is unused.
@@ -90,6 +91,7 @@ inline constexpr extended TENTH_T = %s;
 // The overflow bound B = (2^54 - 1) * 2^970 of number entry: the midpoint
 // between the largest double and 2^1024.
 inline constexpr extended OVERFLOW_BOUND_B = %s;
+// clang-format on
 
 }  // namespace lira""" % (table(nearest_positive, ""), table(nearest_negative, "-"),
        entry(*c), entry(*t), entry(*b)))

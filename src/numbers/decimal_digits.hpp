@@ -6,6 +6,7 @@
 
 #include "numbers/extended.hpp"
 #include "numbers/pow10_table.hpp"
+#include "numbers/powers_of_ten.hpp"
 
 namespace lira {
 
@@ -22,15 +23,6 @@ struct digit_record {
 
 // The magnitude must be finite, positive and nonzero (a subnormal is fine).
 digit_record decimal_digits(double magnitude);
-
-// The same digits before the trailing zeros are dropped: the integer
-// d1…d16 (10^15 <= digits < 10^16) and k, the magnitude being about
-// digits × 10^(k − 16). decimal_digits is this record trimmed.
-struct sixteen_digit_record {
-  std::uint64_t digits;
-  std::int32_t k;
-};
-inline sixteen_digit_record sixteen_digits(double magnitude);  // below
 
 // The biased fraction f ∈ [0.1, 1) of the scaling, in units of 2^-72, held
 // as f = high·2^64 + low (high < 2^8), and k: the digits are ⌊10^16·f⌋.
@@ -69,27 +61,6 @@ constexpr std::int32_t estimate_decimal_exponent(std::int32_t biased_exponent,
                            154 * static_cast<std::int32_t>(top_bits) - 323162868;
   return numerator >> 16;
 }
-
-inline constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
-                                                    10ULL,
-                                                    100ULL,
-                                                    1000ULL,
-                                                    10000ULL,
-                                                    100000ULL,
-                                                    1000000ULL,
-                                                    10000000ULL,
-                                                    100000000ULL,
-                                                    1000000000ULL,
-                                                    10000000000ULL,
-                                                    100000000000ULL,
-                                                    1000000000000ULL,
-                                                    10000000000000ULL,
-                                                    100000000000000ULL,
-                                                    1000000000000000ULL,
-                                                    10000000000000000ULL,
-                                                    100000000000000000ULL,
-                                                    1000000000000000000ULL,
-                                                    10000000000000000000ULL};
 
 // Removes the trailing zero digits (at most 15) of a nonzero digit string
 // held as an integer, counting them.
@@ -155,11 +126,6 @@ inline scaled_fraction scale_to_fraction(double magnitude) {
   std::uint64_t high = s.significand >> (64 - shift);
   bool carry = __builtin_add_overflow(low, DIGIT_BIAS, &low);
   return {high + carry, low, k};
-}
-
-inline sixteen_digit_record sixteen_digits(double magnitude) {
-  scaled_fraction scaled = scale_to_fraction(magnitude);
-  return {scaled_digits(scaled, POWERS_OF_TEN[16]), scaled.k};
 }
 
 }  // namespace lira

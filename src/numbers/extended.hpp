@@ -7,7 +7,6 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
-#include <cstring>
 
 namespace lira {
 
@@ -70,28 +69,28 @@ inline extended extended_from_double(double d) {
 }
 
 // The exact product of two nonzero values rounded once to a 64-bit
-// significand, ties to even, without data-dependent branches. The 128-bit
-// product of two significands in [2^63, 2^64) lies in [2^126, 2^128 - 2^65];
-// one left shift at most brings its leading bit to 127, and the low 64 bits
-// are then the part rounded away. They round up when above one half, or at
-// exactly one half when the kept part is odd: low > HALF - (high & 1). The
+// significand, ties to even, without branches on the data (number display
+// and number entry both scale with it). The 128-bit product of two
+// significands in [2^63, 2^64) lies in [2^126, 2^128); one left shift at
+// most brings its leading bit to 127, and the high half is then the kept
+// significand, the low half the rest, compared with the half unit 2^63. The
 // shift is done on the two 64-bit halves, which is shorter than a variable
 // 128-bit shift.
 constexpr extended multiply_nonzero(const extended& a, const extended& b) {
   uint128 product = uint128{a.significand} * b.significand;
   auto high = static_cast<std::uint64_t>(product >> 64);
   auto low = static_cast<std::uint64_t>(product);
-  std::uint64_t top = high >> 63;
-  std::uint64_t shift = top ^ 1;
+  auto shift = static_cast<unsigned>(1 - (high >> 63));
   high = (high << shift) | ((low >> 63) & shift);
   low <<= shift;
   constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-  std::uint64_t up = low > HALF - (high & 1) ? 1 : 0;
-  // A carry out of all-ones makes the significand 2^64: 2^63, one binade up.
-  bool carry = __builtin_add_overflow(high, up, &high);
-  high |= std::uint64_t{carry} << 63;
-  return {high, a.exponent + b.exponent - EXTENDED_BIAS + static_cast<std::int32_t>(top) +
-                    static_cast<std::int32_t>(carry)};
+  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1 - static_cast<int>(shift);
+  high += static_cast<std::uint64_t>((low > HALF) | ((low == HALF) & (high & 1)));
+  if (high == 0) {  // rounding carried out of 64 bits: the value is 2^64 units
+    high = HALF;
+    ++exponent;
+  }
+  return {high, exponent};
 }
 
 // The exact product rounded once to a 64-bit significand, ties to even.
@@ -107,9 +106,12 @@ inline double extended_to_double(const extended& x, bool negative) {
   std::uint64_t bits = 0;
   if (!x.is_zero()) {
     if (x.exponent >= 15361) {
-      // Normal: keep 53 bits; a carry to 2^53 moves into the exponent field.
-      auto mantissa = static_cast<std::uint64_t>(round_shift_even(x.significand, 11));
-      bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + mantissa;
+      // Normal: keep 53 bits, ties to even, in 64-bit arithmetic (number
+      // entry's hot path); a carry to 2^53 moves into the exponent field.
+      std::uint64_t kept = x.significand >> 11;
+      std::uint64_t rest = x.significand & 0x7FF;
+      kept += static_cast<std::uint64_t>((rest > 0x400) | ((rest == 0x400) & (kept & 1)));
+      bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + kept;
     } else {
       // Subnormal: count in units of 2^-1074; 2^52 units is the smallest normal.
       int shift = 15372 - x.exponent;  // at least 12

@@ -2,13 +2,11 @@
 // ten in the extended format, and the roundings to a double and to a single.
 #pragma once
 
-#include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
 
 #include "numbers/extended.hpp"
 #include "numbers/pow10_table.hpp"
+#include "numbers/powers_of_ten.hpp"
 
 namespace lira {
 
@@ -22,36 +20,6 @@ constexpr std::int32_t scale_exponent(std::int64_t point, std::int32_t exponent)
   if (e < SCALE_EXPONENT_MIN) return SCALE_EXPONENT_MIN;
   if (e > SCALE_EXPONENT_MAX) return SCALE_EXPONENT_MAX;
   return static_cast<std::int32_t>(e);
-}
-
-// 10^0 to 10^19, all below 2^64.
-inline constexpr auto POWERS_OF_TEN = [] {
-  std::array<std::uint64_t, 20> powers{};
-  powers[0] = 1;
-  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
-  return powers;
-}();
-
-// The rounded product of two extended numbers, as multiply() gives it, in
-// 64-bit halves without branches on the data: the product of two significands
-// in [2^63, 2^64) lies in [2^126, 2^128), so a shift by one at most brings its
-// leading bit to bit 127; the high half is then the kept significand and the
-// low half the rest, compared with the half unit 2^63.
-inline extended multiply_rounded(const extended& a, const extended& b) {
-  uint128 product = uint128{a.significand} * b.significand;
-  auto high = static_cast<std::uint64_t>(product >> 64);
-  auto low = static_cast<std::uint64_t>(product);
-  auto shift = static_cast<unsigned>(1 - (high >> 63));
-  high = (high << shift) | ((low >> 63) & shift);
-  low <<= shift;
-  constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
-  std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1 - static_cast<int>(shift);
-  high += static_cast<std::uint64_t>((low > HALF) | ((low == HALF) & (high & 1)));
-  if (high == 0) {  // rounding carried out of 64 bits: the value is 2^64 units
-    high = HALF;
-    ++exponent;
-  }
-  return {high, exponent};
 }
 
 // The unpadded significand of `count` digits padded with zeros to 19 digits;
@@ -81,22 +49,10 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   extended y = extended_from_u64(significand);
   const auto& table = e > 0 ? SCALE_TABLE.positive : SCALE_TABLE.negative;
   auto q = static_cast<std::uint32_t>(e < 0 ? -e : e);  // at most 346 = 5*64 + 3*8 + 2
-  y = multiply_rounded(y, table[0][q & 7]);
-  y = multiply_rounded(y, table[1][(q >> 3) & 7]);
-  if (q >= 64) y = multiply_rounded(y, table[2][q >> 6]);
+  y = multiply_nonzero(y, table[0][q & 7]);
+  y = multiply_nonzero(y, table[1][(q >> 3) & 7]);
+  if (q >= 64) y = multiply_nonzero(y, table[2][q >> 6]);
   return y;
-}
-
-// extended_to_double for a nonzero magnitude below B: the normal case in
-// 64 bits (53 bits kept, ties to even, a carry to 2^53 moving into the
-// exponent field); the subnormal case as there.
-inline double scaled_to_double(const extended& x, bool negative) {
-  if (x.exponent < 15361) return extended_to_double(x, negative);
-  std::uint64_t kept = x.significand >> 11;
-  std::uint64_t rest = x.significand & 0x7FF;
-  kept += static_cast<std::uint64_t>((rest > 0x400) | ((rest == 0x400) & (kept & 1)));
-  std::uint64_t bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + kept;
-  return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(negative) << 63));
 }
 
 // Whether a scaled magnitude is too large for a double (it reaches B).

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numbers/powers_of_ten.hpp"
+
 namespace lira {
 
 // Blanks before an item and before its terminator.
@@ -92,28 +94,8 @@ inline constexpr auto ENDS_PLAIN_RUN = [] {
 
 // The number of decimal digits of n (0 for 0), from its bit length.
 inline int decimal_length(std::uint64_t n) {
-  static constexpr std::uint64_t POWERS[20] = {1,
-                                               10,
-                                               100,
-                                               1000,
-                                               10000,
-                                               100000,
-                                               1000000,
-                                               10000000,
-                                               100000000,
-                                               1000000000,
-                                               10000000000,
-                                               100000000000,
-                                               1000000000000,
-                                               10000000000000,
-                                               100000000000000,
-                                               1000000000000000,
-                                               10000000000000000,
-                                               100000000000000000,
-                                               1000000000000000000,
-                                               10000000000000000000U};
   int length = ((64 - std::countl_zero(n)) * 1233) >> 12;  // floor or ceiling of log10
-  return length + static_cast<int>(n >= POWERS[length]);
+  return length + static_cast<int>(n >= POWERS_OF_TEN[length]);
 }
 
 // A run of digits added to `digits` (which wraps past 19 digits; the caller
@@ -158,7 +140,8 @@ inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position
     r = add_digit_run(point, digits);
     fraction = static_cast<std::size_t>(r.end - point);
   }
-  if (ENDS_PLAIN_RUN[r.next & 0xFF] || static_cast<std::size_t>(r.end - run) - has_point > 19) {
+  if (ENDS_PLAIN_RUN[r.next & 0xFF] ||
+      static_cast<std::size_t>(r.end - run) - has_point > SIGNIFICAND_DIGITS) {
     return scan_decimal_general(line, position);
   }
   decimal_scan scan;

@@ -75,7 +75,7 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
       extended y = scale_decimal(pad_significand(scan.digits, scan.digit_count),
                                  scale_exponent(scan.point, scan.exponent));
       overflow = overflows_double(y);
-      if (!overflow) result.value = scaled_to_double(y, scan.negative);
+      if (!overflow) result.value = extended_to_double(y, scan.negative);
     }
   }
 

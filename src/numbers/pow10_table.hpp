@@ -5,6 +5,7 @@
 
 namespace lira {
 
+// clang-format off
 // Powers of ten by octal digit: [group j][digit d] holds 10^(d * 8^j) (positive)
 // or 10^-(d * 8^j) (negative), each nearest to the exact power. Group 2 has
 // digits 1 to 5 only; digit 0 is unused.
@@ -87,5 +88,6 @@ inline constexpr extended TENTH_T = {0xCCCCCCCCCCCCCCCDULL, 16379};
 // The overflow bound B = (2^54 - 1) * 2^970 of number entry: the midpoint
 // between the largest double and 2^1024.
 inline constexpr extended OVERFLOW_BOUND_B = {0xFFFFFFFFFFFFFC00ULL, 17406};
+// clang-format on
 
 }  // namespace lira

@@ -11,6 +11,8 @@
 #include <limits>
 #include <random>
 
+#include "numbers/pow10_table.hpp"
+
 namespace {
 
 using lira::extended;
@@ -84,6 +86,31 @@ TEST(ExtendedMultiply, AgreesWithTheFpuAtSixtyFourBitPrecision) {
 #endif
 }
 
+// Number entry scales with multiply_nonzero: the products just below 2^127
+// whose rounding carries into a new bit, and exact ties of a * 3 * 2^62.
+TEST(ExtendedMultiply, NonzeroProductCarriesAndTiesLikeTheFpu) {
+#if LDBL_MANT_DIG == 64
+  std::mt19937_64 random(127);
+  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t a = random() | TOP;
+    std::uint64_t b = random() | TOP;
+    if (i % 2 == 0) b = static_cast<std::uint64_t>(((lira::uint128{1} << 127) - 1) / a);
+    if (i % 7 == 0) {
+      // The rest below the kept bits is 0, 2^62 or 2^63: exact ties.
+      b = std::uint64_t{3} << 62;
+      a = (a & ~std::uint64_t{3}) | (random() % 4);
+    }
+    extended x = {a, 16000 + static_cast<std::int32_t>(random() % 800)};
+    extended y = {b, 16000 + static_cast<std::int32_t>(random() % 800)};
+    ASSERT_EQ(lira::multiply_nonzero(x, y), from_long_double(to_long_double(x) * to_long_double(y)))
+        << std::hex << a << " * " << b;
+  }
+#else
+  GTEST_SKIP() << "long double is not the 80-bit format here";
+#endif
+}
+
 TEST(Extended, OrdersMagnitudes) {
   const extended one{0x8000000000000000, 16383};
   const extended just_below_one{0xFFFFFFFFFFFFFFFF, 16382};
@@ -128,6 +155,31 @@ TEST(Extended, ToDoubleRoundsLikeTheFpu) {
     EXPECT_EQ(lira::extended_to_double(x, false), want)
         << std::hex << x.significand << " " << std::dec << x.exponent;
   }
+#endif
+}
+
+// Number entry rounds its scaled magnitudes with extended_to_double: around
+// the normal/subnormal border, on exact ties, with carries out of the 53 bits
+// kept, up to just below the overflow bound B.
+TEST(Extended, ToDoubleCarriesAndTiesLikeTheFpu) {
+#if LDBL_MANT_DIG == 64
+  std::mt19937_64 random(1074);
+  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t significand = random() | TOP;
+    if (i % 3 == 0) significand = (significand & ~std::uint64_t{0x7FF}) | 0x400;  // a tie
+    if (i % 5 == 0) significand |= 0x7FF;  // carries out of the 53 bits kept
+    auto exponent = static_cast<std::int32_t>(15300 + random() % (17406 - 15300));
+    extended x = {significand, exponent};
+    if (x >= lira::OVERFLOW_BOUND_B) continue;
+    bool negative = (random() & 1) != 0;
+    long double want = negative ? -to_long_double(x) : to_long_double(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(lira::extended_to_double(x, negative)),
+              std::bit_cast<std::uint64_t>(static_cast<double>(want)))
+        << std::hex << significand << " " << std::dec << exponent;
+  }
+#else
+  GTEST_SKIP() << "long double is not the 80-bit format here";
 #endif
 }
 

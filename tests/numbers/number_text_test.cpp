@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "numbers/decimal_digits.hpp"
-#include "numbers/round_digits.hpp"
+#include "numbers/powers_of_ten.hpp"
 
 namespace {
 
@@ -224,6 +224,36 @@ TEST(DecimalDigits, SixteenDigitIntermediates) {
   }
 }
 
+// The second rounding as a separate stage, the reference that number_text's
+// one-pass rounding is checked against: the integer D = d1…dn (n digits,
+// d1 != 0, 1 <= n <= 16) times 10^e.
+struct integer_digits {
+  std::uint64_t digits;
+  std::uint8_t count;
+  std::int32_t e;
+};
+
+// The 16-digit record as an integer: e = k − n.
+integer_digits integer_digits_of(const lira::digit_record& record) {
+  return {record.digits, record.count, record.k - record.count};
+}
+
+// Keeps at most `precision` digits, adding 1 to the kept digits when the
+// first dropped one is 5 or more (a carry through all nines gives the single
+// digit 1, one place up), then drops trailing zeros into e. Padded with zeros
+// to 16 digits, the kept digits are the quotient by u = 10^(16 − precision),
+// and the first dropped digit is 5 or more exactly when the remainder reaches
+// u/2.
+integer_digits round_digits(const integer_digits& value, int precision) {
+  const std::uint64_t unit = lira::POWERS_OF_TEN[16 - precision];
+  std::uint64_t padded = value.digits * lira::POWERS_OF_TEN[16 - value.count];
+  std::uint64_t kept = padded / unit + (padded % unit >= unit - unit / 2 ? 1 : 0);
+  std::int32_t e = value.e + value.count - precision;
+  if (kept == lira::POWERS_OF_TEN[precision]) return {1, 1, e + precision};
+  lira::trimmed_digits trimmed = lira::trim_zeros(kept);
+  return {trimmed.digits, static_cast<std::uint8_t>(precision - trimmed.zeros), e + trimmed.zeros};
+}
+
 TEST(RoundDigits, SecondRounding) {
   struct rounding_case {
     const char* digits;
@@ -247,8 +277,8 @@ TEST(RoundDigits, SecondRounding) {
   };
   for (const auto& c : cases) {
     std::string digits = c.digits;
-    lira::integer_digits value{std::stoull(digits), static_cast<std::uint8_t>(digits.size()), c.e};
-    lira::integer_digits rounded = lira::round_digits(value, c.precision);
+    integer_digits value{std::stoull(digits), static_cast<std::uint8_t>(digits.size()), c.e};
+    integer_digits rounded = round_digits(value, c.precision);
     EXPECT_EQ(digit_string(rounded.digits, rounded.count), c.rounded) << c.digits;
     EXPECT_EQ(rounded.e, c.rounded_e) << c.digits;
   }
@@ -259,7 +289,7 @@ TEST(RoundDigits, SecondRounding) {
 std::string staged_text(double value, int precision, char letter) {
   std::string sign = std::signbit(value) ? "-" : " ";
   lira::digit_record record = lira::decimal_digits(std::fabs(value));
-  lira::integer_digits rounded = lira::round_digits(lira::integer_digits_of(record), precision);
+  integer_digits rounded = round_digits(integer_digits_of(record), precision);
   std::string digits = std::to_string(rounded.digits);
   int m = static_cast<int>(digits.size());
   int e = rounded.e;

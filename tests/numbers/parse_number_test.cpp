@@ -50,21 +50,33 @@ std::string type_name(item_type type) {
   return type == S ? "single" : "double";
 }
 
+// The item types a table line applies to: one of them, or SD for both.
+struct entry_types {
+  bool as_single;
+  bool as_double;
+  constexpr entry_types(item_type type) : as_single(type == S), as_double(type == D) {}
+  constexpr entry_types(bool single, bool double_) : as_single(single), as_double(double_) {}
+};
+constexpr entry_types SD{true, true};
+
 struct entry {
   std::string text;
-  item_type type;
+  entry_types types;
   double value;  // compared bit for bit (so -0 differs from +0); 0 with an error
   std::uint16_t error;
   unsigned char terminator;
 };
 
 void expect_entry(const entry& e) {
-  parse_result r = parse(e.text, e.type);
-  std::string where = "\"" + e.text + "\" as " + type_name(e.type);
-  EXPECT_EQ(r.error, e.error) << where;
-  EXPECT_EQ(bits(r.value), bits(e.value)) << where << ": got " << r.value << ", want " << e.value;
-  if (e.error == OK) {
-    EXPECT_EQ(r.terminator, e.terminator) << where;
+  for (item_type type : {S, D}) {
+    if (!(type == S ? e.types.as_single : e.types.as_double)) continue;
+    parse_result r = parse(e.text, type);
+    std::string where = "\"" + e.text + "\" as " + type_name(type);
+    EXPECT_EQ(r.error, e.error) << where;
+    EXPECT_EQ(bits(r.value), bits(e.value)) << where << ": got " << r.value << ", want " << e.value;
+    if (e.error == OK) {
+      EXPECT_EQ(r.terminator, e.terminator) << where;
+    }
   }
 }
 
@@ -73,29 +85,19 @@ TEST(parse_number, edge_case_table) {
   const float flt_max = std::numeric_limits<float>::max();
   const std::vector<entry> table = {
       // Empty items and items that are no number.
-      {"", S, 0, OK, 0},
-      {"", D, 0, OK, 0},
+      {"", SD, 0, OK, 0},
       {"   ", S, 0, OK, 0},
       {" \t\n ", D, 0, OK, 0},
-      {"abc", S, 0, OK, 'A'},
-      {"abc", D, 0, OK, 'A'},
+      {"abc", SD, 0, OK, 'A'},
       // Signs and blanks.
-      {"-5", S, -5, OK, 0},
-      {"+5", S, 5, OK, 0},
-      {"- 5", S, -5, OK, 0},
-      {"-5", D, -5, OK, 0},
-      {"+5", D, 5, OK, 0},
-      {"- 5", D, -5, OK, 0},
-      {"  7  ", S, 7, OK, 0},
-      {"  7  ", D, 7, OK, 0},
-      {"1.5D3", S, 1500, OK, 0},
-      {"1.5e3", S, 1500, OK, 0},
-      {"1.5 e 3", S, 1500, OK, 0},
-      {"1.5D3", D, 1500, OK, 0},
-      {"1.5e3", D, 1500, OK, 0},
-      {"1.5 e 3", D, 1500, OK, 0},
-      {"1 000 000", S, 1000000, OK, 0},
-      {"1 000 000", D, 1000000, OK, 0},
+      {"-5", SD, -5, OK, 0},
+      {"+5", SD, 5, OK, 0},
+      {"- 5", SD, -5, OK, 0},
+      {"  7  ", SD, 7, OK, 0},
+      {"1.5D3", SD, 1500, OK, 0},
+      {"1.5e3", SD, 1500, OK, 0},
+      {"1.5 e 3", SD, 1500, OK, 0},
+      {"1 000 000", SD, 1000000, OK, 0},
       {"- 1 . 5 e - 2", S, widened(-0.015f), OK, 0},
       {"- 1 . 5 e - 2", D, -0.015, OK, 0},
       // CR is a blank inside a decimal number only.
@@ -104,14 +106,11 @@ TEST(parse_number, edge_case_table) {
       {"\t\n 5 \t\n,", D, 5, OK, ','},
       {"&H1\r", D, 1, OK, '\r'},
       // Where the number ends.
-      {"1,000", S, 1, OK, ','},
-      {"1,000", D, 1, OK, ','},
-      {"1.000.000", S, 1, OK, '.'},
-      {"1.000.000", D, 1, OK, '.'},
+      {"1,000", SD, 1, OK, ','},
+      {"1.000.000", SD, 1, OK, '.'},
       {"1.5+3", D, 1.5, OK, '+'},
       {"1.5 + 3", D, 1.5, OK, '+'},
-      {"5-", S, 5, OK, '-'},
-      {"5-", D, 5, OK, '-'},
+      {"5-", SD, 5, OK, '-'},
       {"1..2", D, 1, OK, '.'},
       {"0.1.2", D, 0.1, OK, '.'},
       {"0.1.2", S, widened(0.1f), OK, '.'},
@@ -120,26 +119,18 @@ TEST(parse_number, edge_case_table) {
       {"5x", D, 5, OK, 'X'},
       {"5 \xE7", D, 5, OK, 0xE7},  // bytes above 7Fh are not case-mapped
       // A lone sign, point or exponent letter is zero.
-      {".", S, 0, OK, 0},
-      {"-", S, 0, OK, 0},
-      {"E5", S, 0, OK, 0},
-      {"..", S, 0, OK, 0},
-      {"%", S, 0, OK, 0},
-      {".", D, 0, OK, 0},
-      {"-", D, 0, OK, 0},
-      {"E5", D, 0, OK, 0},
-      {"..", D, 0, OK, 0},
-      {"%", D, 0, OK, 0},
+      {".", SD, 0, OK, 0},
+      {"-", SD, 0, OK, 0},
+      {"E5", SD, 0, OK, 0},
+      {"..", SD, 0, OK, 0},
+      {"%", SD, 0, OK, 0},
       {"e", D, 0, OK, 0},
       {"d-", D, 0, OK, 0},
       {"..5", D, 0, OK, '5'},
-      {"-0", S, 0, OK, 0},
-      {"-0", D, 0, OK, 0},
+      {"-0", SD, 0, OK, 0},
       {"-0.000e5", D, 0, OK, 0},
-      {"5E", S, 5, OK, 0},
-      {"5E+", S, 5, OK, 0},
-      {"5E", D, 5, OK, 0},
-      {"5E+", D, 5, OK, 0},
+      {"5E", SD, 5, OK, 0},
+      {"5E+", SD, 5, OK, 0},
       {"5 E -", D, 5, OK, 0},
       // Roundings.
       {"0.1", S, widened(0.1f), OK, 0},
@@ -170,13 +161,11 @@ TEST(parse_number, edge_case_table) {
       {"1.7976931348623158D+308", S, 0, OVERFLOW_, 0},
       {"1.7976931348623158D+308", D, DBL_MAX, OK, 0},
       {"-1.7976931348623158D+308", D, -DBL_MAX, OK, 0},
-      {"1.7976931348623159D+308", S, 0, OVERFLOW_, 0},
-      {"1.7976931348623159D+308", D, 0, OVERFLOW_, 0},
+      {"1.7976931348623159D+308", SD, 0, OVERFLOW_, 0},
       {"1E309", D, 0, OVERFLOW_, 0},
       {"1e99999", D, 0, OVERFLOW_, 0},
       {"1e99999999999999999999999", D, 0, OVERFLOW_, 0},  // saturates, never wraps
-      {"100000000000000000000E99999", S, 0, OVERFLOW_, 0},
-      {"100000000000000000000E99999", D, 0, OVERFLOW_, 0},
+      {"100000000000000000000E99999", SD, 0, OVERFLOW_, 0},
       // Underflow: subnormal or zero, keeping the sign.
       {"1e-50", S, 0, OK, 0},
       {"1e-50", D, 1e-50, OK, 0},
@@ -188,11 +177,9 @@ TEST(parse_number, edge_case_table) {
       {"2.4703282292062328D-324", S, 0, OK, 0},
       {"2.4703282292062328D-324", D, std::numeric_limits<double>::denorm_min(), OK, 0},
       {"2.4703282292062327D-324", D, 0, OK, 0},
-      {"1e-400", S, 0, OK, 0},
-      {"1e-400", D, 0, OK, 0},
+      {"1e-400", SD, 0, OK, 0},
       {"0.000000000000000000001E-99999", D, 0, OK, 0},
-      {"-1e-400", S, -0.0, OK, 0},
-      {"-1e-400", D, -0.0, OK, 0},
+      {"-1e-400", SD, -0.0, OK, 0},
       // Suffixes: their tests, and that they come before the overflow test.
       {"5%", S, 5, OK, 0},
       {"32767%", S, 32767, OK, 0},
@@ -205,23 +192,18 @@ TEST(parse_number, edge_case_table) {
       {"-32769%", D, 0, MISMATCH, 0},
       {"5E0%", D, 0, MISMATCH, 0},
       {"1E400%", D, 0, MISMATCH, 0},
-      {"40000&", S, 40000, OK, 0},
+      {"40000&", SD, 40000, OK, 0},
       {"2147483647&", S, 2147483648.0, OK, 0},
-      {"40000&", D, 40000, OK, 0},
       {"2147483647&", D, 2147483647, OK, 0},
       {"-2147483648&", D, -2147483648.0, OK, 0},
-      {"2147483648&", S, 0, MISMATCH, 0},
-      {"2147483648&", D, 0, MISMATCH, 0},
+      {"2147483648&", SD, 0, MISMATCH, 0},
       {"-2147483649&", D, 0, MISMATCH, 0},
       {"12345678901234567890&", D, 0, MISMATCH, 0},
-      {"1.5#", S, 1.5, OK, 0},
-      {"5!", S, 5, OK, 0},
-      {"1.5#", D, 1.5, OK, 0},
-      {"5!", D, 5, OK, 0},
-      {"5@", S, 5, OK, 0},
+      {"1.5#", SD, 1.5, OK, 0},
+      {"5!", SD, 5, OK, 0},
+      {"5@", SD, 5, OK, 0},
       {"12345.6789@", S, 12345.6787109375, OK, 0},
       {"0.0001@", S, 0.0000999999974737875163555145263671875, OK, 0},
-      {"5@", D, 5, OK, 0},
       {"12345.6789@", D, 12345.6789, OK, 0},
       {"0.0001@", D, 0.0001, OK, 0},
       {"-922337203685477.5808@", D, -922337203685477.5808, OK, 0},
@@ -235,14 +217,10 @@ TEST(parse_number, edge_case_table) {
       {"5%,", D, 5, OK, ','},
       {"5!!", D, 5, OK, '!'},
       // Radix forms.
-      {"&HFF", S, 255, OK, 0},
-      {"&HFFFF", S, -1, OK, 0},
-      {"&H10000", S, 65536, OK, 0},
-      {"&HFFFFFFFF", S, -1, OK, 0},
-      {"&HFF", D, 255, OK, 0},
-      {"&HFFFF", D, -1, OK, 0},
-      {"&H10000", D, 65536, OK, 0},
-      {"&HFFFFFFFF", D, -1, OK, 0},
+      {"&HFF", SD, 255, OK, 0},
+      {"&HFFFF", SD, -1, OK, 0},
+      {"&H10000", SD, 65536, OK, 0},
+      {"&HFFFFFFFF", SD, -1, OK, 0},
       {"&H7FFFFFFF", S, 2147483648.0, OK, 0},
       {"&H8000", D, -32768, OK, 0},
       {"&H-1", D, -1, OK, 0},
@@ -258,14 +236,11 @@ TEST(parse_number, edge_case_table) {
       {"&H-", D, 0, OK, 0},
       {"&8", D, 0, OK, '8'},
       {"&HG", D, 0, OK, 'G'},
-      {"&H 1F", S, 0, OK, '1'},
-      {"&H 1F", D, 0, OK, '1'},
+      {"&H 1F", SD, 0, OK, '1'},
       {"&H1F ,", D, 31, OK, ','},
       {"&H5 %", D, 5, OK, '%'},  // no blanks are skipped before a radix suffix
-      {"&HFFFF&", S, 65535, OK, 0},
-      {"&HFFFF&", D, 65535, OK, 0},
-      {"&HFFFFFFFF&", S, 0, MISMATCH, 0},
-      {"&HFFFFFFFF&", D, 0, MISMATCH, 0},
+      {"&HFFFF&", SD, 65535, OK, 0},
+      {"&HFFFFFFFF&", SD, 0, MISMATCH, 0},
       {"&H80000000&", D, 0, MISMATCH, 0},
       {"&H-80000000&", D, -2147483648.0, OK, 0},
       {"&HFFFF%", D, -1, OK, 0},
@@ -359,49 +334,6 @@ TEST(parse_number, single_rounding) {
   }
 }
 
-// The scaling's own product must be the one multiply() defines, including
-// the products just below 2^127 whose rounding carries into a new bit.
-TEST(parse_number, scaling_product_matches_multiply) {
-  std::mt19937_64 random(127);
-  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
-  for (int i = 0; i < 200000; ++i) {
-    std::uint64_t a = random() | TOP;
-    std::uint64_t b = random() | TOP;
-    if (i % 2 == 0) {
-      b = static_cast<std::uint64_t>(((lira::uint128{1} << 127) - 1) /
-                                     a);  // a * b just below 2^127
-    }
-    if (i % 7 == 0) {
-      // a * 3 * 2^62 leaves a rest of 0, 2^62 or 2^63 below the kept bits: exact ties.
-      b = std::uint64_t{3} << 62;
-      a = (a & ~std::uint64_t{3}) | (random() % 4);
-    }
-    lira::extended x = {a, 16000 + static_cast<std::int32_t>(random() % 800)};
-    lira::extended y = {b, 16000 + static_cast<std::int32_t>(random() % 800)};
-    ASSERT_EQ(lira::multiply_rounded(x, y), lira::multiply(x, y)) << std::hex << a << " * " << b;
-  }
-}
-
-// The kernel's rounding to a double must be extended_to_double's, around the
-// normal/subnormal border, at the largest doubles and on exact ties.
-TEST(parse_number, scaled_to_double_matches_extended_to_double) {
-  std::mt19937_64 random(1074);
-  constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
-  for (int i = 0; i < 200000; ++i) {
-    std::uint64_t significand = random() | TOP;
-    if (i % 3 == 0) significand = (significand & ~std::uint64_t{0x7FF}) | 0x400;  // a tie
-    if (i % 5 == 0) significand |= 0x7FF;  // carries out of the 53 bits kept
-    // Exponents from below the smallest subnormal up to just below B.
-    auto exponent = static_cast<std::int32_t>(15300 + random() % (17406 - 15300));
-    lira::extended x = {significand, exponent};
-    if (lira::overflows_double(x)) continue;
-    bool negative = (random() & 1) != 0;
-    ASSERT_EQ(bits(lira::scaled_to_double(x, negative)),
-              bits(lira::extended_to_double(x, negative)))
-        << std::hex << significand << " " << std::dec << exponent;
-  }
-}
-
 // A product by the exact 1 that stands for a zero octal digit changes nothing,
 // so multiplying it out gives the same as skipping it.
 TEST(parse_number, scale_table_digit_zero_is_one) {
@@ -411,7 +343,7 @@ TEST(parse_number, scale_table_digit_zero_is_one) {
       for (int i = 0; i < 1000; ++i) {
         lira::extended x = {random() | (std::uint64_t{1} << 63),
                             16000 + static_cast<std::int32_t>(random() % 800)};
-        ASSERT_EQ(lira::multiply_rounded(x, table[group][0]), x);
+        ASSERT_EQ(lira::multiply_nonzero(x, table[group][0]), x);
       }
       for (int digit = 1; digit < (group == 2 ? 6 : 8); ++digit) {
         EXPECT_EQ(table[group][digit],
