@@ -13,21 +13,25 @@ inline constexpr std::uint16_t ERROR_OVERFLOW = 6;
 inline constexpr std::uint16_t ERROR_DIVISION_BY_ZERO = 11;
 inline constexpr std::uint16_t ERROR_TYPE_MISMATCH = 13;
 inline constexpr std::uint16_t ERROR_OUT_OF_STRING_SPACE = 14;
+inline constexpr std::uint16_t ERROR_STRING_TOO_LONG = 15;
 inline constexpr std::uint16_t ERROR_STRING_FORMULA_TOO_COMPLEX = 16;
 inline constexpr std::uint16_t ERROR_INPUT_PAST_END = 62;
 
 // The segment printed in reports: fixed for the run.
 inline constexpr std::uint16_t CODE_SEGMENT = 0x1F4B;
 
+// An error number's message: 1000h plus the number for numbers below 100h;
+// message numbers stay as they are.
+constexpr std::uint16_t message_number_of(std::uint16_t number) {
+  return number < 0x100 ? static_cast<std::uint16_t>(0x1000 + number) : number;
+}
+
 class run_time_error {
  public:
   // number: an error number 1..255 or a message number of 9000h or above.
   run_time_error(std::uint16_t number, std::uint16_t offset) : number_(number), offset_(offset) {}
   std::uint16_t number() const { return number_; }
-  // 1000h plus the error number for numbers below 100h.
-  std::uint16_t message_number() const {
-    return number_ < 0x100 ? static_cast<std::uint16_t>(0x1000 + number_) : number_;
-  }
+  std::uint16_t message_number() const { return message_number_of(number_); }
   // The failing point's offset: the main routine's statement that was running.
   std::uint16_t offset() const { return offset_; }
 

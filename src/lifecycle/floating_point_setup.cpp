@@ -16,10 +16,6 @@ void set_up_floating_point() {
   set_up = true;
 }
 
-bool floating_point_set_up() {
-  return set_up;
-}
-
 void restore_floating_point() {
   if (!set_up) return;
   std::fesetenv(&saved_environment);

@@ -6,8 +6,8 @@
 
 namespace lira {
 
+// Safe to call again: only the first call saves the environment as found.
 void set_up_floating_point();
-bool floating_point_set_up();
 // The environment as found, if set_up_floating_point changed it.
 void restore_floating_point();
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "lifecycle/errors.hpp"
 #include "lifecycle/reports.hpp"
 
 namespace lira {
@@ -132,8 +133,7 @@ std::optional<std::span<const unsigned char>> find_message(std::uint16_t number)
 }
 
 std::span<const unsigned char> message_text(std::uint16_t number) {
-  if (number < 0x100) number = static_cast<std::uint16_t>(0x1000 + number);
-  if (auto text = find_message(number)) return *text;
+  if (auto text = find_message(message_number_of(number))) return *text;
   return *find_message(MSG_UNPRINTABLE_ERROR);
 }
 

@@ -29,12 +29,6 @@ constexpr int KEY_REST_MS = 30;
 // Whether the console has been flushed for the raw output that followed it.
 bool console_flushed = false;
 
-bool on_console() {
-  const console_link& link = attached_console();
-  return link.input_is_console != nullptr && link.output_is_console != nullptr &&
-         link.input_is_console() && link.output_is_console();
-}
-
 void empty_loop() {
   volatile int passes = 0;
   for (int outer = 0; outer < PAUSE_LOOP_OUTER; ++outer)
@@ -53,11 +47,12 @@ std::size_t append_hex(unsigned char* out, std::size_t at, std::uint16_t value) 
   return at;
 }
 
-void drop_waiting_bytes(int fd) {
-  tcflush(fd, TCIFLUSH);
+// Reads and drops the bytes of standard input that arrive within timeout_ms of each other.
+void drop_input_within(int timeout_ms) {
   unsigned char byte = 0;
-  struct pollfd waiting = {fd, POLLIN, 0};
-  while (poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0 && read(fd, &byte, 1) == 1) {
+  struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
+  while (poll(&waiting, 1, timeout_ms) > 0 && (waiting.revents & POLLIN) != 0 &&
+         read(STDIN_FILENO, &byte, 1) == 1) {
   }
 }
 
@@ -84,13 +79,18 @@ void write_raw(const unsigned char* bytes, std::size_t length) {
 }
 
 void report_line_end() {
-  static constexpr unsigned char LINE_END[] = {0x0D, 0x0A};
-  write_raw(LINE_END, sizeof LINE_END);
+  write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
   if (attached_console().report_line_end != nullptr) attached_console().report_line_end();
 }
 
 void reset_raw_output() {
   console_flushed = false;
+}
+
+bool on_console() {
+  const console_link& link = attached_console();
+  return link.input_is_console != nullptr && link.output_is_console != nullptr &&
+         link.input_is_console() && link.output_is_console();
 }
 
 int report_exit_status(std::uint16_t message_number) {
@@ -138,7 +138,8 @@ void break_program() {
 }
 
 void wait_key_signal_safe() {
-  drop_waiting_bytes(STDIN_FILENO);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  drop_input_within(0);
   unsigned char byte = 0;
   struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
   while (true) {
@@ -149,10 +150,7 @@ void wait_key_signal_safe() {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     break;  // a key, or nothing left to wait for
   }
-  // The rest of a special key's sequence.
-  while (poll(&waiting, 1, KEY_REST_MS) > 0 && (waiting.revents & POLLIN) != 0 &&
-         read(STDIN_FILENO, &byte, 1) == 1) {
-  }
+  drop_input_within(KEY_REST_MS);  // the rest of a special key's sequence
 }
 
 void end_pause() {

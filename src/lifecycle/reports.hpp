@@ -15,8 +15,13 @@ namespace lira {
 void write_raw(const unsigned char* bytes, std::size_t length);
 // A console attached anew: flush it again before the next raw write.
 void reset_raw_output();
+// The line end the reports write.
+inline constexpr unsigned char REPORT_LINE_END[] = {0x0D, 0x0A};
 // 0Dh 0Ah, then the print position moves as a report line end moves it.
 void report_line_end();
+// Whether standard input and standard output are both the console (as the
+// attached console answers; false before one is attached). Async-signal-safe.
+bool on_console();
 
 // The top level's handling of an error that nothing recovered: the start-up
 // form or fatal report before the program runs, else the run-time error

@@ -34,15 +34,8 @@ void restore_terminal_signal_safe() {
   if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
 }
 
-bool on_console_signal_safe() {
-  const console_link& link = attached_console();
-  return link.input_is_console != nullptr && link.output_is_console != nullptr &&
-         link.input_is_console() && link.output_is_console();
-}
-
 void write_line_end_signal_safe() {
-  static constexpr unsigned char LINE_END[] = {0x0D, 0x0A};
-  write_raw_signal_safe(LINE_END, sizeof LINE_END);
+  write_raw_signal_safe(REPORT_LINE_END, sizeof REPORT_LINE_END);
 }
 
 void write_message_signal_safe(std::uint16_t number) {
@@ -60,8 +53,7 @@ void end_pause_signal_safe() {
 // The report of raise_error's top level, from inside the signal handler.
 void on_fault(int, siginfo_t* info, void*) {
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
-  auto number = division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW;
-  auto message = static_cast<std::uint16_t>(0x1000 + number);
+  std::uint16_t message = message_number_of(division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW);
   const console_link& link = attached_console();
   if (link.restore_screen_signal_safe != nullptr) link.restore_screen_signal_safe();
   int status = 0;
@@ -73,7 +65,7 @@ void on_fault(int, siginfo_t* info, void*) {
     write_line_end_signal_safe();
     write_raw_signal_safe(body, length);
     write_line_end_signal_safe();
-    if (on_console_signal_safe()) end_pause_signal_safe();
+    if (on_console()) end_pause_signal_safe();
     status = report_exit_status(message);
   }
   if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
@@ -114,10 +106,6 @@ void install_fault_routing() {
   action.sa_flags = SA_SIGINFO;
   sigaction(SIGFPE, &action, fault_routed ? nullptr : &previous_fault);
   fault_routed = true;
-}
-
-bool fault_routing_installed() {
-  return fault_routed;
 }
 
 void restore_fault_routing() {

@@ -14,7 +14,6 @@ namespace lira {
 // raises its errors itself, so this is the last line of defence. Marks the
 // routing as changed.
 void install_fault_routing();
-bool fault_routing_installed();
 // Puts the previous SIGFPE handling back, if install_fault_routing changed it.
 void restore_fault_routing();
 

@@ -70,12 +70,13 @@ void write_no87(char** environment) {
     std::size_t length = std::strlen(value);
     if (length > 0) {
       write_raw(reinterpret_cast<const unsigned char*>(value), length);
-      const unsigned char line_end[] = {0x0D, 0x0A};
-      write_raw(line_end, sizeof line_end);
+      write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
     }
     return;
   }
 }
+
+char** start_environment = nullptr;
 
 [[noreturn]] void run(char** environment) {
   std::size_t region = data_region_size();
@@ -88,8 +89,9 @@ void write_no87(char** environment) {
   install_fault_routing();
   install_ending_signals();
   console_start();
-  if (region < fixed_data_size() + STACK_SIZE) raise_error(MSG_STARTUP_OUT_OF_MEMORY);
-  std::size_t string_space = region - fixed_data_size() - STACK_SIZE;
+  const std::size_t taken = fixed_data_size() + STACK_SIZE;
+  if (region < taken) raise_error(MSG_STARTUP_OUT_OF_MEMORY);
+  std::size_t string_space = region - taken;
   if (string_space < MINIMUM_STRING_SPACE) raise_error(ERROR_OUT_OF_MEMORY);
   string_space_init(string_space);
   set_up_floating_point();
@@ -101,11 +103,8 @@ void write_no87(char** environment) {
 }  // namespace
 
 void start_up(char** environment) {
-  try {
-    run(environment);
-  } catch (const run_time_error& error) {
-    report_error(error);
-  }
+  start_environment = environment;
+  run_top_level([] { run(start_environment); });
 }
 
 }  // namespace lira

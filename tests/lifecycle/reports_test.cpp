@@ -58,17 +58,13 @@ TEST(report_exit_status, is_255_except_for_stop) {
 int raw_writes = 0;
 int line_ends = 0;
 
-std::string captured_stdout(void (*writer)()) {
-  return lira_test::captured_stdout(writer);
-}
-
 TEST(write_raw, flushes_the_console_once_before_the_first_raw_bytes) {
   lira::console_link link;
   link.flush = [] { (void)!write(STDOUT_FILENO, "<collected>", 11); };
   link.raw_written = [] { ++raw_writes; };
   link.report_line_end = [] { ++line_ends; };
   lira::attach_console(link);
-  std::string out = captured_stdout([] {
+  std::string out = lira_test::captured_stdout([] {
     static const unsigned char text[] = {'a', 'b'};
     lira::write_raw(text, sizeof text);
     lira::report_line_end();
@@ -80,7 +76,7 @@ TEST(write_raw, flushes_the_console_once_before_the_first_raw_bytes) {
 
   // A console attached anew may have collected output again.
   lira::attach_console(lira::console_link{});
-  out = captured_stdout([] {
+  out = lira_test::captured_stdout([] {
     static const unsigned char text[] = {'c'};
     lira::write_raw(text, sizeof text);
   });
