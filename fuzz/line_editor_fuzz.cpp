@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int start_column = 1 + data[1] % (width + 1);  // W + 1: the deferred wrap
   std::vector<lira::key_event> events = key_events(data, size);
 
-  lira::console_start_in_memory({width, HEIGHT, true});
   lira::keyboard_start_scripted(events);
   // Each Enter ends a line; the next line starts on a fresh screen.
   for (;;) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
 #include "lifecycle/program_end.hpp"
+#include "lifecycle/reports.hpp"
 
 namespace lira {
 namespace {
@@ -63,53 +63,55 @@ struct console_state {
 // objects are being torn down.
 console_state& state = *new console_state();
 
-void write_all(int fd, const unsigned char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // nowhere left to write to
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void write_out_collected() {
   auto length = static_cast<std::size_t>(output_length);
   if (length == 0) return;
   if (state.collect_in_memory) {
     state.collected.append(reinterpret_cast<const char*>(output_bytes), length);
   } else {
-    write_all(STDOUT_FILENO, output_bytes, length);
+    write_raw_signal_safe(output_bytes, length);
   }
   output_length = 0;
+}
+
+// The bytes redirected output does not send as they are.
+inline bool is_control(std::uint8_t byte) {
+  return byte >= 9 && byte <= 13;
+}
+
+// One of them to `out`, with the column counter; gives the end of what it wrote.
+inline unsigned char* send_control(std::uint8_t byte, unsigned char* out, int& column) {
+  switch (byte) {
+    case 10:
+    case 13:
+      *out++ = 13;
+      *out++ = 10;
+      column = 1;
+      break;
+    case 9:
+      // Not settled for redirected output; the program never prints it. The
+      // counter goes to the next tab stop, as the screen's column does.
+      *out++ = byte;
+      column = ((column - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
+      break;
+    default:  // 11 and 12
+      *out++ = byte;
+      column = 1;
+      break;
+  }
+  return out;
 }
 
 // One byte to redirected standard output, with the column counter.
 inline void send_redirected(std::uint8_t byte) {
   if (static_cast<std::size_t>(output_length) + 2 > OUTPUT_CAPACITY) write_out_collected();
   auto filled = static_cast<std::size_t>(output_length);
-  switch (byte) {
-    case 10:
-    case 13:
-      output_bytes[filled++] = 13;
-      output_bytes[filled++] = 10;
-      state.column_counter = 1;
-      break;
-    case 11:
-    case 12:
-      output_bytes[filled++] = byte;
-      state.column_counter = 1;
-      break;
-    case 9:
-      // Not settled for redirected output; the program never prints it. The
-      // counter goes to the next tab stop, as the screen's column does.
-      output_bytes[filled++] = byte;
-      state.column_counter = ((state.column_counter - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
-      break;
-    default:
-      output_bytes[filled++] = byte;
-      ++state.column_counter;
-      break;
+  if (is_control(byte)) {
+    unsigned char* end = send_control(byte, output_bytes + filled, state.column_counter);
+    filled = static_cast<std::size_t>(end - output_bytes);
+  } else {
+    output_bytes[filled++] = byte;
+    ++state.column_counter;
   }
   output_length = static_cast<std::sig_atomic_t>(filled);
 }
@@ -206,23 +208,7 @@ void send_redirected_run(const unsigned char* bytes, std::size_t length) {
     at += plain;
     column += static_cast<int>(plain);
     if (at == length) break;
-    const std::uint8_t byte = bytes[at++];
-    switch (byte) {
-      case 10:
-      case 13:
-        *out++ = 13;
-        *out++ = 10;
-        column = 1;
-        break;
-      case 9:
-        *out++ = byte;
-        column = ((column - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
-        break;
-      default:  // 11 and 12
-        *out++ = byte;
-        column = 1;
-        break;
-    }
+    out = send_control(bytes[at++], out, column);
   }
   output_length = static_cast<std::sig_atomic_t>(out - output_bytes);
   state.column_counter = column;
@@ -269,12 +255,9 @@ void report_line_end_moved() {
 }
 
 void raw_output_written() {
-  if (state.painter) state.painter->forget_cursor();
-  if (state.painter) signal_state.move_cursor = 0;
-}
-
-bool output_console_query() {
-  return state.output_console;
+  if (!state.painter) return;
+  state.painter->forget_cursor();
+  signal_state.move_cursor = 0;
 }
 
 // Appends a decimal number without allocating (signal-safe).
@@ -307,11 +290,10 @@ void restore_screen_now() {
   if (signal_state.restored != 0) return;
   signal_state.restored = 1;
   if (!state.collect_in_memory) {
-    write_all(STDOUT_FILENO, output_bytes, static_cast<std::size_t>(output_length));
+    write_raw_signal_safe(output_bytes, static_cast<std::size_t>(output_length));
     output_length = 0;
   }
-  int fd = signal_state.terminal;
-  if (fd < 0) return;
+  if (signal_state.terminal < 0) return;
   char out[96];
   std::size_t at = 0;
   if (signal_state.key_row != 0) {
@@ -322,7 +304,7 @@ void restore_screen_now() {
     at = append_cup(out, at, signal_state.row, signal_state.column);
   if (signal_state.shape_changed != 0) at = append_text(out, at, "\x1b[0 q");
   at = append_text(out, at, "\x1b[?25h");
-  write_all(fd, reinterpret_cast<const unsigned char*>(out), at);
+  terminal_write(out, at);
 }
 
 void attach() {
@@ -330,7 +312,7 @@ void attach() {
   link.flush = flush_console;
   link.report_line_end = report_line_end_moved;
   link.raw_written = raw_output_written;
-  link.output_is_console = output_console_query;
+  link.output_is_console = output_is_console;
   link.console_end = console_end;
   link.restore_screen_signal_safe = restore_screen_now;
   attach_console(link);
@@ -524,7 +506,7 @@ void present() {
   if (state.painter) {
     state.painter->render(state.model, state.wanted);
     write_painted();
-  } else if (state.model.any_change() || state.model.beep_pending()) {
+  } else {
     state.model.clear_changes();  // nothing mirrors the model
   }
 }

@@ -25,7 +25,7 @@ bool output_is_console();
 void clear_screen();
 void print_string(string_value text);
 void print_string_line(string_value text);
-// One print item by the fit rule (the number items use it).
+// One print item by the fit rule (the string items use it).
 void print_item(const unsigned char* bytes, std::size_t length);
 // The number items: number text plus one blank, as one item.
 void print_single(float value);

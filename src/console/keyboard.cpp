@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <stdexcept>
 
 #include "console/console.hpp"
@@ -25,7 +24,6 @@ constexpr std::size_t INPUT_BLOCK_SIZE = 4096;
 enum class source { none, terminal, redirected, script, script_bytes };
 
 source input = source::none;
-bool console_input = false;
 std::uint8_t erase_character = 0x7F;
 
 bool has_lookahead = false;
@@ -47,20 +45,14 @@ std::size_t input_block_at = 0;
 std::size_t input_block_length = 0;
 volatile off_t input_used_offset = 0;
 
-long long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 bool escape_timed_out() {
-  return sequence_since >= 0 && now_ms() - sequence_since >= ESCAPE_TIMEOUT_MS;
+  return sequence_since >= 0 && monotonic_ms() - sequence_since >= ESCAPE_TIMEOUT_MS;
 }
 
 // How long a wait may last so that a lone Esc still ends in time.
 int wait_limit(int timeout_ms) {
   if (sequence_since < 0) return timeout_ms;
-  long long left = sequence_since + ESCAPE_TIMEOUT_MS - now_ms();
+  long long left = sequence_since + ESCAPE_TIMEOUT_MS - monotonic_ms();
   if (left < 1) left = 1;
   if (timeout_ms >= 0 && timeout_ms < left) return timeout_ms;
   return static_cast<int>(left);
@@ -78,7 +70,7 @@ bool fill_lookahead_from_terminal() {
     const decoded_key decoded = decode_key(pending, erase_character, escape_timed_out());
     if (decoded.status == decode_status::incomplete) {
       if (terminal_wait_input(0)) continue;
-      if (sequence_since < 0) sequence_since = now_ms();
+      if (sequence_since < 0) sequence_since = monotonic_ms();
       return false;
     }
     terminal_consume_input(decoded.length);
@@ -146,9 +138,8 @@ void attach_keyboard() {
   attach_console(link);
 }
 
-void reset_state(source from, bool console) {
+void reset_state(source from) {
   input = from;
-  console_input = console;
   has_lookahead = false;
   sequence_since = -1;
   input_seekable = false;
@@ -160,7 +151,7 @@ void reset_state(source from, bool console) {
 void keyboard_start() {
   ignore_interrupt_signal();
   const bool console = is_controlling_terminal(STDIN_FILENO);
-  reset_state(console ? source::terminal : source::redirected, console);
+  reset_state(console ? source::terminal : source::redirected);
   if (terminal_fd() >= 0) {
     terminal_enter_raw_mode();
     erase_character = terminal_erase_character();
@@ -183,7 +174,7 @@ void keyboard_end() {
 }
 
 bool input_is_console() {
-  return console_input;
+  return input == source::terminal || input == source::script;
 }
 
 bool peek_key() {
@@ -294,14 +285,14 @@ string_value poll_key() {
 }
 
 void keyboard_start_scripted(std::span<const key_event> keys) {
-  reset_state(source::script, true);
+  reset_state(source::script);
   scripted_keys = keys;
   next_scripted_key = 0;
   attach_keyboard();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {
-  reset_state(source::script_bytes, false);
+  reset_state(source::script_bytes);
   scripted_bytes = bytes;
   next_scripted_byte = 0;
   attach_keyboard();

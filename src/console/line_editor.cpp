@@ -16,7 +16,7 @@ namespace {
 // Editing codes: key codes of special keys, and control characters typed.
 namespace code {
 inline constexpr std::uint8_t WORD_LEFT = 0x02;
-inline constexpr std::uint8_t BREAK = 0x03;
+inline constexpr std::uint8_t BREAK = KEY_CODE_BREAK;  // also Ctrl-C typed
 inline constexpr std::uint8_t ERASE_TO_END = 0x05;
 inline constexpr std::uint8_t WORD_RIGHT = 0x06;
 inline constexpr std::uint8_t BACKSPACE = 0x08;
@@ -37,7 +37,6 @@ inline constexpr std::uint8_t FIRST_FUNCTION_KEY = 0x20;  // F1
 inline constexpr std::uint8_t LAST_FUNCTION_KEY = 0x2B;   // F12
 }  // namespace code
 
-constexpr std::uint8_t LINE_FEED_BYTE = 0x0A;
 constexpr unsigned char BLANK = ' ';
 
 struct classified_key {
@@ -137,7 +136,7 @@ class editor {
       for (;;) {
         int byte = read_input_byte();
         if (byte < 0) raise_error(ERROR_INPUT_PAST_END);
-        if (byte == LINE_FEED_BYTE) continue;
+        if (byte == code::LINE_FEED) continue;
         return {static_cast<std::uint8_t>(byte), KEY_CODE_ORDINARY};
       }
     }
@@ -329,7 +328,7 @@ class editor {
     if (quiet_) return;
     if (position + 1 == old_cursor) {
       step_back();
-    } else if (position > old_cursor && position - old_cursor == 1) {
+    } else if (position == old_cursor + 1) {
       put_char_screen(s_.buffer[old_cursor]);
       show_past_deferred_wrap();
     } else {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "console/strings.hpp"
+#include "numbers/parse_number.hpp"
 
 namespace lira {
 
@@ -16,8 +17,8 @@ namespace lira {
 // one, a flags byte, then one type code per item.
 inline constexpr std::uint8_t INPUT_NO_QUESTION_MARK = 0x01;  // flag: no "? " after the prompt
 inline constexpr std::uint8_t INPUT_NO_LINE_END = 0x02;       // flag: no line end after the line
-inline constexpr std::uint8_t INPUT_ITEM_SINGLE = 4;
-inline constexpr std::uint8_t INPUT_ITEM_DOUBLE = 8;
+inline constexpr auto INPUT_ITEM_SINGLE = static_cast<std::uint8_t>(item_type::single_item);
+inline constexpr auto INPUT_ITEM_DOUBLE = static_cast<std::uint8_t>(item_type::double_item);
 
 // The prompt is kept until input_end (a temporary is released there).
 void input_begin(string_value prompt, std::span<const unsigned char> items);

@@ -105,6 +105,20 @@ void renderer::hide_cursor() {
   visibility_ = known::yes_hidden;
 }
 
+void renderer::show_cursor() {
+  if (visibility_ == known::yes_visible) return;
+  out_ += SHOW_CURSOR;
+  visibility_ = known::yes_visible;
+}
+
+void renderer::set_shape(int code) {
+  out_ += "\x1b[";
+  append_number(code);
+  out_ += " q";
+  shape_code_ = code;
+  shape_known_ = true;
+}
+
 bool renderer::scroll(int count) {
   const int last_row = height_ - 1;
   count = std::min(count, last_row);
@@ -204,17 +218,10 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   move_to(std::min(at.row, terminal_height_), std::min({at.column, width_, terminal_width_}));
   int code = wanted == cursor_shape::underline ? DECSCUSR_UNDERLINE : DECSCUSR_BLOCK;
   if (!shape_known_ || shape_code_ != code) {
-    out_ += "\x1b[";
-    append_number(code);
-    out_ += " q";
-    shape_code_ = code;
-    shape_known_ = true;
+    set_shape(code);
     shape_changed_ = true;
   }
-  if (visibility_ != known::yes_visible) {
-    out_ += SHOW_CURSOR;
-    visibility_ = known::yes_visible;
-  }
+  show_cursor();
 }
 
 void renderer::move_to_print_position(const screen_model& model) {
@@ -245,25 +252,16 @@ void renderer::place_cursor(const screen_model& model) {
 
 void renderer::finish(screen_model& model) {
   const bool keep_raw_position = raw_cursor_;
-  if (keep_raw_position && model.any_change()) out_ += SAVE_CURSOR;
   const bool restore = keep_raw_position && model.any_change();
+  if (restore) out_ += SAVE_CURSOR;
   render(model, cursor_shape::hidden);
   if (restore) {
     out_ += RESTORE_CURSOR;
     cursor_known_ = false;
   }
   if (!keep_raw_position) place_cursor(model);
-  if (shape_changed_) {
-    out_ += "\x1b[";
-    append_number(DECSCUSR_DEFAULT);
-    out_ += " q";
-    shape_code_ = DECSCUSR_DEFAULT;
-    shape_known_ = true;
-  }
-  if (visibility_ != known::yes_visible) {
-    out_ += SHOW_CURSOR;
-    visibility_ = known::yes_visible;
-  }
+  if (shape_changed_) set_shape(DECSCUSR_DEFAULT);
+  show_cursor();
 }
 
 }  // namespace lira

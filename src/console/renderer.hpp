@@ -93,6 +93,9 @@ class renderer {
   void move_to(int row, int column);
   void append_number(int value);
   void hide_cursor();
+  void show_cursor();
+  // DECSCUSR with that parameter.
+  void set_shape(int code);
   void move_to_print_position(const screen_model& model);
 
   const glyph_table& glyphs_;

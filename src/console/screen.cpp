@@ -168,13 +168,6 @@ void screen_model::redraw_key_row() {
     }
     write_cell(height_, column, byte);
   }
-  mark_dirty(height_);
-}
-
-std::vector<bool> screen_model::take_dirty_rows() {
-  std::vector<bool> rows(dirty_.begin(), dirty_.end());
-  std::fill(dirty_.begin(), dirty_.end(), 0);
-  return rows;
 }
 
 int screen_model::take_beeps() {

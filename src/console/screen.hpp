@@ -49,29 +49,26 @@ class screen_model {
   // clear_screen: blank the viewport, redraw row H, cursor to (1,1).
   void clear();
   void toggle_key_row();
-  // Row H as the display state says (blank, or the key numbers).
-  void redraw_key_row();
 
   // Sounds the beep (byte 7): counted for the renderer, no cell changes.
   void beep() { ++beeps_; }
 
-  // Change tracking for the renderer: rows written since the last take, and
-  // beeps sounded. take_scrolls() counts viewport scrolls since the last take;
-  // the dirty rows are those that differ from the rows before the last take
-  // scrolled up that many times.
-  std::vector<bool> take_dirty_rows();
+  // Change tracking for the renderer: beeps sounded and viewport scrolls
+  // since the last take, and the rows written since the last clear_changes.
+  // The dirty rows are those that differ from the rows before, once those are
+  // scrolled up as many times as take_scrolls() tells.
   int take_beeps();
   int take_scrolls();
   void mark_all_dirty();
-  // The same without allocating: whether a row changed, and forgetting every
-  // change at once.
   bool row_dirty(int row) const { return dirty_[static_cast<std::size_t>(row - 1)] != 0; }
   // Whether cells changed or the viewport scrolled (beeps aside).
   bool any_change() const { return changed_; }
-  bool beep_pending() const { return beeps_ > 0; }
+  // Forgets every change at once.
   void clear_changes();
 
  private:
+  // Row H as the display state says (blank, or the key numbers).
+  void redraw_key_row();
   void line_end();
   void scroll_viewport();
   void write_cell(int row, int column, std::uint8_t byte);

@@ -9,7 +9,6 @@
 namespace lira {
 namespace {
 
-constexpr std::uint16_t ERROR_STRING_TOO_LONG = 15;
 constexpr std::size_t DEFAULT_STRING_SPACE = 32768;
 
 // A block in the arena: its owner's descriptor (null once released), the

@@ -28,12 +28,6 @@ volatile std::sig_atomic_t mode_saved = 0;
 unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
 
-long long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 int set_mode(int fd, const struct termios& mode) {
   int result = 0;
   do {
@@ -76,6 +70,12 @@ bool take_cursor_report(int& row, int& column) {
 }
 
 }  // namespace
+
+long long monotonic_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 bool is_controlling_terminal(int fd) {
   if (!isatty(fd)) return false;
@@ -128,10 +128,10 @@ bool query_cursor_position(int& row, int& column) {
   if (terminal_fd() < 0) return false;
   static const char REQUEST[] = "\x1b[6n";
   terminal_write(REQUEST, sizeof REQUEST - 1);
-  const long long deadline = now_ms() + CURSOR_REPORT_TIMEOUT_MS;
+  const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
   while (true) {
     if (take_cursor_report(row, column)) return row > 0 && column > 0;
-    const long long left = deadline - now_ms();
+    const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;
     terminal_wait_input(static_cast<int>(left));
   }
@@ -202,7 +202,6 @@ bool terminal_wait_input(int timeout_ms) {
 void terminal_discard_input() {
   queued = 0;
   for (int rounds = 0; rounds < 64 && terminal_wait_input(0); ++rounds) queued = 0;
-  queued = 0;
 }
 
 }  // namespace lira

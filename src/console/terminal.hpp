@@ -8,6 +8,9 @@
 
 namespace lira {
 
+// Milliseconds of the monotonic clock, for the terminal's time limits.
+long long monotonic_ms();
+
 // Whether fd is the controlling terminal itself (same device as /dev/tty).
 bool is_controlling_terminal(int fd);
 

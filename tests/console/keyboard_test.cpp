@@ -51,6 +51,15 @@ int temporary_file(const std::string& bytes) {
   return fd;
 }
 
+// A pipe holding `bytes`, its writing end closed; `read_end` is left open.
+void pipe_holding(const std::string& bytes, int& read_end) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(ends[1]);
+  read_end = ends[0];
+}
+
 // Runs `body` in a child with `input` as its standard input and no terminal.
 template <typename Body>
 int run_child(int input, Body body) {
@@ -126,11 +135,9 @@ TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
 }
 
 TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "3rest", 5), 5);
-  close(ends[1]);
-  EXPECT_EQ(run_child(ends[0],
+  int input = -1;
+  ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
+  EXPECT_EQ(run_child(input,
                       [] {
                         lira::keyboard_start();
                         const int byte = lira::read_input_byte();
@@ -139,7 +146,7 @@ TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
                         return byte == '3' && none && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
                       }),
             0);
-  close(ends[0]);
+  close(input);
 }
 
 TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
@@ -161,11 +168,9 @@ TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
 
 TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
   // printf '3rest' | { lira; cat; }
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "3rest", 5), 5);
-  close(ends[1]);
-  EXPECT_EQ(run_child(ends[0],
+  int input = -1;
+  ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
+  EXPECT_EQ(run_child(input,
                       [] {
                         lira::keyboard_start();
                         const int byte = lira::read_input_byte();
@@ -173,15 +178,13 @@ TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
                         return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
                       }),
             0);
-  close(ends[0]);
+  close(input);
 }
 
 TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "x", 1), 1);
-  close(ends[1]);
-  EXPECT_EQ(run_child(ends[0],
+  int input = -1;
+  ASSERT_NO_FATAL_FAILURE(pipe_holding("x", input));
+  EXPECT_EQ(run_child(input,
                       [] {
                         lira::keyboard_start();
                         lira::string_value first = lira::poll_key();
@@ -191,7 +194,7 @@ TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
                         return 4;
                       }),
             0);
-  close(ends[0]);
+  close(input);
 }
 
 // A child on a pseudo-terminal of its own (its controlling terminal).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/tmux_session.hpp"
 
@@ -37,21 +38,29 @@ TEST(line_input_terminal, prompt_typing_and_enter) {
 }
 
 TEST(line_input_terminal, redo_from_start_rows) {
+  struct redo_case {
+    std::string typed;
+    std::vector<std::string> answer;  // the rows between the line and the next prompt
+  };
+  const std::vector<redo_case> cases = {
+      {"abc", {"", "Redo from start"}},
+      {"1e40", {"", "Overflow", "Redo from start"}},
+  };
   tmux_session tmux(LINE_INPUT_FIXTURE);
-  wait_prompt(tmux, 0);
-  tmux.type("abc");
-  tmux.send_keys({"Enter"});
-  wait_prompt(tmux, 3);
-  EXPECT_EQ(tmux.row(0), PROMPT + "abc");
-  EXPECT_EQ(tmux.row(1), "");
-  EXPECT_EQ(tmux.row(2), "Redo from start");
-  tmux.type("1e40");
-  tmux.send_keys({"Enter"});
-  wait_prompt(tmux, 7);
-  EXPECT_EQ(tmux.row(3), PROMPT + "1e40");
-  EXPECT_EQ(tmux.row(4), "");
-  EXPECT_EQ(tmux.row(5), "Overflow");
-  EXPECT_EQ(tmux.row(6), "Redo from start");
+  int row = 0;
+  wait_prompt(tmux, row);
+  for (const redo_case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    tmux.type(c.typed);
+    tmux.send_keys({"Enter"});
+    const int next_prompt = row + 1 + static_cast<int>(c.answer.size());
+    wait_prompt(tmux, next_prompt);
+    EXPECT_EQ(tmux.row(row), PROMPT + c.typed);
+    for (std::size_t i = 0; i < c.answer.size(); ++i) {
+      EXPECT_EQ(tmux.row(row + 1 + static_cast<int>(i)), c.answer[i]);
+    }
+    row = next_prompt;
+  }
 }
 
 // Editing keys arrive as the terminal's escape sequences.

@@ -27,6 +27,13 @@ void put_text(screen_model& model, const std::string& text) {
   for (char byte : text) model.put(static_cast<std::uint8_t>(byte));
 }
 
+// Which rows the model has marked changed, row 1 first.
+std::vector<bool> dirty_rows(const screen_model& model) {
+  std::vector<bool> rows;
+  for (int row = 1; row <= model.height(); ++row) rows.push_back(model.row_dirty(row));
+  return rows;
+}
+
 void print_text(const std::string& text) {
   lira::print_item(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
@@ -180,10 +187,9 @@ TEST(ScreenModel, ChangeFlagsMoveWithTheScrolledRows) {
   model.set_cursor({24, 1});
   put_text(model, "x");  // row 24 changed ...
   model.put(13);         // ... and is now row 23; the new row 24 is blank
-  std::vector<bool> dirty = model.take_dirty_rows();
   std::vector<bool> expected(25, false);
   expected[22] = expected[23] = true;
-  EXPECT_EQ(dirty, expected);
+  EXPECT_EQ(dirty_rows(model), expected);
   EXPECT_EQ(model.take_scrolls(), 1);
 }
 
@@ -344,8 +350,7 @@ TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
   // must reach every row, later clears only the rows that were written.
   screen_model model;
   model.clear();
-  std::vector<bool> first = model.take_dirty_rows();
-  EXPECT_EQ(first, std::vector<bool>(25, true));
+  EXPECT_EQ(dirty_rows(model), std::vector<bool>(25, true));
   model.clear_changes();
   model.set_cursor({4, 1});
   put_text(model, "x");
@@ -353,10 +358,9 @@ TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
   model.set_cursor({4, 1});
   model.put('y');
   model.clear();
-  std::vector<bool> second = model.take_dirty_rows();
   std::vector<bool> expected(25, false);
   expected[3] = true;  // the written row; row H is blank already and stays so
-  EXPECT_EQ(second, expected);
+  EXPECT_EQ(dirty_rows(model), expected);
 }
 
 TEST(ClearScreen, ABlankScreenIsOnlyHomedAndWritingEndsThat) {
