@@ -1,6 +1,7 @@
 // The conversion screens on a real terminal (tmux, 80 x 25, UTF-8).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "program/cp857_text.hpp"
@@ -12,6 +13,15 @@ namespace {
 const std::string AFTER = std::string(AFTER_RESULT);
 const std::string YTL_ROW = "YTL DEĞERİNİ GİRİNİZ :?";  // as shown, trailing blank trimmed
 const std::string TL_ROW = "TL DEĞERİNİ GİRİNİZ :?";
+
+// The state letter of /proc/<pid>/stat: 'S' while blocked waiting, '?' once gone.
+char process_state(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
 
 bool cursor_at(tmux_session& tmux, int x, int y) {
   return tmux.wait_for([&] { return tmux.cursor().x == x && tmux.cursor().y == y; });
@@ -145,7 +155,9 @@ TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
                              std::string(8 - shown(LIRA_MODULE_NAME_PADDED_TEXT).size(), ' ') +
                              " at address 1F4B:0155");
   EXPECT_EQ(tmux.row(3), "");
-  EXPECT_FALSE(tmux.wait_exit(std::chrono::milliseconds(300)).has_value())
+  // The end pause blocks reading a key: the process goes to sleep and stays.
+  const int pid = tmux.pid();
+  EXPECT_TRUE(tmux.wait_for([&] { return process_state(pid) == 'S'; }))
       << "the end pause must wait for a key";
   tmux.type("q");
   EXPECT_EQ(tmux.wait_exit(), 255);
