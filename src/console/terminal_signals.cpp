@@ -35,6 +35,9 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   raise(SIGTSTP);  // stopped here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
+  // Raw mode at once, before the main flow gets to it, so that no key typed
+  // right after the continue meets the terminal's own line editing.
+  terminal_reapply_raw_mode();
   continued = 1;
   errno = saved_errno;
 }
