@@ -1,7 +1,8 @@
 // Number entry over arbitrary lines: the kernel never crashes, never reads
 // past the zero byte (the line sits in a buffer of exactly its size, so the
 // address sanitizer sees any over-read), always moves forward within the
-// line, and never delivers an infinity or a NaN.
+// line, never delivers an infinity or a NaN, and gives on its fast path for
+// plain items exactly what the general rules give.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,9 @@ void parse_items(const unsigned char* line, std::size_t length, lira::item_type 
   std::size_t position = 0;
   for (;;) {
     lira::parse_result r = lira::parse_number_kernel(line, position, type);
+    lira::parse_result general = lira::parse_number_general(line, position, type);
+    check(std::memcmp(&r.value, &general.value, sizeof r.value) == 0);
+    check(r.terminator == general.terminator && r.next == general.next && r.error == general.error);
     check(r.next > position && r.next <= length + 1);
     check(std::isfinite(r.value));
     check(r.error == 0 || r.error == lira::ERROR_OVERFLOW || r.error == lira::ERROR_TYPE_MISMATCH);

@@ -328,7 +328,8 @@ class editor {
     if (quiet_) return;
     if (position + 1 == old_cursor) {
       step_back();
-    } else if (position == old_cursor + 1) {
+    } else if (position == old_cursor + 1 && old_cursor < s_.length) {
+      // (the second test always holds; it lets GCC -O3 see the index in range)
       put_char_screen(s_.buffer[old_cursor]);
       show_past_deferred_wrap();
     } else {

@@ -69,23 +69,25 @@ inline extended extended_from_double(double d) {
 }
 
 // The exact product of two nonzero values rounded once to a 64-bit
-// significand, ties to even, without branches on the data (number display
-// and number entry both scale with it). The 128-bit product of two
-// significands in [2^63, 2^64) lies in [2^126, 2^128); one left shift at
-// most brings its leading bit to 127, and the high half is then the kept
-// significand, the low half the rest, compared with the half unit 2^63. The
-// shift is done on the two 64-bit halves, which is shorter than a variable
-// 128-bit shift.
+// significand, ties to even, with no branch on the data but the carry out of
+// the rounding (number display and number entry both scale with it). The
+// 128-bit product of two significands in [2^63, 2^64) lies in [2^126,
+// 2^128); one left shift at most brings its leading bit to 127, and the high
+// half is then the kept significand, the low half the rest (the shift is done
+// on the two halves, shorter than a variable 128-bit shift). Adding 2^63 - 1
+// plus the kept unit's low bit to the rest carries out of it exactly when the
+// rest is above the half unit 2^63, or at it with an odd significand.
 constexpr extended multiply_nonzero(const extended& a, const extended& b) {
   uint128 product = uint128{a.significand} * b.significand;
   auto high = static_cast<std::uint64_t>(product >> 64);
   auto low = static_cast<std::uint64_t>(product);
-  auto shift = static_cast<unsigned>(1 - (high >> 63));
+  auto shift = static_cast<unsigned>(1 - (high >> 63));  // a shift, not a branch on the data
   high = (high << shift) | ((low >> 63) & shift);
   low <<= shift;
-  constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
   std::int32_t exponent = a.exponent + b.exponent - EXTENDED_BIAS + 1 - static_cast<int>(shift);
-  high += static_cast<std::uint64_t>((low > HALF) | ((low == HALF) & (high & 1)));
+  constexpr std::uint64_t HALF = std::uint64_t{1} << 63;
+  std::uint64_t rest = 0;
+  high += static_cast<std::uint64_t>(__builtin_add_overflow(low, HALF - 1 + (high & 1), &rest));
   if (high == 0) {  // rounding carried out of 64 bits: the value is 2^64 units
     high = HALF;
     ++exponent;
@@ -109,9 +111,8 @@ inline double extended_to_double(const extended& x, bool negative) {
       // Normal: keep 53 bits, ties to even, in 64-bit arithmetic (number
       // entry's hot path); a carry to 2^53 moves into the exponent field.
       std::uint64_t kept = x.significand >> 11;
-      std::uint64_t rest = x.significand & 0x7FF;
-      kept += static_cast<std::uint64_t>((rest > 0x400) | ((rest == 0x400) & (kept & 1)));
-      bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + kept;
+      std::uint64_t up = ((x.significand & 0x7FF) + 0x3FF + (kept & 1)) >> 11;
+      bits = (static_cast<std::uint64_t>(x.exponent - 15361) << 52) + kept + up;
     } else {
       // Subnormal: count in units of 2^-1074; 2^52 units is the smallest normal.
       int shift = 15372 - x.exponent;  // at least 12

@@ -2,6 +2,7 @@
 // ten in the extended format, and the roundings to a double and to a single.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "numbers/extended.hpp"
@@ -53,6 +54,27 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   y = multiply_nonzero(y, table[1][(q >> 3) & 7]);
   if (q >= 64) y = multiply_nonzero(y, table[2][q >> 6]);
   return y;
+}
+
+// The number of decimal digits of n (0 for 0), from its bit length.
+inline int decimal_length(std::uint64_t n) {
+  int length = ((64 - std::countl_zero(n)) * 1233) >> 12;  // floor or ceiling of log10
+  return length + static_cast<int>(n >= POWERS_OF_TEN[length]);
+}
+
+// A plain number digits * 10^-fraction with at most 19 digits, scaled as
+// any decimal number is: with L significant digits its point position is
+// L - fraction, so e = L - fraction - 19 lies in -38..0. That takes two
+// products from the negative table and can neither overflow nor reach the
+// subnormal range; zero is +0 whatever the sign.
+inline double plain_to_double(std::uint64_t digits, std::uint32_t fraction, bool negative) {
+  if (digits == 0) return 0;
+  int length = decimal_length(digits);
+  auto q = static_cast<std::uint32_t>(19 - length) + fraction;  // -e
+  extended y = extended_from_u64(digits * POWERS_OF_TEN[19 - length]);
+  y = multiply_nonzero(y, SCALE_TABLE.negative[0][q & 7]);
+  y = multiply_nonzero(y, SCALE_TABLE.negative[1][q >> 3]);
+  return extended_to_double(y, negative);
 }
 
 // Whether a scaled magnitude is too large for a double (it reaches B).

@@ -41,10 +41,6 @@ struct decimal_scan {
   std::size_t end = 0;  // the first character not taken (the blanks before it are skipped)
 };
 
-// Sign, significand with point, exponent, from `position` on (defined below:
-// it is the hot path of every item).
-decimal_scan scan_decimal(const unsigned char* line, std::size_t position);
-
 // Integer form (no point, no exponent letter) with the integer in -2^31..2^31-1.
 bool fits_32_bits(const decimal_scan& scan);
 // Fits 32 bits and lies in -32768..32767.
@@ -81,22 +77,29 @@ inline std::size_t skip_number_blanks(const unsigned char* line, std::size_t pos
 // digits, the second point, the exponent.
 decimal_scan scan_decimal_general(const unsigned char* line, std::size_t position);
 
-// Characters after a plain run of digits that need the general scan: the
-// blanks of a decimal number, a (second) point and the exponent letters.
-// Indexed by the character minus "0", modulo 256, as the digit loop has it.
-inline constexpr auto ENDS_PLAIN_RUN = [] {
+// The usual item: [sign] digits with at most one point among them, at most
+// 19 digits, no blank inside, and then a character that plainly ends it.
+// Such an item needs none of the general scan's rules, and its value
+// digits * 10^-fraction always lies within the double range.
+struct plain_number {
+  std::uint64_t digits = 0;    // all its digits as one integer, leading zeros included
+  std::uint32_t fraction = 0;  // the digits after the point
+  bool negative = false;
+  bool plain = false;   // false: the item needs the general scan
+  std::size_t end = 0;  // the character that ends it
+};
+
+// The characters after a run of digits that leave the item to the general
+// scan: the blanks of a decimal number, a (second) point, the exponent
+// letters and the suffixes.
+inline constexpr auto LEAVES_PLAIN_FORM = [] {
   std::array<bool, 256> table{};
-  for (unsigned char c : {' ', '\t', '\n', '\r', '.', 'E', 'e', 'D', 'd'}) {
-    table[static_cast<unsigned char>(c - '0')] = true;
+  for (unsigned char c :
+       {' ', '\t', '\n', '\r', '.', 'E', 'e', 'D', 'd', '!', '#', '%', '&', '@'}) {
+    table[c] = true;
   }
   return table;
 }();
-
-// The number of decimal digits of n (0 for 0), from its bit length.
-inline int decimal_length(std::uint64_t n) {
-  int length = ((64 - std::countl_zero(n)) * 1233) >> 12;  // floor or ceiling of log10
-  return length + static_cast<int>(n >= POWERS_OF_TEN[length]);
-}
 
 // A run of digits added to `digits` (which wraps past 19 digits; the caller
 // then drops the result): the first character after it, and that character
@@ -104,7 +107,7 @@ inline int decimal_length(std::uint64_t n) {
 // byte is only read when the first is a digit, so never past the zero byte.
 struct digit_run {
   const unsigned char* end;
-  unsigned next;  // the character at `end` minus "0", modulo 256 when indexing
+  unsigned next;  // the character at `end` minus "0"
 };
 
 inline digit_run add_digit_run(const unsigned char* s, std::uint64_t& digits) {
@@ -121,40 +124,26 @@ inline digit_run add_digit_run(const unsigned char* s, std::uint64_t& digits) {
   }
 }
 
-// The usual item, [sign] digits [. digits], with at most 19 digits and no
-// blank inside, is read in two tight loops; anything else is left to the
-// general scan, which then reads the item from its start. All digits,
-// leading zeros included, go into one integer: with at most 19 of them it
-// is exact, and it is then the unpadded significand, whose length gives the
-// count of significant digits and with it the point position.
-inline decimal_scan scan_decimal(const unsigned char* line, std::size_t position) {
+// [sign] digits [. digits]: all digits, leading zeros too, go into one
+// integer, which is exact when the item is plain.
+inline plain_number scan_plain(const unsigned char* line, std::size_t position) {
   const unsigned char* start = line + position;
   bool negative = *start == '-';
   const unsigned char* run = start + static_cast<std::size_t>(negative || *start == '+');
-  std::uint64_t digits = 0;
-  digit_run r = add_digit_run(run, digits);
-  std::size_t fraction = 0;
-  bool has_point = r.next == '.' - 48U;
-  if (has_point) {
-    const unsigned char* point = r.end + 1;
-    r = add_digit_run(point, digits);
-    fraction = static_cast<std::size_t>(r.end - point);
+  plain_number number;
+  digit_run r = add_digit_run(run, number.digits);
+  std::size_t points = 0;
+  if (r.next == '.' - 48U) {
+    const unsigned char* fraction = r.end + 1;
+    r = add_digit_run(fraction, number.digits);
+    number.fraction = static_cast<std::uint32_t>(r.end - fraction);
+    points = 1;
   }
-  if (ENDS_PLAIN_RUN[r.next & 0xFF] ||
-      static_cast<std::size_t>(r.end - run) - has_point > SIGNIFICAND_DIGITS) {
-    return scan_decimal_general(line, position);
-  }
-  decimal_scan scan;
-  int length = decimal_length(digits);
-  scan.digits = digits;
-  scan.digit_count = length;
-  scan.point = length - static_cast<std::int64_t>(fraction);
-  scan.significant = static_cast<std::size_t>(length);
-  scan.fraction_digits = fraction;
-  scan.negative = negative;
-  scan.has_point = has_point;
-  scan.end = static_cast<std::size_t>(r.end - line);
-  return scan;
+  number.plain = static_cast<std::size_t>(r.end - run) - points <= SIGNIFICAND_DIGITS &&
+                 !LEAVES_PLAIN_FORM[*r.end];
+  number.negative = negative;
+  number.end = static_cast<std::size_t>(r.end - line);
+  return number;
 }
 
 }  // namespace lira

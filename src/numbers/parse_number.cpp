@@ -51,6 +51,19 @@ constexpr bool may_be_suffix(unsigned char c) {
 parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type) {
   std::size_t at = position;
   while (is_item_blank(line[at])) ++at;
+  plain_number plain = scan_plain(line, at);
+  if (!plain.plain) return parse_number_general(line, at, type);
+  parse_result result;
+  result.value = plain_to_double(plain.digits, plain.fraction, plain.negative);
+  if (type == item_type::single_item) result.value = round_to_single(result.value).value;
+  result.terminator = upper_case(line[plain.end]);
+  result.next = plain.end + 1;
+  return result;
+}
+
+parse_result parse_number_general(const unsigned char* line, std::size_t position, item_type type) {
+  std::size_t at = position;
+  while (is_item_blank(line[at])) ++at;
 
   parse_result result;
   bool overflow = false;
@@ -64,7 +77,7 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
     overflow = scan.too_long;
     result.value = radix_number(scan, suffix.wide);
   } else {
-    decimal_scan scan = scan_decimal(line, at);
+    decimal_scan scan = scan_decimal_general(line, at);
     at = scan.end;
     if (may_be_suffix(line[at])) {
       suffix_check suffix = decimal_suffix(line[at], scan);

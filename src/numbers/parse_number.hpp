@@ -18,6 +18,10 @@ struct parse_result {
 // The kernel: never raises. `line` ends with a zero byte; nothing past it is read.
 parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type);
 
+// The kernel without its fast path for plain items: every item through the
+// general rules (the tests and the fuzz target hold the two to each other).
+parse_result parse_number_general(const unsigned char* line, std::size_t position, item_type type);
+
 // The run-time step: as the kernel, raising its error with raise_error.
 parse_result parse_number_item(const unsigned char* line, std::size_t position, item_type type);
 

@@ -435,12 +435,11 @@ TEST(parse_number, radix_sixteen_bit_values) {
   }
 }
 
-// The plain-run scan (at most 19 digits, no blank) hands every other text to
-// the general scan; where it answers itself, its reading must be the general
-// one field by field. The shapes cross the 19-digit limit with and without
-// leading zeros, give runs of odd and even length to the two-digit steps, and
-// end on each kind of character that may follow a number.
-TEST(parse_number, plain_run_scan_matches_general_scan) {
+// The fast path for plain items against the general rules, for both item
+// types, field by field. The shapes cross the 19-digit limit with and
+// without leading zeros, give runs of odd and even length to the two-digit
+// steps, and end on each kind of character that may follow a number.
+TEST(parse_number, plain_path_matches_general_rules) {
   const char* signs[] = {"", "-", "+"};
   const char* endings[] = {"",    ",", "%",  "&", "@",   "!",   "#", "x", " ",  "\r",
                            "\t5", ".", ".5", "E", "e-3", "D+2", "d", "-", "+1", "\n"};
@@ -466,19 +465,15 @@ TEST(parse_number, plain_run_scan_matches_general_scan) {
               }
               text += ending;
               const auto* line = reinterpret_cast<const unsigned char*>(text.c_str());
-              lira::decimal_scan fast = lira::scan_decimal(line, 0);
-              lira::decimal_scan general = lira::scan_decimal_general(line, 0);
-              const std::string where = '"' + text + '"';
-              ASSERT_EQ(fast.digits, general.digits) << where;
-              ASSERT_EQ(fast.digit_count, general.digit_count) << where;
-              ASSERT_EQ(fast.point, general.point) << where;
-              ASSERT_EQ(fast.exponent, general.exponent) << where;
-              ASSERT_EQ(fast.significant, general.significant) << where;
-              ASSERT_EQ(fast.fraction_digits, general.fraction_digits) << where;
-              ASSERT_EQ(fast.negative, general.negative) << where;
-              ASSERT_EQ(fast.has_point, general.has_point) << where;
-              ASSERT_EQ(fast.has_exponent_letter, general.has_exponent_letter) << where;
-              ASSERT_EQ(fast.end, general.end) << where;
+              for (item_type type : {S, D}) {
+                parse_result fast = lira::parse_number_kernel(line, 0, type);
+                parse_result general = lira::parse_number_general(line, 0, type);
+                const std::string where = '"' + text + (type == S ? "\" single" : "\" double");
+                ASSERT_EQ(bits(fast.value), bits(general.value)) << where;
+                ASSERT_EQ(fast.terminator, general.terminator) << where;
+                ASSERT_EQ(fast.next, general.next) << where;
+                ASSERT_EQ(fast.error, general.error) << where;
+              }
             }
           }
         }
