@@ -119,8 +119,18 @@ inline digit_run add_digit_run(const unsigned char* s, std::uint64_t& digits) {
       digits = digits * 10 + d0;
       return {s + 1, d1};
     }
-    digits = digits * 100 + (d0 * 10 + d1);
-    s += 2;
+    unsigned d2 = s[2] - 48U;
+    if (d2 >= 10) {
+      digits = digits * 100 + (d0 * 10 + d1);
+      return {s + 2, d2};
+    }
+    unsigned d3 = s[3] - 48U;
+    if (d3 >= 10) {
+      digits = digits * 1000 + (d0 * 100 + d1 * 10 + d2);
+      return {s + 3, d3};
+    }
+    digits = digits * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+    s += 4;
   }
 }
 
