@@ -103,8 +103,10 @@ inline constexpr auto LEAVES_PLAIN_FORM = [] {
 
 // A run of digits added to `digits` (which wraps past 19 digits; the caller
 // then drops the result): the first character after it, and that character
-// minus "0". Two digits per step halve the serial multiply-adds; the second
-// byte is only read when the first is a digit, so never past the zero byte.
+// minus "0". Four digits per step make one serial multiply-add of four, and
+// each ending of a step is a branch of its own, which predicts better than
+// one per digit; a byte is only read when the one before it is a digit, so
+// never past the zero byte.
 struct digit_run {
   const unsigned char* end;
   unsigned next;  // the character at `end` minus "0"
