@@ -5,6 +5,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace lira {
@@ -44,6 +45,18 @@ constexpr char32_t HIGH_HALF[128] = {
 
 bool is_utf8_name(const char* name) {
   return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+}
+
+// The charset of the environment's LC_CTYPE locale, copied into `name` (the
+// process's own locale is not changed); ASCII when the locale is unknown.
+const char* environment_charset(char* name, std::size_t size) {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  // The name lives in the locale; copy it before freeing.
+  std::strncpy(name, nl_langinfo_l(CODESET, locale), size - 1);
+  name[size - 1] = 0;
+  freelocale(locale);
+  return name;
 }
 
 }  // namespace
@@ -128,13 +141,44 @@ glyph_table glyph_table::for_charset(const char* charset) {
 }
 
 glyph_table glyph_table::for_environment_locale() {
-  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return for_charset("ANSI_X3.4-1968");
-  // The name lives in the locale; copy it before freeing.
-  char name[64] = {};
-  std::strncpy(name, nl_langinfo_l(CODESET, locale), sizeof name - 1);
-  freelocale(locale);
-  return for_charset(name);
+  char name[64];
+  return for_charset(environment_charset(name, sizeof name));
+}
+
+input_charset input_charset::for_charset(const char* charset) {
+  input_charset table;
+  if (charset == nullptr || is_utf8_name(charset)) return table;
+  iconv_t convert = iconv_open("UTF-32LE", charset);
+  if (convert == reinterpret_cast<iconv_t>(-1)) return table;
+  bool eight_bit = true;
+  bool any_character = false;
+  for (int b = 0x80; b < 0x100 && eight_bit; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8] = {};
+    char* in_pointer = &in;
+    std::size_t in_left = 1;
+    auto* out_pointer = reinterpret_cast<char*>(out);
+    std::size_t out_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);  // initial shift state
+    std::size_t result = iconv(convert, &in_pointer, &in_left, &out_pointer, &out_left);
+    int byte = -1;
+    if (result == static_cast<std::size_t>(-1)) {
+      eight_bit = errno != EINVAL;  // the byte begins a longer character
+    } else if (sizeof out - out_left == 4) {
+      auto character = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+      byte = unicode_to_cp857(character);
+      any_character = true;
+    }
+    table.cp857_[b - 0x80] = static_cast<std::int16_t>(byte);
+  }
+  iconv_close(convert);
+  table.utf8_ = !(eight_bit && any_character);
+  return table;
+}
+
+input_charset input_charset::for_environment_locale() {
+  char name[64];
+  return for_charset(environment_charset(name, sizeof name));
 }
 
 }  // namespace lira

@@ -403,13 +403,14 @@ decoded_key decode_ss3(std::span<const unsigned char> bytes, bool no_more_bytes)
 }
 
 decoded_key decode_escape(std::span<const unsigned char> bytes, std::uint8_t erase,
-                          bool no_more_bytes) {
+                          bool no_more_bytes, const input_charset& charset) {
   if (bytes.size() == 1) return no_more_bytes ? character(1, ESC) : incomplete();
   const unsigned char next = bytes[1];
   if (next == '[') return decode_csi(bytes, erase, no_more_bytes);
   if (next == 'O') return decode_ss3(bytes, no_more_bytes);
   if (next >= 0x80) {
     // Alt with a character beyond ASCII: no PC key; drop it whole.
+    if (!charset.is_utf8()) return dropped(2);
     char32_t ignored = 0;
     decoded_key rest = decode_utf8(bytes.subspan(1), no_more_bytes, ignored);
     if (rest.status == decode_status::incomplete) return rest;
@@ -424,13 +425,18 @@ decoded_key decode_escape(std::span<const unsigned char> bytes, std::uint8_t era
 
 }  // namespace
 
-decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
-                       bool no_more_bytes) {
+decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
+                       const input_charset& charset) {
   if (bytes.empty()) return incomplete();
   const unsigned char first = bytes[0];
-  if (first == ESC) return decode_escape(bytes, erase, no_more_bytes);
+  if (first == ESC) return decode_escape(bytes, erase, no_more_bytes, charset);
   if (first == erase || first == BACKSPACE) return character(1, BACKSPACE);
   if (first < 0x80) return character(1, first);
+  if (!charset.is_utf8()) {
+    const int byte = charset.cp857_of(first);
+    if (byte < 0) return dropped(1);
+    return character(1, static_cast<std::uint8_t>(byte));
+  }
   char32_t code_point = 0;
   decoded_key utf8 = decode_utf8(bytes, no_more_bytes, code_point);
   if (utf8.status != decode_status::key) return utf8;

@@ -32,15 +32,17 @@
 //                                  ; ' ` \ , . /, Backspace, Enter, Tab
 //   ESC alone                      Esc, once no further byte came in time
 // The terminal's erase character and 08h are Backspace; other bytes below
-// 80h are themselves; UTF-8 characters become their code page 857 byte. What
-// is not understood (an unknown sequence, a broken one, invalid UTF-8, a
-// character the code page lacks) is consumed whole and gives no key.
+// 80h are themselves; UTF-8 characters, or with an 8-bit input charset the
+// single bytes from 80h up, become their code page 857 byte. What is not
+// understood (an unknown sequence, a broken one, invalid UTF-8, a character
+// the code page lacks) is consumed whole and gives no key.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "console/cp857.hpp"
 #include "console/key_event.hpp"
 
 namespace lira {
@@ -64,7 +66,7 @@ struct decoded_key {
 // Decodes the first key of `bytes`. `erase` is the terminal's erase character.
 // With `no_more_bytes` (the rest did not come in time) the answer is never
 // incomplete: a lone ESC is Esc and a truncated sequence is dropped whole.
-decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
-                       bool no_more_bytes);
+decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
+                       const input_charset& charset = {});
 
 }  // namespace lira

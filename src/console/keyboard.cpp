@@ -25,6 +25,7 @@ enum class source { none, terminal, redirected, script, script_bytes };
 
 source input = source::none;
 std::uint8_t erase_character = 0x7F;
+input_charset typed_charset;
 
 bool has_lookahead = false;
 key_event lookahead;
@@ -67,7 +68,8 @@ bool fill_lookahead_from_terminal() {
       if (!terminal_wait_input(0)) return false;
       continue;
     }
-    const decoded_key decoded = decode_key(pending, erase_character, escape_timed_out());
+    const decoded_key decoded =
+        decode_key(pending, erase_character, escape_timed_out(), typed_charset);
     if (decoded.status == decode_status::incomplete) {
       if (terminal_wait_input(0)) continue;
       if (sequence_since < 0) sequence_since = monotonic_ms();
@@ -155,6 +157,7 @@ void keyboard_start() {
   if (terminal_fd() >= 0) {
     terminal_enter_raw_mode();
     erase_character = terminal_erase_character();
+    typed_charset = input_charset::for_environment_locale();
     install_terminal_signals();
   }
   struct stat status {};

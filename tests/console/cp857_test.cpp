@@ -128,5 +128,39 @@ TEST(GlyphTable, UnknownCharsetFallsBackToUtf8) {
   EXPECT_TRUE(lira::glyph_table::for_charset("utf8").is_utf8());
 }
 
+// Typed bytes: an 8-bit charset reads each byte from 80h up as one character
+// and maps it to the code page; every other charset keeps UTF-8.
+TEST(InputCharset, EightBitCharsetMapsEachHighByte) {
+  const lira::input_charset latin5 = lira::input_charset::for_charset("ISO-8859-9");
+  if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
+  // Each byte's character, through the system's converter, against the table.
+  iconv_t convert = iconv_open("UTF-32LE", "ISO-8859-9");
+  ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[4] = {};
+    char* in_pointer = &in;
+    auto* out_pointer = reinterpret_cast<char*>(out);
+    std::size_t in_left = 1;
+    std::size_t out_left = sizeof out;
+    ASSERT_EQ(iconv(convert, &in_pointer, &in_left, &out_pointer, &out_left), 0u);
+    auto character = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    EXPECT_EQ(latin5.cp857_of(static_cast<std::uint8_t>(byte)), lira::unicode_to_cp857(character))
+        << byte;
+  }
+  iconv_close(convert);
+  EXPECT_EQ(latin5.cp857_of(0xFE), 0x9F);  // ş
+  EXPECT_EQ(latin5.cp857_of(0xD0), 0xA6);  // Ğ
+  EXPECT_EQ(latin5.cp857_of(0x9B), -1);    // a C1 control
+}
+
+TEST(InputCharset, OtherCharsetsKeepUtf8) {
+  EXPECT_TRUE(lira::input_charset().is_utf8());
+  EXPECT_TRUE(lira::input_charset::for_charset("UTF-8").is_utf8());
+  EXPECT_TRUE(lira::input_charset::for_charset("ANSI_X3.4-1968").is_utf8());  // nothing above 7Fh
+  EXPECT_TRUE(lira::input_charset::for_charset("EUC-JP").is_utf8());          // multibyte
+  EXPECT_TRUE(lira::input_charset::for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
+}
+
 }  // namespace
 }  // namespace lira_test

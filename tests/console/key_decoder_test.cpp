@@ -108,6 +108,30 @@ TEST(KeyDecoder, Utf8ToCodePage857) {
   });
 }
 
+// With an 8-bit charset (here ISO-8859-9, Latin-5) each byte from 80h up is
+// one character; UTF-8 is then no longer read.
+TEST(KeyDecoder, EightBitCharsetByteByByte) {
+  const lira::input_charset latin5 = lira::input_charset::for_charset("ISO-8859-9");
+  if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
+  const std::vector<decode_case> cases = {
+      {"\xFE", false, ordinary(1, 0x9F)},      // ş
+      {"\xDD", false, ordinary(1, 0x98)},      // İ
+      {"\xFD", false, ordinary(1, 0x8D)},      // ı
+      {"\xF0x", false, ordinary(1, 0xA7)},     // ğ, the x left for later
+      {"\xC5\x9F", false, ordinary(1, 0x8F)},  // UTF-8 ş read as Å, then a control
+      {"\xA0", false, ordinary(1, 0xFF)},      // no-break space
+      {"\x85", false, dropped(1)},             // a C1 control
+      {"\x1B\xFE", false, dropped(2)},         // Alt+ş: no PC key
+      {"5", false, ordinary(1, '5')},
+  };
+  for (const decode_case& c : cases) {
+    const decoded_key got =
+        decode_key({reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()}, ERASE,
+                   c.no_more_bytes, latin5);
+    EXPECT_EQ(got, c.expected) << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, InvalidAndTruncatedUtf8) {
   check_table({
       {"\x80", false, dropped(1)},  // a lone continuation byte

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
@@ -418,6 +419,32 @@ TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
   child.read_until("\x1b[6n");
   child.send("x\x1b[5;7R");
   EXPECT_EQ(child.wait_exit(), 0);
+}
+
+// In an 8-bit locale (Turkish Latin-5, built for the test with localedef)
+// the terminal sends one byte per character, and the keyboard reads it so.
+TEST(TerminalKeyboard, EightBitLocaleTypesOneBytePerCharacter) {
+  char directory[] = "/tmp/lira-locale-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string locales = directory;
+  const std::string build =
+      "localedef -i tr_TR -f ISO-8859-9 " + locales + "/tr_TR.ISO-8859-9 >/dev/null 2>&1";
+  const bool built = std::system(build.c_str()) == 0;
+  if (built) {
+    pty_child child([&locales] {
+      setenv("LOCPATH", locales.c_str(), 1);
+      setenv("LC_ALL", "tr_TR.ISO-8859-9", 1);
+      return echo_keys_until_q();
+    });
+    EXPECT_EQ(child.read_until("<ready>"), "");
+    child.send("\xFE\xDD\xF0");  // ş İ ğ
+    EXPECT_EQ(child.read_until("167/0;"), "159/0;152/0;");
+    child.send("q");
+    child.read_until("<done>");
+    EXPECT_EQ(child.wait_exit(), 0);
+  }
+  std::system(("rm -rf " + locales).c_str());
+  if (!built) GTEST_SKIP() << "localedef cannot build tr_TR.ISO-8859-9 here";
 }
 
 }  // namespace
