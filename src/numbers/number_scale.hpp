@@ -66,12 +66,14 @@ inline int decimal_length(std::uint64_t n) {
 // any decimal number is: with L significant digits its point position is
 // L - fraction, so e = L - fraction - 19 lies in -38..0. That takes two
 // products from the negative table and can neither overflow nor reach the
-// subnormal range; zero is +0 whatever the sign.
+// subnormal range; zero is +0 whatever the sign. (scale_decimal gives the
+// same products, but its choice of table and group made a plain item about a
+// third slower.)
 inline double plain_to_double(std::uint64_t digits, std::uint32_t fraction, bool negative) {
   if (digits == 0) return 0;
   int length = decimal_length(digits);
   auto q = static_cast<std::uint32_t>(19 - length) + fraction;  // -e
-  extended y = extended_from_u64(digits * POWERS_OF_TEN[19 - length]);
+  extended y = extended_from_u64(pad_significand(digits, length));
   y = multiply_nonzero(y, SCALE_TABLE.negative[0][q & 7]);
   y = multiply_nonzero(y, SCALE_TABLE.negative[1][q >> 3]);
   return extended_to_double(y, negative);
