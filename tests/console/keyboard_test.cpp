@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -443,7 +444,7 @@ TEST(TerminalKeyboard, EightBitLocaleTypesOneBytePerCharacter) {
     child.read_until("<done>");
     EXPECT_EQ(child.wait_exit(), 0);
   }
-  std::system(("rm -rf " + locales).c_str());
+  std::filesystem::remove_all(locales);
   if (!built) GTEST_SKIP() << "localedef cannot build tr_TR.ISO-8859-9 here";
 }
 
