@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.hpp"
-#include "console/renderer.hpp"
+#include "console/terminal/renderer.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "console/cp857.hpp"
-#include "console/renderer.hpp"
-#include "console/terminal.hpp"
-#include "lifecycle/program_end.hpp"
-#include "lifecycle/reports.hpp"
+#include "console/terminal/renderer.hpp"
+#include "console/terminal/terminal.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {

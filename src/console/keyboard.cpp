@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
-#include "console/terminal.hpp"
-#include "lifecycle/program_end.hpp"
-#include "lifecycle/signals.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/terminal.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/startup/signals.hpp"
 
 namespace lira {
 namespace {

@@ -8,7 +8,7 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lifecycle/errors.hpp"
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 #include "numbers/conversions.hpp"
 #include "program/statements.hpp"
 #include "program/texts.hpp"

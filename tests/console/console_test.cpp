@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 namespace lira_test {
 namespace {

@@ -1,5 +1,5 @@
 // Terminal bytes to key events, one line per sequence.
-#include "console/key_decoder.hpp"
+#include "console/terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,8 @@
 #include <span>
 #include <string>
 
-#include "console/terminal.hpp"
-#include "lifecycle/program_end.hpp"
+#include "console/terminal/terminal.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 namespace {
 

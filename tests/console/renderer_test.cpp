@@ -1,5 +1,5 @@
 // The renderer: the exact bytes it sends to the terminal for a step.
-#include "console/renderer.hpp"
+#include "console/terminal/renderer.hpp"
 
 #include <gtest/gtest.h>
 

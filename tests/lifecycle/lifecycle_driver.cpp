@@ -27,9 +27,9 @@
 
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
-#include "lifecycle/program_end.hpp"
-#include "lifecycle/reports.hpp"
-#include "lifecycle/signals.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/startup/signals.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 #include <gtest/gtest.h>
 

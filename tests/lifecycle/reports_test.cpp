@@ -1,4 +1,4 @@
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 #include "support/process.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 #include <unistd.h>
 
 #include "lifecycle/floating_point_setup.hpp"
-#include "lifecycle/reports.hpp"
-#include "lifecycle/signals.hpp"
+#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/startup/signals.hpp"
 
 namespace lira {
 namespace {

@@ -1,4 +1,4 @@
-#include "lifecycle/signals.hpp"
+#include "lifecycle/startup/signals.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
-#include "lifecycle/program_end.hpp"
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {

@@ -1,4 +1,4 @@
-#include "lifecycle/reports.hpp"
+#include "lifecycle/ending/reports.hpp"
 
 #include <poll.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 namespace lira {
 namespace {

@@ -1,4 +1,4 @@
-#include "lifecycle/startup.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "console/console.hpp"
-#include "console/terminal.hpp"
+#include "console/terminal/terminal.hpp"
 
 namespace lira {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "console/terminal/terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "lifecycle/program_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
 
 namespace lira {
 namespace {

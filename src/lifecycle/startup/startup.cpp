@@ -4,7 +4,7 @@
 //
 // There is no operating-system version check: every Linux kernel that can
 // run this binary gives the program what it needs.
-#include "lifecycle/startup.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 #include <sys/mman.h>
 
@@ -18,8 +18,8 @@
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/reports.hpp"
-#include "lifecycle/signals.hpp"
+#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/startup/signals.hpp"
 #include "program/main_routine.hpp"
 #include "program/texts.hpp"
 
