@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.hpp"
+#include "console/memory/memory_front_end.hpp"
 #include "console/terminal/renderer.hpp"
 
 namespace {

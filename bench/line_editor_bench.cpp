@@ -10,17 +10,15 @@
 #include "console/key_event.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_editor.hpp"
+#include "console/memory/memory_front_end.hpp"
 
 namespace {
 
 void edit_script(const std::vector<lira::key_event>& script) {
   lira::console_start_in_memory({80, 25, true});
   lira::keyboard_start_scripted(script);
-  try {
-    lira::edit_line();
-  } catch (const std::runtime_error&) {
-    // The script ends without Enter.
-  }
+  // Or the script ends without Enter.
+  lira::run_until_keys_run_out([] { lira::edit_line(); });
 }
 
 void paste(benchmark::State& state) {

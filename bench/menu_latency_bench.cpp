@@ -23,12 +23,16 @@
 
 #include "console/keyboard.hpp"
 #include "console/strings.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
 int run_fixture() {
+  lira::attach_front_ends();
+  lira::install_standard_ending();
   lira::keyboard_start();
   lira::string_variable menu_key;
   const lira::string_value three = lira::string_value::constant("3");

@@ -12,6 +12,7 @@
 #include "console/key_event.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_editor.hpp"
+#include "console/memory/memory_front_end.hpp"
 
 namespace {
 
@@ -57,12 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lira::screen_position anchor = lira::console_screen().cursor();
     if (anchor.column > width) anchor = {anchor.row + 1, 1};
 
-    bool ended = true;
-    try {
-      lira::edit_line();
-    } catch (const std::runtime_error&) {
-      ended = false;  // the script ran out
-    }
+    // ended: false when the script ran out.
+    const bool ended = lira::run_until_keys_run_out([] { lira::edit_line(); });
     const lira::line_editor_state& state = lira::line_editor();
     const lira::screen_model& screen = lira::console_screen();
     check(state.length <= lira::LINE_MAX_LENGTH);

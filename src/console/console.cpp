@@ -1,7 +1,5 @@
 #include "console/console.hpp"
 
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,69 +8,21 @@
 #include <bit>
 #include <csignal>
 #include <cstring>
-#include <memory>
-#include <utility>
 
-#include "console/cp857.hpp"
-#include "console/terminal/renderer.hpp"
-#include "console/terminal/terminal.hpp"
-#include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/ending/reports.hpp"
+#include "console/runtime.hpp"
 
 namespace lira {
 namespace {
 
-constexpr int DEFAULT_WIDTH = 80;
-constexpr int DEFAULT_HEIGHT = 25;
 constexpr int FIT_LIMIT = 256;  // items this long never fit
-constexpr int TAB_WIDTH = 8;
 
-// Redirected standard output: bytes are collected here and written when the
-// buffer fills, before any wait for input, before a report's raw bytes and at
-// every ending. The length is read by the signal-safe hand-back.
-constexpr std::size_t OUTPUT_CAPACITY = 1 << 16;
-constexpr std::size_t OUTPUT_SLACK = 16;  // room for a whole block past the end
-unsigned char output_bytes[OUTPUT_CAPACITY + OUTPUT_SLACK];
-volatile std::sig_atomic_t output_length = 0;
-
-// What the signal-safe hand-back needs, copied after every drawing so that a
-// signal never reads the renderer half-way.
-struct signal_view {
-  volatile std::sig_atomic_t terminal = -1;  // descriptor, -1: none
-  volatile std::sig_atomic_t row = 1;
-  volatile std::sig_atomic_t column = 1;  // 1 .. W
-  volatile std::sig_atomic_t move_cursor = 1;
-  volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
-  volatile std::sig_atomic_t shape_changed = 0;
-  volatile std::sig_atomic_t restored = 0;
-};
-signal_view signal_state;
-
-struct console_state {
-  screen_model model{DEFAULT_WIDTH, DEFAULT_HEIGHT};
-  bool output_console = false;
-  std::unique_ptr<glyph_table> glyphs;
-  std::unique_ptr<renderer> painter;  // null: no terminal is drawn
-  cursor_shape wanted = cursor_shape::hidden;
-  int column_counter = 1;  // the output column counter of redirected output
-  bool collect_in_memory = false;
-  std::string collected;  // the test seam's redirected output
-  bool ended = false;
-};
-// Never destroyed: an ending may still reach the console while static
-// objects are being torn down.
-console_state& state = *new console_state();
-
-void write_out_collected() {
-  auto length = static_cast<std::size_t>(output_length);
-  if (length == 0) return;
-  if (state.collect_in_memory) {
-    state.collected.append(reinterpret_cast<const char*>(output_bytes), length);
-  } else {
-    write_raw_signal_safe(output_bytes, length);
-  }
-  output_length = 0;
+console_state& con() {
+  return core().console;
 }
+output_buffer& out_buffer() {
+  return core().console.redirected;
+}
+constexpr std::size_t OUTPUT_CAPACITY = output_buffer::CAPACITY;
 
 // The bytes redirected output does not send as they are.
 inline bool is_control(std::uint8_t byte) {
@@ -104,16 +54,16 @@ inline unsigned char* send_control(std::uint8_t byte, unsigned char* out, int& c
 
 // One byte to redirected standard output, with the column counter.
 inline void send_redirected(std::uint8_t byte) {
-  if (static_cast<std::size_t>(output_length) + 2 > OUTPUT_CAPACITY) write_out_collected();
-  auto filled = static_cast<std::size_t>(output_length);
+  if (static_cast<std::size_t>(out_buffer().length) + 2 > OUTPUT_CAPACITY) write_out_collected();
+  auto filled = static_cast<std::size_t>(out_buffer().length);
   if (is_control(byte)) {
-    unsigned char* end = send_control(byte, output_bytes + filled, state.column_counter);
-    filled = static_cast<std::size_t>(end - output_bytes);
+    unsigned char* end = send_control(byte, out_buffer().bytes + filled, con().column_counter);
+    filled = static_cast<std::size_t>(end - out_buffer().bytes);
   } else {
-    output_bytes[filled++] = byte;
-    ++state.column_counter;
+    out_buffer().bytes[filled++] = byte;
+    ++con().column_counter;
   }
-  output_length = static_cast<std::sig_atomic_t>(filled);
+  out_buffer().length = static_cast<std::sig_atomic_t>(filled);
 }
 
 // Fewer than eight bytes as one little-endian word; the bytes past `count`
@@ -149,7 +99,7 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
 
 // Copies the plain bytes at the head of `from` (at most `count`) to `to`
 // and gives how many there were. Blocks are stored whole, so `to` needs
-// OUTPUT_SLACK bytes of room beyond them; the last block of a run is taken
+// output_buffer::SLACK bytes of room beyond them; the last block of a run is taken
 // back to end with the run, over bytes already found plain and copied.
 inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count,
                                     unsigned char* to) {
@@ -192,15 +142,15 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
   // there is room for twice the run no capacity check is needed inside.
-  if (static_cast<std::size_t>(output_length) + 2 * length > OUTPUT_CAPACITY) {
+  if (static_cast<std::size_t>(out_buffer().length) + 2 * length > OUTPUT_CAPACITY) {
     write_out_collected();
     if (2 * length > OUTPUT_CAPACITY) {
       for (std::size_t i = 0; i < length; ++i) send_redirected(bytes[i]);
       return;
     }
   }
-  unsigned char* out = output_bytes + output_length;
-  int column = state.column_counter;
+  unsigned char* out = out_buffer().bytes + out_buffer().length;
+  int column = con().column_counter;
   std::size_t at = 0;
   for (;;) {
     const std::size_t plain = copy_plain_bytes(bytes + at, length - at, out);
@@ -210,186 +160,51 @@ void send_redirected_run(const unsigned char* bytes, std::size_t length) {
     if (at == length) break;
     out = send_control(bytes[at++], out, column);
   }
-  output_length = static_cast<std::sig_atomic_t>(out - output_bytes);
-  state.column_counter = column;
-}
-
-void remember_for_signals() {
-  screen_position at = state.model.cursor();
-  signal_state.row = at.row;
-  signal_state.column = std::min(at.column, state.model.width());
-  signal_state.key_row = state.model.key_row_on() ? state.model.height() : 0;
-  if (state.painter) {
-    signal_state.move_cursor = state.painter->raw_output_placed_cursor() ? 0 : 1;
-    signal_state.shape_changed = state.painter->shape_changed() ? 1 : 0;
-  }
-}
-
-void write_painted() {
-  renderer& painter = *state.painter;
-  if (!painter.output().empty()) {
-    terminal_write(painter.output().data(), painter.output().size());
-    painter.clear_output();
-  }
-  remember_for_signals();
-}
-
-void flush_console() {
-  write_out_collected();
-  if (state.painter) {
-    state.painter->render(state.model, state.wanted);
-    state.painter->place_cursor(state.model);
-    write_painted();
-  }
+  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+  con().column_counter = column;
 }
 
 void report_line_end_moved() {
   // The report's 0Dh 0Ah: column 1, next row, but no scrolling.
-  screen_position at = state.model.cursor();
-  const int last_row = state.model.height() - 1;
+  screen_model& screen = con().screen;
+  screen_position at = screen.cursor();
+  const int last_row = screen.height() - 1;
   at.column = 1;
   if (at.row < last_row) ++at.row;
   if (at.row > last_row) at.row = last_row;
-  state.model.set_cursor(at);
-  state.column_counter = 1;
-}
-
-void raw_output_written() {
-  if (!state.painter) return;
-  state.painter->forget_cursor();
-  signal_state.move_cursor = 0;
-}
-
-// Appends a decimal number without allocating (signal-safe).
-std::size_t append_decimal(char* out, std::size_t at, long value) {
-  char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out[at++] = digits[--count];
-  return at;
-}
-
-std::size_t append_text(char* out, std::size_t at, const char* text) {
-  while (*text != '\0') out[at++] = *text++;
-  return at;
-}
-
-std::size_t append_cup(char* out, std::size_t at, long row, long column) {
-  at = append_text(out, at, "\x1b[");
-  at = append_decimal(out, at, row);
-  out[at++] = ';';
-  at = append_decimal(out, at, column);
-  out[at++] = 'H';
-  return at;
-}
-
-void restore_screen_now() {
-  if (signal_state.restored != 0) return;
-  signal_state.restored = 1;
-  if (!state.collect_in_memory) {
-    write_raw_signal_safe(output_bytes, static_cast<std::size_t>(output_length));
-    output_length = 0;
-  }
-  if (signal_state.terminal < 0) return;
-  char out[96];
-  std::size_t at = 0;
-  if (signal_state.key_row != 0) {
-    at = append_cup(out, at, signal_state.key_row, 1);
-    at = append_text(out, at, "\x1b[K");
-  }
-  if (signal_state.move_cursor != 0 || signal_state.key_row != 0)
-    at = append_cup(out, at, signal_state.row, signal_state.column);
-  if (signal_state.shape_changed != 0) at = append_text(out, at, "\x1b[0 q");
-  at = append_text(out, at, "\x1b[?25h");
-  terminal_write(out, at);
-}
-
-void attach() {
-  console_link link;
-  link.flush = flush_console;
-  link.report_line_end = report_line_end_moved;
-  link.raw_written = raw_output_written;
-  link.output_is_console = output_is_console;
-  link.console_end = console_end;
-  link.restore_screen_signal_safe = restore_screen_now;
-  attach_console(link);
-}
-
-void reset_state(int width, int height, bool output_console) {
-  state.model = screen_model(width, height);
-  state.output_console = output_console;
-  state.painter.reset();
-  state.glyphs.reset();
-  state.wanted = cursor_shape::hidden;
-  state.column_counter = 1;
-  state.collected.clear();
-  state.ended = false;
-  output_length = 0;
-  signal_state.terminal = -1;
-  signal_state.move_cursor = 1;
-  signal_state.key_row = 0;
-  signal_state.shape_changed = 0;
-  signal_state.restored = 0;
+  screen.set_cursor(at);
+  con().column_counter = 1;
 }
 
 }  // namespace
 
 void console_start() {
-  const int fd = terminal_fd();
-  int width = DEFAULT_WIDTH;
-  int height = DEFAULT_HEIGHT;
-  int row = 1;
-  int column = 1;
-  bool found_cursor = false;
-  if (fd >= 0) {
-    if (!terminal_size(width, height) || width < 1 || height < 2) {
-      width = DEFAULT_WIDTH;
-      height = DEFAULT_HEIGHT;
-    }
-    found_cursor = query_cursor_position(row, column);
-    if (!found_cursor) row = column = 1;
-  }
-  reset_state(width, height, is_controlling_terminal(STDOUT_FILENO));
-  state.collect_in_memory = false;
-  state.model.set_cursor({row, column});
-  if (fd >= 0) {
-    state.glyphs = std::make_unique<glyph_table>(glyph_table::for_environment_locale());
-    state.painter = std::make_unique<renderer>(width, height, *state.glyphs);
-    if (found_cursor) state.painter->set_terminal_cursor({row, column});
-    signal_state.terminal = fd;
-    remember_for_signals();
-  }
-  attach();
-}
-
-void console_start_in_memory(const in_memory_console& setup) {
-  reset_state(setup.width, setup.height, setup.output_is_console);
-  state.collect_in_memory = true;
-  attach();
+  console_state& console = con();
+  int width = DEFAULT_SCREEN_WIDTH;
+  int height = DEFAULT_SCREEN_HEIGHT;
+  screen_position cursor;
+  core().output->start(width, height, cursor);
+  console.screen = screen_model(width, height);
+  console.screen.set_cursor(cursor);
+  console.started = true;
 }
 
 void console_end() {
-  if (state.ended) return;
-  state.ended = true;
-  signal_state.restored = 1;  // nothing left for a signal to put back
-  if (state.model.key_row_on()) state.model.toggle_key_row();
-  if (state.painter) {
-    state.painter->finish(state.model);
-    write_painted();
-  }
+  console_state& console = con();
+  if (!console.started || console.ended) return;
+  console.ended = true;
+  if (console.screen.key_row_on()) console.screen.toggle_key_row();
   write_out_collected();
+  core().output->end(console.screen);
 }
 
 bool output_is_console() {
-  return state.output_console;
+  return core().output->is_console();
 }
 
 void clear_screen() {
-  state.model.clear();
-  state.wanted = cursor_shape::hidden;
+  con().screen.clear();
+  con().wanted = cursor_shape::hidden;
 }
 
 namespace {
@@ -397,8 +212,8 @@ namespace {
 // The fit rule: an item that does not fit the rest of the row starts a new
 // line first (unless the row is still empty).
 void fit_item(std::size_t length) {
-  const long width = state.model.width();
-  const long column = state.output_console ? state.model.cursor().column : state.column_counter;
+  const long width = con().screen.width();
+  const long column = output_is_console() ? con().screen.cursor().column : con().column_counter;
   const auto size = static_cast<long>(std::min<std::size_t>(length, FIT_LIMIT));
   const bool fits = size < FIT_LIMIT && width - (column - 1) >= size;
   if (!fits && column > 1) new_line();
@@ -408,9 +223,9 @@ void fit_item(std::size_t length) {
 
 void print_item(const unsigned char* bytes, std::size_t length) {
   fit_item(length);
-  if (state.output_console) {
-    for (std::size_t i = 0; i < length; ++i) state.model.put(bytes[i]);
-    state.wanted = cursor_shape::hidden;
+  if (output_is_console()) {
+    for (std::size_t i = 0; i < length; ++i) con().screen.put(bytes[i]);
+    con().wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
   }
@@ -419,22 +234,22 @@ void print_item(const unsigned char* bytes, std::size_t length) {
 void print_number_text(const number_text_buffer& text) {
   const std::size_t length = text.length + std::size_t{1};
   fit_item(length);
-  if (state.output_console) {
-    for (std::size_t i = 0; i < text.length; ++i) state.model.put(text.bytes[i]);
-    state.model.put(' ');
-    state.wanted = cursor_shape::hidden;
+  if (output_is_console()) {
+    for (std::size_t i = 0; i < text.length; ++i) con().screen.put(text.bytes[i]);
+    con().screen.put(' ');
+    con().wanted = cursor_shape::hidden;
     return;
   }
   // A number text holds no byte of 9 to 13: the whole buffer is copied at
   // once and the blank put after the text.
-  if (static_cast<std::size_t>(output_length) + sizeof text.bytes > OUTPUT_CAPACITY) {
+  if (static_cast<std::size_t>(out_buffer().length) + sizeof text.bytes > OUTPUT_CAPACITY) {
     write_out_collected();
   }
-  const auto filled = static_cast<std::size_t>(output_length);
-  std::memcpy(output_bytes + filled, text.bytes, sizeof text.bytes);
-  output_bytes[filled + text.length] = ' ';
-  output_length = static_cast<std::sig_atomic_t>(filled + length);
-  state.column_counter += static_cast<int>(length);
+  const auto filled = static_cast<std::size_t>(out_buffer().length);
+  std::memcpy(out_buffer().bytes + filled, text.bytes, sizeof text.bytes);
+  out_buffer().bytes[filled + text.length] = ' ';
+  out_buffer().length = static_cast<std::sig_atomic_t>(filled + length);
+  con().column_counter += static_cast<int>(length);
 }
 
 void print_string(string_value text) {
@@ -449,7 +264,7 @@ void print_string_line(string_value text) {
 }
 
 void put_char(std::uint8_t byte) {
-  if (state.output_console) {
+  if (output_is_console()) {
     put_char_screen(byte);
   } else {
     send_redirected(byte);
@@ -457,7 +272,7 @@ void put_char(std::uint8_t byte) {
 }
 
 void put_chars(const unsigned char* bytes, std::size_t length) {
-  if (state.output_console) {
+  if (output_is_console()) {
     for (std::size_t i = 0; i < length; ++i) put_char_screen(bytes[i]);
   } else {
     send_redirected_run(bytes, length);
@@ -465,8 +280,8 @@ void put_chars(const unsigned char* bytes, std::size_t length) {
 }
 
 void put_char_screen(std::uint8_t byte) {
-  state.model.put(byte);
-  state.wanted = cursor_shape::hidden;
+  con().screen.put(byte);
+  con().wanted = cursor_shape::hidden;
 }
 
 void new_line() {
@@ -474,61 +289,53 @@ void new_line() {
 }
 
 void toggle_key_row() {
-  state.model.toggle_key_row();
+  con().screen.toggle_key_row();
 }
 
 void set_cursor_shape(cursor_shape shape) {
-  state.wanted = shape;
+  con().wanted = shape;
 }
 
 screen_position cursor_position() {
-  return state.model.cursor();
+  return con().screen.cursor();
 }
 
 void set_cursor_position(screen_position position) {
-  state.model.set_cursor(position);
+  con().screen.set_cursor(position);
 }
 
 int screen_width() {
-  return state.model.width();
+  return con().screen.width();
 }
 
 int screen_height() {
-  return state.model.height();
+  return con().screen.height();
 }
 
 void beep() {
-  state.model.beep();
+  con().screen.beep();
+}
+
+void write_out_collected() {
+  output_buffer& buffer = out_buffer();
+  auto length = static_cast<std::size_t>(buffer.length);
+  if (length == 0) return;
+  buffer.length = 0;
+  core().output->write(buffer.bytes, length);
 }
 
 void present() {
   write_out_collected();
-  if (state.painter) {
-    state.painter->render(state.model, state.wanted);
-    write_painted();
-  } else {
-    state.model.clear_changes();  // nothing mirrors the model
-  }
+  core().output->present(con().screen, con().wanted, false);
 }
 
-void console_redraw() {
-  if (!state.painter) return;
-  int width = 0;
-  int height = 0;
-  if (terminal_size(width, height)) state.painter->set_terminal_size(width, height);
-  state.painter->invalidate();
-  state.model.mark_all_dirty();
-  state.painter->render(state.model, state.wanted);
-  write_painted();
-}
-
-const screen_model& console_screen() {
-  return state.model;
-}
-
-std::string take_redirected_output() {
+void flush_for_raw_output() {
   write_out_collected();
-  return std::exchange(state.collected, {});
+  core().output->present(con().screen, con().wanted, true);
+}
+
+void raw_line_end_written() {
+  report_line_end_moved();
 }
 
 }  // namespace lira

@@ -5,16 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "console/front_end.hpp"
 #include "console/screen.hpp"
 #include "console/strings.hpp"
 #include "numbers/number_text.hpp"
 
 namespace lira {
 
-// Takes the screen over as found (size, cursor) and decides whether standard
-// output is the console; registers the console link with the lifecycle.
+// Takes the screen over as the output sink finds it (size, cursor).
 void console_start();
 // Switches a key row that is on off, shows the cursor again with the
 // terminal's default shape at the print position, writes out collected output.
@@ -40,10 +39,8 @@ void put_char_screen(std::uint8_t byte);
 void new_line();
 void toggle_key_row();
 
-// What the line editor needs beyond put_char_screen.
-enum class cursor_shape { hidden, underline, block };
-// Shows the text cursor with that shape at the print position (or hides it);
-// every output step hides it again.
+// The line editor's text cursor: shown with that shape at the print
+// position (or hidden); every output step hides it again.
 void set_cursor_shape(cursor_shape shape);
 screen_position cursor_position();
 void set_cursor_position(screen_position position);
@@ -57,19 +54,12 @@ void beep();
 // calls it first.
 void present();
 
-// Draws the whole screen anew on the terminal (after SIGCONT or a resize).
-void console_redraw();
-
-// Test seams: an in-memory console of the given size, never touching a
-// terminal. With output_is_console false, put_char's bytes are collected and
-// taken with take_redirected_output instead of being written to fd 1.
-struct in_memory_console {
-  int width = 80;
-  int height = 25;
-  bool output_is_console = true;
-};
-void console_start_in_memory(const in_memory_console& setup);
-const screen_model& console_screen();
-std::string take_redirected_output();
+// Writes the collected redirected bytes out to the output sink.
+void write_out_collected();
+// Writes out what was collected and shows the screen with the real cursor at
+// the print position: what a report's raw bytes follow.
+void flush_for_raw_output();
+// A report wrote 0Dh 0Ah: the print position moves as a report line end moves it.
+void raw_line_end_written();
 
 }  // namespace lira

@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {
@@ -253,9 +253,9 @@ class editor {
         }
         return;
       case code::TAB: {
-        std::array<unsigned char, 8> blanks;
+        std::array<unsigned char, TAB_WIDTH> blanks;
         blanks.fill(BLANK);
-        enter_characters(blanks.data(), 8 - s_.cursor % 8);
+        enter_characters(blanks.data(), blanks.size() - s_.cursor % blanks.size());
         return;
       }
       case code::TOGGLE_INSERT:
@@ -392,16 +392,14 @@ class editor {
   bool quiet_;  // both standard streams redirected: the editor draws nothing
 };
 
-line_editor_state current_line;
-
 }  // namespace
 
 void edit_line() {
-  editor(current_line).run();
+  editor(core().editor).run();
 }
 
 const line_editor_state& line_editor() {
-  return current_line;
+  return core().editor;
 }
 
 }  // namespace lira

@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_editor.hpp"
+#include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
 #include "numbers/parse_number.hpp"
@@ -15,26 +16,9 @@
 namespace lira {
 namespace {
 
-// One converted value, already in its item's type (4 or 8 bytes used).
-struct converted_value {
-  alignas(double) unsigned char bytes[8] = {};
-  std::uint8_t type = 0;
-};
-
-// A line of LINE_MAX_LENGTH bytes holds at most one comma fewer than this
-// many items, so converting stops before the values run out.
-constexpr std::size_t MAX_VALUES = LINE_MAX_LENGTH + 1;
-
-struct input_statement {
-  string_value prompt;
-  std::uint8_t flags = 0;
-  std::span<const unsigned char> types;  // the caller's item list, until input_begin returns
-  std::array<converted_value, MAX_VALUES> values;
-  std::size_t count = 0;  // values converted
-  std::size_t next = 0;
-};
-
-input_statement statement;
+input_statement& statement() {
+  return core().input;
+}
 
 void put_bytes(std::span<const unsigned char> bytes) {
   put_chars(bytes.data(), bytes.size());
@@ -49,32 +33,31 @@ void end_typed_line() {
 
 // Splits the edited line at commas and converts each item. Gives false when
 // the line does not fit the item list; `error` then holds the run-time error
-// that a conversion raised, if one did.
+// that a conversion gave back, if one did.
 bool convert_items(std::optional<std::uint16_t>& error) {
-  statement.count = 0;
+  input_statement& input = statement();
+  input.count = 0;
   const unsigned char* line = line_editor().buffer.data();
-  try {
-    recovery_guard armed;
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < statement.types.size(); ++i) {
-      std::uint8_t type = statement.types[i];
-      parse_result result = parse_number_item(line, position, static_cast<item_type>(type));
-      if (statement.count == MAX_VALUES) return false;
-      converted_value& value = statement.values[statement.count++];
-      value.type = type;
-      if (type == INPUT_ITEM_SINGLE) {
-        float single = static_cast<float>(result.value);
-        std::memcpy(value.bytes, &single, sizeof single);
-      } else {
-        std::memcpy(value.bytes, &result.value, sizeof result.value);
-      }
-      bool last = i + 1 == statement.types.size();
-      if (result.terminator != (last ? 0 : ',')) return false;
-      position = result.next;
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < input.types.size(); ++i) {
+    std::uint8_t type = input.types[i];
+    parse_result result = parse_number_kernel(line, position, static_cast<item_type>(type));
+    if (result.error != 0) {
+      error = message_number_of(result.error);
+      return false;
     }
-  } catch (const run_time_error& raised) {
-    error = raised.message_number();
-    return false;
+    if (input.count == MAX_VALUES) return false;
+    converted_value& value = input.values[input.count++];
+    value.type = type;
+    if (type == INPUT_ITEM_SINGLE) {
+      float single = static_cast<float>(result.value);
+      std::memcpy(value.bytes, &single, sizeof single);
+    } else {
+      std::memcpy(value.bytes, &result.value, sizeof result.value);
+    }
+    bool last = i + 1 == input.types.size();
+    if (result.terminator != (last ? 0 : ',')) return false;
+    position = result.next;
   }
   return true;
 }
@@ -82,28 +65,28 @@ bool convert_items(std::optional<std::uint16_t>& error) {
 }  // namespace
 
 void input_begin(string_value prompt, std::span<const unsigned char> items) {
-  statement.prompt = prompt;
+  statement().prompt = prompt;
   std::size_t count = items.size() >= 2 ? std::size_t{items[0]} | std::size_t{items[1]} << 8 : 0;
-  statement.flags = items.size() >= 3 ? items[2] : 0;
+  statement().flags = items.size() >= 3 ? items[2] : 0;
   const std::size_t end = std::min(items.size(), count + 2);
-  statement.types = end > 3 ? items.subspan(3, end - 3) : std::span<const unsigned char>{};
-  statement.next = 0;
+  statement().types = end > 3 ? items.subspan(3, end - 3) : std::span<const unsigned char>{};
+  statement().next = 0;
 
   for (;;) {
     put_bytes(prompt.bytes());
-    if ((statement.flags & INPUT_NO_QUESTION_MARK) == 0) {
+    if ((statement().flags & INPUT_NO_QUESTION_MARK) == 0) {
       static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
       put_chars(QUESTION_MARK, sizeof QUESTION_MARK);
     }
     edit_line();
-    if ((statement.flags & INPUT_NO_LINE_END) == 0) end_typed_line();
+    if ((statement().flags & INPUT_NO_LINE_END) == 0) end_typed_line();
 
     std::optional<std::uint16_t> error;
     if (convert_items(error)) {
-      statement.types = {};
+      statement().types = {};
       return;
     }
-    statement.count = 0;
+    statement().count = 0;
     new_line();
     if (error) {
       put_bytes(message_text(*error));
@@ -115,23 +98,23 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
 }
 
 void input_single(float& variable) {
-  if (statement.next >= statement.count) return;
-  const converted_value& value = statement.values[statement.next++];
+  if (statement().next >= statement().count) return;
+  const converted_value& value = statement().values[statement().next++];
   if (value.type == INPUT_ITEM_SINGLE) std::memcpy(&variable, value.bytes, sizeof variable);
 }
 
 void input_double(double& variable) {
-  if (statement.next >= statement.count) return;
-  const converted_value& value = statement.values[statement.next++];
+  if (statement().next >= statement().count) return;
+  const converted_value& value = statement().values[statement().next++];
   if (value.type == INPUT_ITEM_DOUBLE) std::memcpy(&variable, value.bytes, sizeof variable);
 }
 
 void input_end() {
-  statement.count = 0;
-  statement.types = {};
-  statement.next = 0;
-  release_string(statement.prompt);
-  statement.prompt = string_value{};
+  statement().count = 0;
+  statement().types = {};
+  statement().next = 0;
+  release_string(statement().prompt);
+  statement().prompt = string_value{};
 }
 
 }  // namespace lira

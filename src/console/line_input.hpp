@@ -5,9 +5,12 @@
 // sees an accepted line.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "console/line_editor.hpp"
 #include "console/strings.hpp"
 #include "numbers/parse_number.hpp"
 
@@ -19,6 +22,25 @@ inline constexpr std::uint8_t INPUT_NO_QUESTION_MARK = 0x01;  // flag: no "? " a
 inline constexpr std::uint8_t INPUT_NO_LINE_END = 0x02;       // flag: no line end after the line
 inline constexpr auto INPUT_ITEM_SINGLE = static_cast<std::uint8_t>(item_type::single_item);
 inline constexpr auto INPUT_ITEM_DOUBLE = static_cast<std::uint8_t>(item_type::double_item);
+
+// One converted value, already in its item's type (4 or 8 bytes used).
+struct converted_value {
+  alignas(double) unsigned char bytes[8] = {};
+  std::uint8_t type = 0;
+};
+
+// A line of LINE_MAX_LENGTH bytes holds at most one comma fewer than this
+// many items, so converting stops before the values run out.
+constexpr std::size_t MAX_VALUES = LINE_MAX_LENGTH + 1;
+
+struct input_statement {
+  string_value prompt;
+  std::uint8_t flags = 0;
+  std::span<const unsigned char> types;  // the caller's item list, until input_begin returns
+  std::array<converted_value, MAX_VALUES> values;
+  std::size_t count = 0;  // values converted
+  std::size_t next = 0;
+};
 
 // The prompt is kept until input_end (a temporary is released there).
 void input_begin(string_value prompt, std::span<const unsigned char> items);

@@ -12,7 +12,7 @@ void print_number(double value, number_kind kind) {
 }  // namespace
 
 void print_single(float value) {
-  print_number(static_cast<double>(value), number_kind::single_precision);
+  print_number(widen_single(value), number_kind::single_precision);
 }
 
 void print_double(double value) {

@@ -7,7 +7,6 @@
 namespace lira {
 namespace {
 
-constexpr int TAB_WIDTH = 8;
 constexpr int KEY_SLOT_WIDTH = 8;
 
 }  // namespace

@@ -12,6 +12,11 @@
 namespace lira {
 
 inline constexpr std::uint8_t NORMAL_ATTRIBUTE = 0x07;
+// The screen when its size cannot be learnt.
+inline constexpr int DEFAULT_SCREEN_WIDTH = 80;
+inline constexpr int DEFAULT_SCREEN_HEIGHT = 25;
+// Tab stops: every eighth column.
+inline constexpr int TAB_WIDTH = 8;
 // A cell the program has not written since it took the screen over: the
 // terminal still shows whatever it showed there, and the renderer leaves it.
 inline constexpr std::uint8_t FOUND_ATTRIBUTE = 0x00;
@@ -30,7 +35,7 @@ struct screen_position {
 
 class screen_model {
  public:
-  explicit screen_model(int width = 80, int height = 25);
+  explicit screen_model(int width = DEFAULT_SCREEN_WIDTH, int height = DEFAULT_SCREEN_HEIGHT);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
@@ -20,64 +21,55 @@ constexpr std::size_t BLOCK_HEADER = sizeof(string_descriptor*) + sizeof(std::ui
 constexpr std::size_t ARENA_PER_BUDGET_BYTE = 5;
 static_assert(BLOCK_HEADER <= ARENA_PER_BUDGET_BYTE * STRING_HEADER_SIZE);
 
-struct string_space {
-  std::unique_ptr<unsigned char[]> arena;
-  std::size_t capacity = 0;  // arena bytes
-  std::size_t top = 0;       // arena bytes handed out, released blocks included
-  std::size_t budget = 0;
-  std::size_t used = 0;  // budget in use
-};
-
-string_space space;
-string_descriptor temporaries[STRING_MAX_TEMPORARIES];
-bool temporary_in_use[STRING_MAX_TEMPORARIES] = {};
-int temporaries_alive = 0;
+string_space& space() {
+  return core().strings;
+}
 
 string_descriptor* block_owner(std::size_t offset) {
   string_descriptor* owner = nullptr;
-  std::memcpy(&owner, &space.arena[offset], sizeof owner);
+  std::memcpy(&owner, &space().arena[offset], sizeof owner);
   return owner;
 }
 void set_block_owner(std::size_t offset, string_descriptor* owner) {
-  std::memcpy(&space.arena[offset], &owner, sizeof owner);
+  std::memcpy(&space().arena[offset], &owner, sizeof owner);
 }
 std::size_t block_length(std::size_t offset) {
   std::uint16_t length = 0;
-  std::memcpy(&length, &space.arena[offset + sizeof(string_descriptor*)], sizeof length);
+  std::memcpy(&length, &space().arena[offset + sizeof(string_descriptor*)], sizeof length);
   return length;
 }
 
 bool in_arena(const unsigned char* p) {
   std::less_equal<const unsigned char*> at_most;
   std::less<const unsigned char*> below;
-  return space.arena != nullptr && at_most(space.arena.get(), p) &&
-         below(p, space.arena.get() + space.top);
+  return space().arena != nullptr && at_most(space().arena.get(), p) &&
+         below(p, space().arena.get() + space().top);
 }
 
 // The block offset of bytes handed out by allocate.
 std::size_t block_of(const unsigned char* data) {
-  return static_cast<std::size_t>(data - space.arena.get()) - BLOCK_HEADER;
+  return static_cast<std::size_t>(data - space().arena.get()) - BLOCK_HEADER;
 }
 
 void set_up(std::size_t budget) {
   // Whatever still lives is forgotten: its owners become empty.
-  for (std::size_t at = 0; at < space.top; at += BLOCK_HEADER + block_length(at)) {
+  for (std::size_t at = 0; at < space().top; at += BLOCK_HEADER + block_length(at)) {
     if (string_descriptor* owner = block_owner(at)) *owner = {};
   }
   for (int i = 0; i < STRING_MAX_TEMPORARIES; ++i) {
-    temporaries[i] = {};
-    temporary_in_use[i] = false;
+    space().temporaries[i] = {};
+    space().temporary_in_use[i] = false;
   }
-  temporaries_alive = 0;
-  space.arena = std::make_unique<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
-  space.capacity = budget * ARENA_PER_BUDGET_BYTE;
-  space.budget = budget;
-  space.top = 0;
-  space.used = 0;
+  space().temporaries_alive = 0;
+  space().arena = std::make_unique<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
+  space().capacity = budget * ARENA_PER_BUDGET_BYTE;
+  space().budget = budget;
+  space().top = 0;
+  space().used = 0;
 }
 
 void ensure_space() {
-  if (space.arena == nullptr) set_up(DEFAULT_STRING_SPACE);
+  if (space().arena == nullptr) set_up(DEFAULT_STRING_SPACE);
 }
 
 // Slides the live blocks down over the released ones; `tracked` (a pointer
@@ -85,42 +77,43 @@ void ensure_space() {
 void compact(const unsigned char*& tracked) {
   const bool tracking = in_arena(tracked);
   const std::size_t tracked_at =
-      tracking ? static_cast<std::size_t>(tracked - space.arena.get()) : 0;
+      tracking ? static_cast<std::size_t>(tracked - space().arena.get()) : 0;
   std::size_t write = 0;
-  for (std::size_t at = 0; at < space.top;) {
+  for (std::size_t at = 0; at < space().top;) {
     const std::size_t size = BLOCK_HEADER + block_length(at);
     if (string_descriptor* owner = block_owner(at)) {
       if (tracking && tracked_at >= at && tracked_at < at + size) {
-        tracked = space.arena.get() + write + (tracked_at - at);
+        tracked = space().arena.get() + write + (tracked_at - at);
       }
-      if (write != at) std::memmove(&space.arena[write], &space.arena[at], size);
-      owner->data = &space.arena[write + BLOCK_HEADER];
+      if (write != at) std::memmove(&space().arena[write], &space().arena[at], size);
+      owner->data = &space().arena[write + BLOCK_HEADER];
       write += size;
     }
     at += size;
   }
-  space.top = write;
+  space().top = write;
 }
 
 // Storage for `length` (>= 1) bytes owned by `owner`, filled from `source`
 // (which may itself lie in the string space).
 unsigned char* allocate(string_descriptor* owner, const unsigned char* source, std::size_t length) {
-  if (space.used + STRING_HEADER_SIZE + length > space.budget)
+  if (space().used + STRING_HEADER_SIZE + length > space().budget)
     raise_error(ERROR_OUT_OF_STRING_SPACE);
   const std::size_t size = BLOCK_HEADER + length;
-  if (space.top + size > space.capacity) compact(source);
-  const std::size_t at = space.top;
+  if (space().top + size > space().capacity) compact(source);
+  const std::size_t at = space().top;
   set_block_owner(at, owner);
   const auto stored_length = static_cast<std::uint16_t>(length);
-  std::memcpy(&space.arena[at + sizeof(string_descriptor*)], &stored_length, sizeof stored_length);
-  unsigned char* data = &space.arena[at + BLOCK_HEADER];
+  std::memcpy(&space().arena[at + sizeof(string_descriptor*)], &stored_length,
+              sizeof stored_length);
+  unsigned char* data = &space().arena[at + BLOCK_HEADER];
   if (length == 1) {
     *data = *source;  // a polled key: no library call for one byte
   } else {
     std::memmove(data, source, length);
   }
-  space.top += size;
-  space.used += STRING_HEADER_SIZE + length;
+  space().top += size;
+  space().used += STRING_HEADER_SIZE + length;
   return data;
 }
 
@@ -130,8 +123,8 @@ void release_block(const unsigned char* data) {
   if (block_owner(at) == nullptr) return;
   const std::size_t length = block_length(at);
   set_block_owner(at, nullptr);
-  space.used -= STRING_HEADER_SIZE + length;
-  if (at + BLOCK_HEADER + length == space.top) space.top = at;
+  space().used -= STRING_HEADER_SIZE + length;
+  if (at + BLOCK_HEADER + length == space().top) space().top = at;
 }
 
 }  // namespace
@@ -141,13 +134,13 @@ string_value string_value::temporary(const unsigned char* bytes, std::size_t len
   if (length > STRING_MAX_LENGTH) raise_error(ERROR_STRING_TOO_LONG);
   ensure_space();
   int slot = 0;
-  while (slot < STRING_MAX_TEMPORARIES && temporary_in_use[slot]) ++slot;
+  while (slot < STRING_MAX_TEMPORARIES && space().temporary_in_use[slot]) ++slot;
   if (slot == STRING_MAX_TEMPORARIES) raise_error(ERROR_STRING_FORMULA_TOO_COMPLEX);
-  string_descriptor& descriptor = temporaries[slot];
+  string_descriptor& descriptor = space().temporaries[slot];
   descriptor.data = allocate(&descriptor, bytes, length);
   descriptor.length = length;
-  temporary_in_use[slot] = true;
-  ++temporaries_alive;
+  space().temporary_in_use[slot] = true;
+  ++space().temporaries_alive;
   string_value value;
   value.descriptor_ = &descriptor;
   value.kind_ = kind::temporary;
@@ -155,12 +148,12 @@ string_value string_value::temporary(const unsigned char* bytes, std::size_t len
 }
 
 void release_temporary_storage(const string_descriptor* descriptor) {
-  const auto slot = static_cast<int>(descriptor - temporaries);
-  if (!temporary_in_use[slot]) return;
-  release_block(temporaries[slot].data);
-  temporaries[slot] = {};
-  temporary_in_use[slot] = false;
-  --temporaries_alive;
+  const auto slot = static_cast<int>(descriptor - space().temporaries);
+  if (!space().temporary_in_use[slot]) return;
+  release_block(space().temporaries[slot].data);
+  space().temporaries[slot] = {};
+  space().temporary_in_use[slot] = false;
+  --space().temporaries_alive;
 }
 
 string_variable::~string_variable() {
@@ -175,13 +168,13 @@ void assign_string(string_variable& destination, string_value source) {
   destination.held_ = {};
   if (source.empty()) return;
   // The temporary's storage passes to the variable; the temporary ends.
-  const auto slot = static_cast<int>(source.descriptor_ - temporaries);
-  string_descriptor& descriptor = temporaries[slot];
+  const auto slot = static_cast<int>(source.descriptor_ - space().temporaries);
+  string_descriptor& descriptor = space().temporaries[slot];
   set_block_owner(block_of(descriptor.data), &destination.held_);
   destination.held_ = descriptor;
   descriptor = {};
-  temporary_in_use[slot] = false;
-  --temporaries_alive;
+  space().temporary_in_use[slot] = false;
+  --space().temporaries_alive;
 }
 
 int compare_strings(string_value first, string_value second) {
@@ -205,11 +198,11 @@ void string_space_init(std::size_t bytes) {
 }
 
 std::size_t string_space_used() {
-  return space.used;
+  return space().used;
 }
 
 int string_temporaries_alive() {
-  return temporaries_alive;
+  return space().temporaries_alive;
 }
 
 }  // namespace lira

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace lira {
@@ -105,6 +106,19 @@ void assign_string(string_variable& destination, string_value source);
 // -1, 0 or 1: bytewise unsigned, then the shorter first. Temporaries among
 // the arguments are released.
 int compare_strings(string_value first, string_value second);
+
+// The string space's state (a part of the runtime). The budget charges
+// STRING_HEADER_SIZE per string; the arena holds the blocks.
+struct string_space {
+  std::unique_ptr<unsigned char[]> arena;
+  std::size_t capacity = 0;  // arena bytes
+  std::size_t top = 0;       // arena bytes handed out, released blocks included
+  std::size_t budget = 0;
+  std::size_t used = 0;  // budget in use
+  string_descriptor temporaries[STRING_MAX_TEMPORARIES];
+  bool temporary_in_use[STRING_MAX_TEMPORARIES] = {};
+  int temporaries_alive = 0;
+};
 
 // Sizes the string space (bytes available for string storage, each string
 // taking its length plus STRING_HEADER_SIZE). Start-up calls it; until then a

@@ -1,24 +1,39 @@
 #include "lifecycle/errors.hpp"
 
+#include <cstdlib>
+
 namespace lira {
 namespace {
 
-std::uint16_t statement_offset = 0;
-bool running = false;
-bool armed = false;
+program_ending* installed = nullptr;
+
+program_ending& ending() {
+  // No ending installed: nothing was taken over, so nothing needs handing back.
+  if (installed == nullptr) std::abort();
+  return *installed;
+}
 
 }  // namespace
 
-void raise_error(std::uint16_t number) { throw run_time_error(number, statement_offset); }
+void install_program_ending(program_ending& with) {
+  installed = &with;
+}
 
-void set_statement(std::uint16_t offset) { statement_offset = offset; }
-std::uint16_t current_statement() { return statement_offset; }
-
-void set_program_running() { running = true; }
-bool program_running() { return running; }
-
-recovery_guard::recovery_guard() { armed = true; }
-recovery_guard::~recovery_guard() { armed = false; }
-bool recovery_armed() { return armed; }
+// An ending never comes back; should one, nothing may go on after it.
+void raise_error(std::uint16_t number) {
+  ending().report_error(number);
+  std::abort();
+}
+void break_program() {
+  ending().break_program();
+  std::abort();
+}
+void exit_program(int status) {
+  ending().exit_program(status);
+  std::abort();
+}
+void end_program() {
+  exit_program(0);
+}
 
 }  // namespace lira

@@ -1,6 +1,7 @@
-// Run-time errors: one exception type carrying the number, raised by
-// raise_error and caught in exactly two places: the line input's recovery
-// while it converts items, and the top level (report_error).
+// Run-time errors: their numbers, and the three ways a run ends early, which
+// the ending layer above the console carries out. Raising never returns: an
+// error that the line input does not take back as a value is reported and
+// ends the program from where it is raised.
 #pragma once
 
 #include <cstdint>
@@ -26,40 +27,28 @@ constexpr std::uint16_t message_number_of(std::uint16_t number) {
   return number < 0x100 ? static_cast<std::uint16_t>(0x1000 + number) : number;
 }
 
-class run_time_error {
+// What the ending layer does for the steps below it. Installed once, by the
+// start-up (or a test's driver), before any step can end the run.
+class program_ending {
  public:
   // number: an error number 1..255 or a message number of 9000h or above.
-  run_time_error(std::uint16_t number, std::uint16_t offset) : number_(number), offset_(offset) {}
-  std::uint16_t number() const { return number_; }
-  std::uint16_t message_number() const { return message_number_of(number_); }
-  // The failing point's offset: the main routine's statement that was running.
-  std::uint16_t offset() const { return offset_; }
+  [[noreturn]] virtual void report_error(std::uint16_t number) = 0;
+  // Ctrl-C or Ctrl-Break in the line editor: "*Break*".
+  [[noreturn]] virtual void break_program() = 0;
+  // Every ending passes here: the console and keyboard handed back, then the host ends.
+  [[noreturn]] virtual void exit_program(int status) = 0;
 
- private:
-  std::uint16_t number_;
-  std::uint16_t offset_;
+ protected:
+  ~program_ending() = default;
 };
 
-// Throws run_time_error with the current statement's offset; never returns.
+void install_program_ending(program_ending& ending);
+
+// The steps: each forwards to the installed ending and never returns.
 [[noreturn]] void raise_error(std::uint16_t number);
-
-// The main routine names each statement before running it, so that a report
-// tells which statement failed.
-void set_statement(std::uint16_t offset);
-std::uint16_t current_statement();
-
-// The error mechanism's condition: false until the start-up enters the main routine.
-void set_program_running();
-bool program_running();
-
-// Arms the line input's recovery for its lifetime (nesting is not needed).
-class recovery_guard {
- public:
-  recovery_guard();
-  ~recovery_guard();
-  recovery_guard(const recovery_guard&) = delete;
-  recovery_guard& operator=(const recovery_guard&) = delete;
-};
-bool recovery_armed();
+[[noreturn]] void break_program();
+[[noreturn]] void exit_program(int status);
+// exit_program(0), after the farewell.
+[[noreturn]] void end_program();
 
 }  // namespace lira

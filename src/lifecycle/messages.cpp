@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "lifecycle/errors.hpp"
-#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {
@@ -135,11 +134,6 @@ std::optional<std::span<const unsigned char>> find_message(std::uint16_t number)
 std::span<const unsigned char> message_text(std::uint16_t number) {
   if (auto text = find_message(message_number_of(number))) return *text;
   return *find_message(MSG_UNPRINTABLE_ERROR);
-}
-
-void write_message(std::uint16_t number) {
-  auto text = message_text(number);
-  write_raw(text.data(), text.size());
 }
 
 }  // namespace lira

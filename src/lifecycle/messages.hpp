@@ -32,7 +32,4 @@ std::optional<std::span<const unsigned char>> find_message(std::uint16_t number)
 // text of 10FFh. Never empty.
 std::span<const unsigned char> message_text(std::uint16_t number);
 
-// Writes message_text(number) raw to standard output (write_raw).
-void write_message(std::uint16_t number);
-
 }  // namespace lira

@@ -5,8 +5,8 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
+#include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/ending/program_end.hpp"
 #include "numbers/conversions.hpp"
 #include "program/statements.hpp"
 #include "program/texts.hpp"
@@ -16,7 +16,9 @@ namespace {
 
 enum class state { main_menu, ytl_to_tl, tl_to_ytl, farewell };
 
-program_variables program_state;
+program_variables& variables() {
+  return core().variables;
+}
 
 string_value text(std::string_view bytes) {
   return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -32,13 +34,13 @@ struct polling_statements {
 int poll_menu_keys(const polling_statements& at) {
   for (;;) {
     set_statement(at.poll);
-    assign_string(program_state.menu_key, poll_key());
+    assign_string(variables().menu_key, poll_key());
     set_statement(at.if_one);
-    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_ONE)) == 0) return 1;
+    if (compare_strings(variables().menu_key.value(), text(texts::KEY_ONE)) == 0) return 1;
     set_statement(at.if_two);
-    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_TWO)) == 0) return 2;
+    if (compare_strings(variables().menu_key.value(), text(texts::KEY_TWO)) == 0) return 2;
     set_statement(at.if_three);
-    if (compare_strings(program_state.menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
+    if (compare_strings(variables().menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
   }
 }
 
@@ -76,14 +78,14 @@ state ytl_to_tl_screen() {
   clear_screen();
   set_statement(statement::YTL_INPUT);
   input_begin(text(texts::YTL_PROMPT), texts::SINGLE_ITEM_LIST);
-  input_single(program_state.ytl_amount);
+  input_single(variables().ytl_amount);
   input_end();
   set_statement(statement::YTL_MULTIPLY);
-  program_state.tl_amount = ytl_to_tl(program_state.ytl_amount);
+  variables().tl_amount = ytl_to_tl(variables().ytl_amount);
   set_statement(statement::YTL_RESULT);
-  print_single(program_state.ytl_amount);
+  print_single(variables().ytl_amount);
   print_string(text(texts::YTL_SEPARATOR));
-  print_double(program_state.tl_amount);
+  print_double(variables().tl_amount);
   print_string_line(text(texts::YTL_TAIL));
   set_statement(statement::YTL_MENU_LINE);
   print_string_line(text(texts::AFTER_RESULT_MENU));
@@ -97,16 +99,16 @@ state tl_to_ytl_screen() {
   clear_screen();
   set_statement(statement::TL_INPUT);
   input_begin(text(texts::TL_PROMPT), texts::DOUBLE_ITEM_LIST);
-  input_double(program_state.tl_amount);
+  input_double(variables().tl_amount);
   input_end();
   // A quotient too large for a single raises "Overflow" here, before
   // anything of the result line is printed.
   set_statement(statement::TL_DIVIDE);
-  program_state.ytl_amount = tl_to_ytl(program_state.tl_amount);
+  variables().ytl_amount = tl_to_ytl(variables().tl_amount);
   set_statement(statement::TL_RESULT);
-  print_double(program_state.tl_amount);
+  print_double(variables().tl_amount);
   print_string(text(texts::TL_SEPARATOR));
-  print_single(program_state.ytl_amount);
+  print_single(variables().ytl_amount);
   print_string_line(text(texts::TL_TAIL));
   set_statement(statement::TL_MENU_LINE);
   print_string_line(text(texts::AFTER_RESULT_MENU));
@@ -124,14 +126,10 @@ state tl_to_ytl_screen() {
 
 }  // namespace
 
-program_variables& variables() {
-  return program_state;
-}
-
 void zero_variables() {
-  assign_string(program_state.menu_key, string_value());
-  program_state.ytl_amount = 0;
-  program_state.tl_amount = 0;
+  assign_string(variables().menu_key, string_value());
+  variables().ytl_amount = 0;
+  variables().tl_amount = 0;
 }
 
 std::size_t variable_area_size() {

@@ -4,17 +4,8 @@
 
 #include <cstddef>
 
-#include "console/strings.hpp"
-
 namespace lira {
 
-// The program's variables, alive for the whole run.
-struct program_variables {
-  string_variable menu_key;
-  float ytl_amount = 0;
-  double tl_amount = 0;
-};
-program_variables& variables();
 // The start-up's zeroing of the variable area.
 void zero_variables();
 // Bytes of the variable area (for the data region's budget).

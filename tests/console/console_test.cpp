@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "lifecycle/ending/program_end.hpp"
+#include "console/memory/memory_front_end.hpp"
+#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 namespace lira_test {
 namespace {
@@ -184,9 +186,9 @@ TEST(RedirectedOutput, PresentAndTheLinkFlushWriteOutTheCollectedBytes) {
   print_text("prompt? ");
   lira::present();
   lira::put_char('x');
-  lira::attached_console().flush();
+  lira::flush_for_raw_output();
   EXPECT_EQ(lira::take_redirected_output(), "prompt? x");
-  EXPECT_FALSE(lira::attached_console().output_is_console());
+  EXPECT_FALSE(lira::output_is_console());
 }
 
 struct report_case {
@@ -204,7 +206,7 @@ TEST(ReportLineEnd, MovesThePrintPositionWithoutScrolling) {
     lira::console_start_in_memory({});
     lira::print_string_line(lira::string_value::constant("kept"));
     lira::set_cursor_position(c.from);
-    lira::attached_console().report_line_end();
+    lira::raw_line_end_written();
     EXPECT_EQ(lira::cursor_position(), c.to);
     EXPECT_EQ(lira::console_screen().row_text(1).substr(0, 5), "kept ");
   }
@@ -213,7 +215,7 @@ TEST(ReportLineEnd, MovesThePrintPositionWithoutScrolling) {
 TEST(ReportLineEnd, ResetsTheOutputColumnCounter) {
   start_redirected();
   print_text(std::string(75, '-'));
-  lira::attached_console().report_line_end();
+  lira::raw_line_end_written();
   lira::take_redirected_output();
   print_text(" 5000000 ");
   EXPECT_EQ(lira::take_redirected_output(), " 5000000 ");
@@ -260,6 +262,7 @@ std::string output_of_child(const std::function<void()>& body) {
     dup2(pipe_ends[1], STDOUT_FILENO);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
+    lira::attach_front_ends();
     body();
     _exit(0);
   }
@@ -291,8 +294,8 @@ TEST(ConsoleStart, TheSignalSafeHandBackWritesWhatWasCollectedOnce) {
   std::string output = output_of_child([] {
     lira::console_start();
     lira::print_string(lira::string_value::constant("partial"));
-    lira::attached_console().restore_screen_signal_safe();
-    lira::attached_console().restore_screen_signal_safe();
+    lira::hand_back_screen_signal_safe();
+    lira::hand_back_screen_signal_safe();
   });
   EXPECT_EQ(output, "partial");
 }

@@ -25,7 +25,8 @@
 #include <string>
 
 #include "console/terminal/terminal.hpp"
-#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 namespace {
 
@@ -71,6 +72,7 @@ int run_child(int input, Body body) {
     dup2(input, STDIN_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
+    lira::attach_front_ends();
     _exit(body());
   }
   return wait_status(child);
@@ -99,7 +101,7 @@ TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
                       [] {
                         lira::keyboard_start();
                         for (int i = 0; i < 5000; ++i) lira::read_input_byte();
-                        lira::attached_console().restore_keyboard_signal_safe();
+                        lira::hand_back_keyboard_signal_safe();
                         return 0;
                       }),
             0);
@@ -216,6 +218,7 @@ class pty_child {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(98);
+      lira::attach_front_ends();
       _exit(body());
     }
     close(slave);

@@ -13,6 +13,7 @@
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "console/memory/memory_front_end.hpp"
 
 namespace lira_test {
 namespace {
@@ -52,11 +53,8 @@ const lira::line_editor_state& edit(const keys& script, screen_position anchor =
   lira::console_start_in_memory({width, height, true});
   lira::set_cursor_position(anchor);
   lira::keyboard_start_scripted(script.events);
-  try {
-    lira::edit_line();
-  } catch (const std::runtime_error&) {
-    // The script ran out while the editor waited for a key.
-  }
+  // Or the script runs out while the editor waits for a key.
+  lira::run_until_keys_run_out([] { lira::edit_line(); });
   return lira::line_editor();
 }
 
@@ -407,7 +405,7 @@ TEST(line_editor, the_cursor_past_the_margin_shows_on_the_next_row) {
   ASSERT_EQ(lira::console_screen().cursor(), (screen_position{1, 81}));
   const std::vector<key_event> script = typed("ab").events;
   lira::keyboard_start_scripted(script);
-  EXPECT_THROW(lira::edit_line(), std::runtime_error);
+  EXPECT_FALSE(lira::run_until_keys_run_out([] { lira::edit_line(); }));
   EXPECT_EQ(lira::console_screen().row_text(2).substr(0, 3), "ab ");
   EXPECT_EQ(lira::console_screen().cursor(), (screen_position{2, 3}));
 }
@@ -430,7 +428,7 @@ TEST(line_editor, every_line_starts_empty_in_overwrite_mode) {
   lira::keyboard_start_scripted(script);
   lira::edit_line();
   EXPECT_EQ(text_of(lira::line_editor()), "12");
-  EXPECT_THROW(lira::edit_line(), std::runtime_error);
+  EXPECT_FALSE(lira::run_until_keys_run_out([] { lira::edit_line(); }));
   EXPECT_EQ(text_of(lira::line_editor()), "3");
   EXPECT_FALSE(lira::line_editor().insert_mode);
 }

@@ -3,8 +3,9 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
-#include "lifecycle/errors.hpp"
-#include "lifecycle/ending/reports.hpp"
+#include "console/runtime.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/startup/startup.hpp"
 
 namespace {
 
@@ -16,21 +17,20 @@ constexpr unsigned char ONE_SINGLE[] = {0x02, 0x00, 0x00, 0x04};
 
 }  // namespace
 
+// An error that the line input does not take back ends the driver with its report.
 int main() {
+  lira::attach_front_ends();
+  lira::install_standard_ending();
   lira::keyboard_start();
   lira::console_start();
   lira::set_program_running();
-  try {
-    lira::clear_screen();
-    for (;;) {
-      float amount = 0;
-      lira::input_begin(lira::string_value::constant(PROMPT), ONE_SINGLE);
-      lira::input_single(amount);
-      lira::input_end();
-      lira::print_single(amount);
-      lira::print_string_line(lira::string_value{});
-    }
-  } catch (const lira::run_time_error& error) {
-    lira::report_error(error);
+  lira::clear_screen();
+  for (;;) {
+    float amount = 0;
+    lira::input_begin(lira::string_value::constant(PROMPT), ONE_SINGLE);
+    lira::input_single(amount);
+    lira::input_end();
+    lira::print_single(amount);
+    lira::print_string_line(lira::string_value{});
   }
 }

@@ -12,8 +12,10 @@
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "console/memory/memory_front_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "support/process.hpp"
+#include "support/raised_error.hpp"
 
 namespace lira_test {
 namespace {
@@ -160,7 +162,6 @@ TEST(line_input, redirected_transcripts) {
     lira::keyboard_start_redirected_bytes(c.input);
     EXPECT_EQ(run_statement(c.items), c.values);
     EXPECT_EQ(lira::take_redirected_output(), c.transcript);
-    EXPECT_FALSE(lira::recovery_armed());
   }
 }
 
@@ -187,13 +188,8 @@ TEST(line_input, the_end_of_input_inside_a_line_is_error_62) {
     SCOPED_TRACE(input);
     lira::console_start_in_memory({80, 25, false});
     lira::keyboard_start_redirected_bytes(input);
-    try {
-      lira::input_begin(text(PROMPT), ONE_SINGLE);
-      ADD_FAILURE() << "input_begin returned";
-    } catch (const lira::run_time_error& error) {
-      EXPECT_EQ(error.number(), lira::ERROR_INPUT_PAST_END);
-    }
-    EXPECT_FALSE(lira::recovery_armed()) << "editing is not covered by the recovery";
+    EXPECT_EQ(lira_test::raised_error([] { lira::input_begin(text(PROMPT), ONE_SINGLE); }),
+              lira::ERROR_INPUT_PAST_END);
     lira::input_end();
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/memory/memory_front_end.hpp"
 
 namespace lira_test {
 namespace {

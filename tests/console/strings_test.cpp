@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "console/keyboard.hpp"
+#include "console/memory/memory_front_end.hpp"
 #include "lifecycle/errors.hpp"
+#include "support/raised_error.hpp"
 
 namespace {
 
@@ -24,7 +26,7 @@ std::atomic<long> allocations{0};
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
+  std::abort();
 }
 void* operator new[](std::size_t size) {
   return operator new(size);
@@ -60,12 +62,7 @@ string_value constant(const std::string& bytes) {
 }
 
 int error_number_of(void (*step)()) {
-  try {
-    step();
-  } catch (const lira::run_time_error& error) {
-    return error.number();
-  }
-  return 0;
+  return lira_test::raised_error(step);
 }
 
 class Strings : public ::testing::Test {

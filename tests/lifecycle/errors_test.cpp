@@ -1,98 +1,33 @@
 #include "lifecycle/errors.hpp"
 
 #include <gtest/gtest.h>
-
-#include <optional>
+#include <unistd.h>
 
 namespace {
 
-// Plays the line input's part: arms the recovery while it converts the items
-// and takes the error it meets meanwhile; anything else is not its business.
-std::optional<lira::run_time_error> convert_items(void (*conversion)()) {
-  try {
-    lira::recovery_guard armed;
-    conversion();
-  } catch (const lira::run_time_error& error) {
-    return error;
-  }
-  return std::nullopt;
-}
+// An ending that tells, by the exit status, which step reached it.
+class status_ending final : public lira::program_ending {
+ public:
+  [[noreturn]] void report_error(std::uint16_t number) override { _exit(number & 0xFF); }
+  [[noreturn]] void break_program() override { _exit(100); }
+  [[noreturn]] void exit_program(int status) override { _exit(200 + status); }
+};
 
-// The top level: whatever no recovery took.
-std::optional<lira::run_time_error> top_level(void (*statement)()) {
-  try {
-    statement();
-  } catch (const lira::run_time_error& error) {
-    return error;
-  }
-  return std::nullopt;
-}
+status_ending ending;
 
-void raise_overflow() {
-  lira::raise_error(lira::ERROR_OVERFLOW);
-}
-
-TEST(raise_error, carries_the_number_and_the_statement_that_raised_it) {
-  lira::set_statement(0x002A);
-  auto error = top_level(raise_overflow);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->number(), 6);
-  EXPECT_EQ(error->message_number(), 0x1006);
-  EXPECT_EQ(error->offset(), 0x002A);
+TEST(raise_error, reaches_the_installed_ending_with_its_number) {
+  lira::install_program_ending(ending);
+  EXPECT_EXIT(lira::raise_error(lira::ERROR_OVERFLOW), testing::ExitedWithCode(6), "");
+  EXPECT_EXIT(lira::raise_error(lira::ERROR_INPUT_PAST_END), testing::ExitedWithCode(62), "");
+  EXPECT_EXIT(lira::break_program(), testing::ExitedWithCode(100), "");
+  EXPECT_EXIT(lira::exit_program(7), testing::ExitedWithCode(207), "");
+  EXPECT_EXIT(lira::end_program(), testing::ExitedWithCode(200), "");
 }
 
 TEST(raise_error, message_numbers_stay_as_they_are) {
-  lira::run_time_error error(0x9006, 1);
-  EXPECT_EQ(error.message_number(), 0x9006);
-  EXPECT_EQ(lira::run_time_error(0xFF, 1).message_number(), 0x10FF);
-}
-
-// What the statements below saw, for the assertions after them.
-bool armed_inside = false;
-std::optional<lira::run_time_error> recovered;
-bool armed_after = true;
-
-TEST(recovery, an_error_while_armed_goes_to_the_line_input) {
-  auto top = top_level([] {
-    lira::set_statement(0x0010);
-    recovered = convert_items([] {
-      armed_inside = lira::recovery_armed();
-      lira::raise_error(lira::ERROR_TYPE_MISMATCH);
-    });
-  });
-  EXPECT_FALSE(top.has_value());
-  EXPECT_TRUE(armed_inside);
-  ASSERT_TRUE(recovered.has_value());
-  EXPECT_EQ(recovered->number(), lira::ERROR_TYPE_MISMATCH);
-  EXPECT_EQ(recovered->offset(), 0x0010);
-  EXPECT_FALSE(lira::recovery_armed());
-}
-
-TEST(recovery, an_error_outside_the_armed_span_reaches_the_top_level) {
-  // Raised before arming, and after the conversion disarmed again.
-  auto before = top_level([] {
-    lira::set_statement(0x0011);
-    lira::raise_error(lira::ERROR_INPUT_PAST_END);
-  });
-  ASSERT_TRUE(before.has_value());
-  EXPECT_EQ(before->number(), lira::ERROR_INPUT_PAST_END);
-
-  auto after = top_level([] {
-    lira::set_statement(0x0012);
-    recovered = convert_items([] {});
-    armed_after = lira::recovery_armed();
-    raise_overflow();
-  });
-  EXPECT_FALSE(recovered.has_value());
-  EXPECT_FALSE(armed_after);
-  ASSERT_TRUE(after.has_value());
-  EXPECT_EQ(after->number(), lira::ERROR_OVERFLOW);
-  EXPECT_EQ(after->offset(), 0x0012);
-}
-
-TEST(recovery, disarms_when_the_error_leaves_it) {
-  convert_items(raise_overflow);
-  EXPECT_FALSE(lira::recovery_armed());
+  EXPECT_EQ(lira::message_number_of(6), 0x1006);
+  EXPECT_EQ(lira::message_number_of(0xFF), 0x10FF);
+  EXPECT_EQ(lira::message_number_of(0x9006), 0x9006);
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ TEST(find_message, finds_every_entry_with_its_exact_text) {
 TEST(find_message, has_no_entry_for_numbers_between_and_beyond_the_entries) {
   // Error numbers without text, the short form (below 100h, which only
   // message_text widens), the end mark and gaps of every range.
-  for (std::uint16_t number : {0x0000, 0x0006, 0x1000, 0x1001, 0x1008, 0x103E, 0x10FE, 0x8002,
-                               0x9001, 0x9401, 0x9800, 0x9A01, 0x9A10, 0xFFFF}) {
-    EXPECT_FALSE(lira::find_message(number).has_value()) << std::hex << number;
+  for (int number : {0x0000, 0x0006, 0x1000, 0x1001, 0x1008, 0x103E, 0x10FE, 0x8002, 0x9001, 0x9401,
+                     0x9800, 0x9A01, 0x9A10, 0xFFFF}) {
+    EXPECT_FALSE(lira::find_message(static_cast<std::uint16_t>(number)).has_value())
+        << std::hex << number;
   }
 }
 
@@ -136,18 +137,6 @@ TEST(message_text, widens_error_numbers_and_falls_back_to_unprintable_error) {
       {0x9006, "STOP"},
   };
   for (const auto& c : cases) EXPECT_EQ(as_text(lira::message_text(c.number)), c.text) << c.number;
-}
-
-// Captures what write_message sends to standard output.
-std::string written_by_write_message(std::uint16_t number) {
-  return lira_test::captured_stdout([&] { lira::write_message(number); });
-}
-
-TEST(write_message, writes_the_text_alone_without_its_zero_byte) {
-  EXPECT_EQ(written_by_write_message(0x800D), "*Break*");
-  EXPECT_EQ(written_by_write_message(0x9A04), "R6004\r\n- DOS 2.10 or later required");
-  EXPECT_EQ(written_by_write_message(62), "Unprintable error");
-  EXPECT_EQ(written_by_write_message(0x4242), "Unprintable error");
 }
 
 }  // namespace

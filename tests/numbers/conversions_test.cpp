@@ -13,6 +13,7 @@
 
 #include "lifecycle/errors.hpp"
 #include "numbers/number_text.hpp"
+#include "support/raised_error.hpp"
 
 namespace {
 
@@ -93,12 +94,7 @@ TEST(TlToYtl, OverflowFromTheBoundUp) {
   for (double tl : {OVERFLOW_TL, -OVERFLOW_TL, std::nextafter(OVERFLOW_TL, INFINITY), 1E300,
                     -std::numeric_limits<double>::max()}) {
     EXPECT_FALSE(lira::tl_to_ytl_kernel(tl).has_value()) << tl;
-    try {
-      lira::tl_to_ytl(tl);
-      ADD_FAILURE() << "no error for " << tl;
-    } catch (const lira::run_time_error& error) {
-      EXPECT_EQ(error.number(), lira::ERROR_OVERFLOW);
-    }
+    EXPECT_EQ(lira_test::raised_error([tl] { lira::tl_to_ytl(tl); }), lira::ERROR_OVERFLOW) << tl;
   }
   // The double just below the bound still converts.
   EXPECT_EQ(std::nextafter(OVERFLOW_TL, 0.0), 3.4028235677973362E+44);

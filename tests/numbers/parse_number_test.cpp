@@ -18,6 +18,7 @@
 #include "numbers/number_scale.hpp"
 #include "numbers/number_scan.hpp"
 #include "numbers/pow10_table.hpp"
+#include "support/raised_error.hpp"
 
 namespace lira_test {
 namespace {
@@ -286,12 +287,9 @@ TEST(parse_number, run_time_step_raises_the_kernel_error) {
   const auto* mismatch = reinterpret_cast<const unsigned char*>("1E400%");
   const auto* fine = reinterpret_cast<const unsigned char*>("19.99,");
   for (auto [line, number] : {std::pair{overflow, OVERFLOW_}, std::pair{mismatch, MISMATCH}}) {
-    try {
-      lira::parse_number_item(line, 0, D);
-      ADD_FAILURE() << "no error raised for " << line;
-    } catch (const lira::run_time_error& error) {
-      EXPECT_EQ(error.number(), number);
-    }
+    EXPECT_EQ(lira_test::raised_error([line = line] { lira::parse_number_item(line, 0, D); }),
+              number)
+        << line;
   }
   parse_result r = lira::parse_number_item(fine, 0, S);
   EXPECT_EQ(bits(r.value), bits(widened(19.99f)));

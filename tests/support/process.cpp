@@ -11,14 +11,20 @@
 namespace lira_test {
 namespace {
 
+// The harness itself could not do its work: nothing sensible can follow.
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "test harness: %s\n", what.c_str());
+  std::abort();
+}
+
 std::string temp_file_with(const std::string& content) {
   char pattern[] = "/tmp/lira-input-XXXXXX";
   int fd = mkstemp(pattern);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  if (fd < 0) fail("mkstemp failed");
   std::size_t done = 0;
   while (done < content.size()) {
     ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n <= 0) throw std::runtime_error("write failed");
+    if (n <= 0) fail("write failed");
     done += static_cast<std::size_t>(n);
   }
   close(fd);
@@ -29,7 +35,7 @@ process_result run_child(const std::vector<std::string>& argv, const std::string
                          const std::vector<std::string>& environment) {
   std::string input_path = temp_file_with(input);
   int out_pipe[2];
-  if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  if (pipe(out_pipe) != 0) fail("pipe failed");
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -65,7 +71,7 @@ process_result run_child(const std::vector<std::string>& argv, const std::string
 
 std::string captured_stdout(const std::function<void()>& writer) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  if (pipe(pipe_ends) != 0) fail("pipe failed");
   int saved = dup(STDOUT_FILENO);
   dup2(pipe_ends[1], STDOUT_FILENO);
   writer();

@@ -14,6 +14,12 @@
 namespace lira_test {
 namespace {
 
+// The harness itself could not do its work: nothing sensible can follow.
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "test harness: %s\n", what.c_str());
+  std::abort();
+}
+
 std::string quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
@@ -28,7 +34,7 @@ std::string quote(const std::string& text) {
 std::string run(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("popen failed: " + command);
+  if (pipe == nullptr) fail("popen failed: " + command);
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
@@ -65,7 +71,7 @@ std::string run_line(const std::string& command, const std::string& env,
 tmux_session::tmux_session(const std::string& command, int width, int height,
                            const std::vector<std::string>& environment) {
   char pattern[] = "/tmp/lira-tmux-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (mkdtemp(pattern) == nullptr) fail("mkdtemp failed");
   directory_ = pattern;
   socket_ = "lira-test-" + std::to_string(getpid()) + "-" + std::to_string(session_counter++);
   target_ = "t:0.0";
@@ -91,7 +97,7 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
   tmux("set-window-option -g window-size manual");
   tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
   bool started = wait_for([&] { return access((directory_ + "/started").c_str(), F_OK) == 0; });
-  if (!started) throw std::runtime_error("tmux session did not start");
+  if (!started) fail("tmux session did not start");
   std::ofstream(directory_ + "/go") << "";
 }
 

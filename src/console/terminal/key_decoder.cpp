@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/cp857.hpp"
+#include "console/terminal/charsets.hpp"
+#include "console/terminal/decimal.hpp"
 
 namespace lira {
 namespace {
@@ -24,22 +25,23 @@ struct pc_key {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr pc_key HOME{71, 71, 119, 151};
-constexpr pc_key UP{72, 72, 141, 152};
-constexpr pc_key PGUP{73, 73, 132, 153};
-constexpr pc_key LEFT{75, 75, 115, 155};
+constexpr pc_key HOME{scan::HOME, scan::HOME, scan::CTRL_HOME, 151};
+constexpr pc_key UP{scan::UP, scan::UP, 141, 152};
+constexpr pc_key PGUP{scan::PGUP, scan::PGUP, 132, 153};
+constexpr pc_key LEFT{scan::LEFT, scan::LEFT, scan::CTRL_LEFT, 155};
 constexpr pc_key KEYPAD_5{76, 76, 143, 0};
-constexpr pc_key RIGHT{77, 77, 116, 157};
-constexpr pc_key END{79, 79, 117, 159};
-constexpr pc_key DOWN{80, 80, 145, 160};
-constexpr pc_key PGDN{81, 81, 118, 161};
-constexpr pc_key INS{82, 82, 146, 162};
-constexpr pc_key DEL{83, 83, 147, 163};
+constexpr pc_key RIGHT{scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, 157};
+constexpr pc_key END{scan::END, scan::END, scan::CTRL_END, 159};
+constexpr pc_key DOWN{scan::DOWN, scan::DOWN, 145, 160};
+constexpr pc_key PGDN{scan::PGDN, scan::PGDN, scan::CTRL_PGDN, 161};
+constexpr pc_key INS{scan::INS, scan::INS, 146, 162};
+constexpr pc_key DEL{scan::DEL, scan::DEL, 147, 163};
 constexpr pc_key SHIFT_TAB{15, 15, 148, 165};
 constexpr pc_key F[12] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {scan::F1, 84, 94, 104},   {60, 85, 95, 105},          {61, 86, 96, 106},
+    {62, 87, 97, 107},         {63, 88, 98, 108},          {64, 89, 99, 109},
+    {65, 90, 100, 110},        {66, 91, 101, 111},         {67, 92, 102, 112},
+    {scan::F10, 93, 103, 113}, {scan::F11, 135, 137, 139}, {scan::F12, 136, 138, 140},
 };
 // Linux console and VT220 F13..F20: the shifted F3..F10.
 constexpr pc_key SHIFTED_F[8] = {
@@ -370,12 +372,7 @@ decoded_key decode_csi(std::span<const unsigned char> bytes, std::uint8_t erase,
     if (final_byte == '^') modifiers |= CTRL;
     if (final_byte == '$') modifiers |= SHIFT;
     if (final_byte == '@') modifiers |= CTRL | SHIFT;
-    char digits[8];
-    std::size_t count = 0;
-    for (unsigned v = p.value[0]; v != 0 || count == 0; v /= 10) {
-      digits[count++] = static_cast<char>('0' + v % 10);
-    }
-    while (count > 0) tail[tail_length++] = digits[--count];
+    tail_length += write_decimal(p.value[0], tail + tail_length);
     tail[tail_length++] = '~';
   } else {
     // Letter finals carry no key number: only 1 (or nothing) before the modifier.

@@ -42,8 +42,8 @@
 #include <cstdint>
 #include <span>
 
-#include "console/cp857.hpp"
 #include "console/key_event.hpp"
+#include "console/terminal/charsets.hpp"
 
 namespace lira {
 

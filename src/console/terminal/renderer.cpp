@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "console/terminal/decimal.hpp"
+#include "console/terminal/terminal.hpp"
+
 namespace lira {
 namespace {
 
@@ -10,6 +13,7 @@ constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char NORMAL_COLOURS[] = "\x1b[0m";
 constexpr char ERASE_TO_END[] = "\x1b[K";
 constexpr char RESET_SCROLL_REGION[] = "\x1b[r";
+constexpr char DEFAULT_SHAPE[] = "\x1b[0 q";
 constexpr char SAVE_CURSOR[] =
     "\x1b"
     "7";
@@ -79,13 +83,8 @@ void renderer::invalidate() {
 }
 
 void renderer::append_number(int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out_ += digits[--count];
+  char digits[DECIMAL_CAPACITY];
+  out_.append(digits, write_decimal(static_cast<unsigned>(value), digits));
 }
 
 void renderer::move_to(int row, int column) {
@@ -262,6 +261,39 @@ void renderer::finish(screen_model& model) {
   if (!keep_raw_position) place_cursor(model);
   if (shape_changed_) set_shape(DECSCUSR_DEFAULT);
   show_cursor();
+}
+
+namespace {
+
+std::size_t append_text(char* out, std::size_t at, const char* text) {
+  while (*text != '\0') out[at++] = *text++;
+  return at;
+}
+
+std::size_t append_cup(char* out, std::size_t at, long row, long column) {
+  at = append_text(out, at, "\x1b[");
+  at += write_decimal(static_cast<unsigned>(row), out + at);
+  out[at++] = ';';
+  at += write_decimal(static_cast<unsigned>(column), out + at);
+  out[at++] = 'H';
+  return at;
+}
+
+}  // namespace
+
+std::size_t compose_hand_back(const terminal_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
+  std::size_t at = 0;
+  if (view.key_row != 0) {
+    at = append_cup(out, at, view.key_row, 1);
+    at = append_text(out, at, ERASE_TO_END);
+  }
+  if (view.move_cursor != 0 || view.key_row != 0) at = append_cup(out, at, view.row, view.column);
+  if (view.shape_changed != 0) at = append_text(out, at, DEFAULT_SHAPE);
+  return append_text(out, at, SHOW_CURSOR);
+}
+
+std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]) {
+  return append_text(out, append_text(out, 0, DEFAULT_SHAPE), SHOW_CURSOR);
 }
 
 }  // namespace lira

@@ -41,14 +41,25 @@
 // raw output and at the end) it rewrites the cell at column W.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/cp857.hpp"
+#include "console/front_end.hpp"
 #include "console/screen.hpp"
+#include "console/terminal/charsets.hpp"
 
 namespace lira {
+
+struct terminal_hand_back;
+
+// The bytes that hand the terminal back from a signal handler, built without
+// allocating: the key row erased if it shows, the cursor put at the print
+// position if drawing moved it, the default shape if one was set, shown.
+inline constexpr std::size_t HAND_BACK_CAPACITY = 96;
+std::size_t compose_hand_back(const terminal_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
+// On a stop: the default shape and the cursor shown.
+std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]);
 
 class renderer {
  public:

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/errors.hpp"
 
 namespace lira {
 namespace {
@@ -21,9 +21,10 @@ constexpr int CURSOR_REPORT_TIMEOUT_MS = 200;
 constexpr std::size_t QUEUE_CAPACITY = 4096;
 
 int tty = UNDECIDED;
-struct termios saved_mode;
-struct termios raw_mode;
-volatile std::sig_atomic_t mode_saved = 0;
+terminal_hand_back hand_back;
+struct termios& saved_mode = hand_back.saved_mode;
+struct termios& raw_mode = hand_back.raw_mode;
+volatile std::sig_atomic_t& mode_saved = hand_back.mode_saved;
 
 unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
@@ -71,6 +72,10 @@ bool take_cursor_report(int& row, int& column) {
 
 }  // namespace
 
+terminal_hand_back& terminal_signal_view() {
+  return hand_back;
+}
+
 long long monotonic_ms() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -91,6 +96,7 @@ int terminal_fd() {
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) tty = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
   }
+  hand_back.fd = tty;
   return tty;
 }
 
@@ -158,7 +164,7 @@ void terminal_restore_mode() {
 }
 
 void terminal_restore_mode_signal_safe() {
-  if (mode_saved) tcsetattr(tty, TCSANOW, &saved_mode);
+  if (mode_saved) tcsetattr(hand_back.fd, TCSANOW, &saved_mode);
 }
 
 void terminal_reapply_raw_mode() {

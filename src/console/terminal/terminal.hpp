@@ -2,11 +2,31 @@
 // cursor position report, and the bytes read from it that are not yet keys.
 #pragma once
 
+#include <termios.h>
+
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace lira {
+
+// Everything a signal handler reads to hand the terminal back, in one plain
+// structure: the descriptor and its settings, and where the screen's cursor
+// stands. The main flow updates it after every drawing.
+struct terminal_hand_back {
+  volatile std::sig_atomic_t fd = -1;
+  struct termios saved_mode {};
+  struct termios raw_mode {};
+  volatile std::sig_atomic_t mode_saved = 0;
+  volatile std::sig_atomic_t row = 1;
+  volatile std::sig_atomic_t column = 1;  // 1 .. W
+  volatile std::sig_atomic_t move_cursor = 1;
+  volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
+  volatile std::sig_atomic_t shape_changed = 0;
+  volatile std::sig_atomic_t restored = 0;
+};
+terminal_hand_back& terminal_signal_view();
 
 // Milliseconds of the monotonic clock, for the terminal's time limits.
 long long monotonic_ms();
@@ -55,9 +75,12 @@ void terminal_discard_input();
 // SIGTSTP, SIGCONT and SIGWINCH while the terminal is used: a stop hands the
 // terminal back (settings, visible cursor) and the continue takes it again.
 void install_terminal_signals();
-// Whether a continue or a resize waits to be handled.
-bool terminal_signal_pending();
-// Handles them in the main flow: raw mode again, then the screen redrawn.
-void handle_terminal_signals();
+// Whether a continue or a resize waits to be handled, taken: true when the
+// screen must be drawn anew (raw mode is already on again).
+bool take_terminal_signals();
+
+// The screen handed back from a signal handler: the key row off, the cursor
+// at the print position, its default shape, shown. Once only.
+void restore_screen_signal_safe();
 
 }  // namespace lira

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/console.hpp"
+#include "console/terminal/renderer.hpp"
 #include "console/terminal/terminal.hpp"
 
 namespace lira {
@@ -19,9 +19,10 @@ void on_stop(int) {
   const int saved_errno = errno;
   terminal_restore_mode_signal_safe();
   // Default cursor shape, cursor visible: the shell gets the terminal as it gave it.
-  static const char SHOW_CURSOR[] = "\x1b[0 q\x1b[?25h";
-  const int fd = terminal_fd();
-  if (fd >= 0 && write(fd, SHOW_CURSOR, sizeof SHOW_CURSOR - 1) < 0) {
+  char out[HAND_BACK_CAPACITY];
+  const std::size_t length = compose_stop_hand_back(out);
+  const int fd = terminal_signal_view().fd;
+  if (fd >= 0 && write(fd, out, length) < 0) {
     // Nothing to do: the terminal is gone.
   }
   struct sigaction stop_now {};
@@ -70,11 +71,7 @@ void install_terminal_signals() {
   install(SIGWINCH, on_resize);
 }
 
-bool terminal_signal_pending() {
-  return continued != 0 || resized != 0;
-}
-
-void handle_terminal_signals() {
+bool take_terminal_signals() {
   bool redraw = false;
   if (continued != 0) {
     continued = 0;
@@ -85,7 +82,19 @@ void handle_terminal_signals() {
     resized = 0;
     redraw = true;
   }
-  if (redraw) console_redraw();
+  return redraw;
+}
+
+void restore_screen_signal_safe() {
+  terminal_hand_back& view = terminal_signal_view();
+  if (view.restored != 0) return;
+  view.restored = 1;
+  if (view.fd < 0) return;
+  char out[HAND_BACK_CAPACITY];
+  const std::size_t length = compose_hand_back(view, out);
+  if (write(view.fd, out, length) < 0) {
+    // Nothing to do: the terminal is gone.
+  }
 }
 
 }  // namespace lira

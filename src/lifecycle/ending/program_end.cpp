@@ -1,66 +1,42 @@
 #include "lifecycle/ending/program_end.hpp"
 
-#include <unistd.h>
+#include <cstdlib>
 
-#include "lifecycle/floating_point_setup.hpp"
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+#include "console/runtime.hpp"
 #include "lifecycle/ending/reports.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/errors.hpp"
 
 namespace lira {
 namespace {
 
-console_link attached;
-void (*exit_observer)(int) = nullptr;
+class standard_ending final : public program_ending {
+ public:
+  [[noreturn]] void report_error(std::uint16_t number) override { report_error_and_end(number); }
+  [[noreturn]] void break_program() override { break_and_end(); }
+  [[noreturn]] void exit_program(int status) override {
+    host& platform = *core().platform;
+    // A hand-back step that ends again (a write error, say) ends at once.
+    if (core().errors.ending) {
+      platform.exit(status);
+      std::abort();
+    }
+    core().errors.ending = true;
+    platform.ending_begins();
+    console_end();
+    keyboard_end();
+    platform.exit(status);
+    std::abort();  // the host's exit does not come back
+  }
+};
 
-template <typename Field>
-void merge(Field& into, Field from) {
-  if (from != nullptr) into = from;
-}
+standard_ending the_ending;
 
 }  // namespace
 
-void attach_console(const console_link& link) {
-  merge(attached.flush, link.flush);
-  merge(attached.report_line_end, link.report_line_end);
-  merge(attached.raw_written, link.raw_written);
-  merge(attached.discard_keys, link.discard_keys);
-  merge(attached.wait_key, link.wait_key);
-  merge(attached.input_is_console, link.input_is_console);
-  merge(attached.output_is_console, link.output_is_console);
-  merge(attached.console_end, link.console_end);
-  merge(attached.keyboard_end, link.keyboard_end);
-  merge(attached.restore_screen_signal_safe, link.restore_screen_signal_safe);
-  merge(attached.restore_keyboard_signal_safe, link.restore_keyboard_signal_safe);
-  reset_raw_output();
-}
-
-const console_link& attached_console() {
-  return attached;
-}
-
-void exit_program(int status) {
-  static bool ending = false;
-  if (ending) _exit(status & 0xFF);  // a hand-back step failed and ended again
-  ending = true;
-  block_ending_signals();
-  if (attached.console_end != nullptr) attached.console_end();
-  if (attached.keyboard_end != nullptr) attached.keyboard_end();
-  restore_fault_routing();
-  restore_floating_point();
-  restore_ending_signals();
-  if (exit_observer != nullptr) exit_observer(status & 0xFF);
-  // Nothing is held back anywhere, so nothing needs flushing; ending without
-  // running static destructors keeps the program's variables valid for
-  // whatever step of the run called us.
-  _exit(status & 0xFF);
-}
-
-void observe_exit(void (*observer)(int status)) {
-  exit_observer = observer;
-}
-
-void end_program() {
-  exit_program(0);
+void install_standard_ending() {
+  install_program_ending(the_ending);
 }
 
 }  // namespace lira

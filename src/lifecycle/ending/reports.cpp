@@ -1,14 +1,13 @@
 #include "lifecycle/ending/reports.hpp"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+#include <span>
 
-#include <cerrno>
-
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
+#include "console/runtime.hpp"
+#include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/ending/program_end.hpp"
 
 namespace lira {
 namespace {
@@ -17,17 +16,6 @@ namespace {
 // so that the passes are really made; they take well under a millisecond.
 constexpr int PAUSE_LOOP_OUTER = 200;
 constexpr int PAUSE_LOOP_INNER = 1000;
-
-// Message numbers from here on are start-up errors (no address, no pause),
-// and from FIRST_FATAL on fatal reports.
-constexpr std::uint16_t FIRST_STARTUP_MESSAGE = 0x9800;
-constexpr std::uint16_t FIRST_FATAL_MESSAGE = 0x9A00;
-
-// How long the rest of a key's sequence may take to arrive after its first byte.
-constexpr int KEY_REST_MS = 30;
-
-// Whether the console has been flushed for the raw output that followed it.
-bool console_flushed = false;
 
 void empty_loop() {
   volatile int passes = 0;
@@ -47,50 +35,30 @@ std::size_t append_hex(unsigned char* out, std::size_t at, std::uint16_t value) 
   return at;
 }
 
-// Reads and drops the bytes of standard input that arrive within timeout_ms of each other.
-void drop_input_within(int timeout_ms) {
-  unsigned char byte = 0;
-  struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
-  while (poll(&waiting, 1, timeout_ms) > 0 && (waiting.revents & POLLIN) != 0 &&
-         read(STDIN_FILENO, &byte, 1) == 1) {
-  }
-}
-
 }  // namespace
 
-void write_raw_signal_safe(const unsigned char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // nowhere left to report to
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+void write_raw(const unsigned char* bytes, std::size_t length) {
+  console_state& console = core().console;
+  if (console.started && !console.flushed_for_raw) {
+    flush_for_raw_output();
+    console.flushed_for_raw = true;
   }
+  core().output->write(bytes, length);
+  if (console.started) core().output->raw_written();
 }
 
-void write_raw(const unsigned char* bytes, std::size_t length) {
-  const console_link& link = attached_console();
-  if (!console_flushed && link.flush != nullptr) {
-    link.flush();
-    console_flushed = true;
-  }
-  write_raw_signal_safe(bytes, length);
-  if (link.raw_written != nullptr) link.raw_written();
+void write_message(std::uint16_t number) {
+  auto text = message_text(number);
+  write_raw(text.data(), text.size());
 }
 
 void report_line_end() {
   write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
-  if (attached_console().report_line_end != nullptr) attached_console().report_line_end();
-}
-
-void reset_raw_output() {
-  console_flushed = false;
+  if (core().console.started) raw_line_end_written();
 }
 
 bool on_console() {
-  const console_link& link = attached_console();
-  return link.input_is_console != nullptr && link.output_is_console != nullptr &&
-         link.input_is_console() && link.output_is_console();
+  return input_is_console() && output_is_console();
 }
 
 int report_exit_status(std::uint16_t message_number) {
@@ -110,8 +78,8 @@ std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offs
   return append_hex(out, at, offset);
 }
 
-void report_error(const run_time_error& error) {
-  std::uint16_t number = error.message_number();
+void report_error_and_end(std::uint16_t error_number) {
+  const std::uint16_t number = message_number_of(error_number);
   if (!program_running()) {
     if (number < FIRST_FATAL_MESSAGE) {
       write_message(number);
@@ -122,7 +90,7 @@ void report_error(const run_time_error& error) {
     exit_program(255);
   }
   unsigned char body[REPORT_BODY_CAPACITY];
-  std::size_t length = compose_report_body(number, error.offset(), body);
+  std::size_t length = compose_report_body(number, current_statement(), body);
   report_line_end();
   write_raw(body, length);
   report_line_end();
@@ -130,51 +98,21 @@ void report_error(const run_time_error& error) {
   exit_program(report_exit_status(number));
 }
 
-void break_program() {
-  if (attached_console().discard_keys != nullptr) attached_console().discard_keys();
+void break_and_end() {
+  discard_keys();
   write_message(MSG_BREAK);
   if (on_console()) end_pause();
   exit_program(0);
 }
 
-void wait_key_signal_safe() {
-  tcflush(STDIN_FILENO, TCIFLUSH);
-  drop_input_within(0);
-  unsigned char byte = 0;
-  struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
-  while (true) {
-    int ready = poll(&waiting, 1, -1);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
-    ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    break;  // a key, or nothing left to wait for
-  }
-  drop_input_within(KEY_REST_MS);  // the rest of a special key's sequence
-}
-
 void end_pause() {
-  const console_link& link = attached_console();
   report_line_end();
   write_message(MSG_HIT_ANY_KEY);
   empty_loop();
-  if (link.wait_key != nullptr) {
-    if (link.discard_keys != nullptr) link.discard_keys();
-    link.wait_key();
-    if (link.discard_keys != nullptr) link.discard_keys();
-  } else {
-    wait_key_signal_safe();
-  }
+  discard_keys();
+  wait_any_key();
+  discard_keys();
   report_line_end();
-}
-
-[[noreturn]] void run_top_level(void (*routine)()) {
-  try {
-    routine();
-  } catch (const run_time_error& error) {
-    report_error(error);
-  }
-  exit_program(0);
 }
 
 }  // namespace lira

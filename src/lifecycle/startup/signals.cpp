@@ -1,14 +1,18 @@
 #include "lifecycle/startup/signals.hpp"
 
+#include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
+#include "console/redirected/stream_io.hpp"
+#include "console/runtime.hpp"
+#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
-#include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/ending/reports.hpp"
 
 namespace lira {
 namespace {
@@ -28,10 +32,45 @@ bool endings_installed = false;
 // Big enough for the hand-back functions after a stack overflow.
 alignas(16) unsigned char alternate_stack[64 * 1024];
 
+// How long the rest of a key's sequence may take to arrive after its first byte.
+constexpr int KEY_REST_MS = 30;
+
+}  // namespace
+
+// Redirected output not yet written goes out first, then the display.
+void hand_back_screen_signal_safe() {
+  runtime& state = core();
+  if (state.output == nullptr) return;
+  output_buffer& pending = state.console.redirected;
+  write_raw_signal_safe(pending.bytes, static_cast<std::size_t>(pending.length));
+  pending.length = 0;
+  state.output->end_signal_safe();
+}
+
+void hand_back_keyboard_signal_safe() {
+  if (core().keys != nullptr) core().keys->end_signal_safe();
+}
+
+namespace {
+
 void restore_terminal_signal_safe() {
-  const console_link& link = attached_console();
-  if (link.restore_screen_signal_safe != nullptr) link.restore_screen_signal_safe();
-  if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
+  hand_back_screen_signal_safe();
+  hand_back_keyboard_signal_safe();
+}
+
+bool on_console_signal_safe() {
+  const runtime& state = core();
+  return state.keys != nullptr && state.output != nullptr && state.keys->is_console() &&
+         state.output->is_console();
+}
+
+// Reads and drops the bytes of standard input that arrive within timeout_ms of each other.
+void drop_input_within(int timeout_ms) {
+  unsigned char byte = 0;
+  struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
+  while (poll(&waiting, 1, timeout_ms) > 0 && (waiting.revents & POLLIN) != 0 &&
+         read(STDIN_FILENO, &byte, 1) == 1) {
+  }
 }
 
 void write_line_end_signal_safe() {
@@ -54,8 +93,7 @@ void end_pause_signal_safe() {
 void on_fault(int, siginfo_t* info, void*) {
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
   std::uint16_t message = message_number_of(division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW);
-  const console_link& link = attached_console();
-  if (link.restore_screen_signal_safe != nullptr) link.restore_screen_signal_safe();
+  hand_back_screen_signal_safe();
   int status = 0;
   if (!program_running()) {
     write_message_signal_safe(message);  // the start-up form
@@ -65,10 +103,10 @@ void on_fault(int, siginfo_t* info, void*) {
     write_line_end_signal_safe();
     write_raw_signal_safe(body, length);
     write_line_end_signal_safe();
-    if (on_console()) end_pause_signal_safe();
+    if (on_console_signal_safe()) end_pause_signal_safe();
     status = report_exit_status(message);
   }
-  if (link.restore_keyboard_signal_safe != nullptr) link.restore_keyboard_signal_safe();
+  hand_back_keyboard_signal_safe();
   _exit(status);
 }
 
@@ -98,6 +136,26 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
 }
 
 }  // namespace
+
+void write_raw_signal_safe(const unsigned char* bytes, std::size_t length) {
+  write_all(STDOUT_FILENO, bytes, length);
+}
+
+void wait_key_signal_safe() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  drop_input_within(0);
+  unsigned char byte = 0;
+  struct pollfd waiting = {STDIN_FILENO, POLLIN, 0};
+  while (true) {
+    int ready = poll(&waiting, 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    break;  // a key, or nothing left to wait for
+  }
+  drop_input_within(KEY_REST_MS);  // the rest of a special key's sequence
+}
 
 void install_fault_routing() {
   struct sigaction action {};

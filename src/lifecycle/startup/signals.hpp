@@ -3,7 +3,20 @@
 // signals hand the terminal back first, and SIGINT is ignored.
 #pragma once
 
+#include <cstddef>
+
 namespace lira {
+
+// Writes all bytes to standard output, retrying interrupted and short writes,
+// without the console: async-signal-safe.
+void write_raw_signal_safe(const unsigned char* bytes, std::size_t length);
+// The hand-backs of an ending by signal: redirected output not yet written
+// and the display, then the keyboard's settings. Each may run more than once.
+void hand_back_screen_signal_safe();
+void hand_back_keyboard_signal_safe();
+// The end pause's key wait straight on fd 0 (the terminal in raw mode):
+// discard, wait for one byte, discard what follows it. Async-signal-safe.
+void wait_key_signal_safe();
 
 // SIGFPE: error 11 ("Division by zero") for an integer or floating-point
 // division by zero (the divide fault, which also covers a quotient too large),

@@ -7,18 +7,25 @@
 #include "lifecycle/startup/startup.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
+#include "console/redirected/redirected_front_end.hpp"
+#include "console/runtime.hpp"
 #include "console/strings.hpp"
+#include "console/terminal/terminal.hpp"
+#include "console/terminal/terminal_front_end.hpp"
+#include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/startup/native_host.hpp"
 #include "lifecycle/startup/signals.hpp"
 #include "program/main_routine.hpp"
 #include "program/texts.hpp"
@@ -76,7 +83,20 @@ void write_no87(char** environment) {
   }
 }
 
-char** start_environment = nullptr;
+}  // namespace
+
+void attach_front_ends() {
+  static native_host platform;
+  if (terminal_fd() >= 0) {
+    auto* screen = new terminal_screen(is_controlling_terminal(STDOUT_FILENO));
+    auto* keys = new terminal_keys(*screen, is_controlling_terminal(STDIN_FILENO));
+    attach_front_end(*keys, *screen, platform);
+  } else {
+    attach_front_end(*new redirected_keys(), *new redirected_output(), platform);
+  }
+}
+
+namespace {
 
 [[noreturn]] void run(char** environment) {
   std::size_t region = data_region_size();
@@ -85,6 +105,7 @@ char** start_environment = nullptr;
   set_up_floating_point();
   if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
 
+  ignore_interrupt_signal();
   keyboard_start();
   install_fault_routing();
   install_ending_signals();
@@ -103,8 +124,9 @@ char** start_environment = nullptr;
 }  // namespace
 
 void start_up(char** environment) {
-  start_environment = environment;
-  run_top_level([] { run(start_environment); });
+  attach_front_ends();
+  install_standard_ending();
+  run(environment);
 }
 
 }  // namespace lira

@@ -3,6 +3,10 @@
 
 namespace lira {
 
+// The process's front ends, attached: the terminal's when either standard
+// stream is the controlling terminal, else plain redirected streams.
+void attach_front_ends();
+
 // Never returns: enters the main routine, or ends through exit_program.
 [[noreturn]] void start_up(char** environment);
 

@@ -237,7 +237,8 @@ TEST(KeyDecoder, FunctionKeysOfEveryTerminal) {
   for (int i = 0; i < 12; ++i) {
     const std::string sequence = "\x1b[" + numbered[i] + "~";
     EXPECT_EQ(run(sequence, false), special(sequence.size(), scan[i])) << sequence;
-    const std::uint8_t code = i < 10 ? static_cast<std::uint8_t>(32 + i) : 42 + (i - 10);
+    const std::uint8_t code =
+        i < 10 ? static_cast<std::uint8_t>(32 + i) : static_cast<std::uint8_t>(42 + (i - 10));
     EXPECT_EQ(run(sequence, false).event.code, code) << sequence;
     if (i < 4) {
       EXPECT_EQ(run(vt100[i], false), special(3, scan[i])) << vt100[i];

@@ -104,8 +104,8 @@ TEST_P(ending_signal, hands_the_terminal_back_then_ends_by_the_signal) {
 
 INSTANTIATE_TEST_SUITE_P(terminal, ending_signal,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
                          });
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Code page 857 as the terminal shows it: the table against the system's own
 // IBM857 converter, the PC's graphic symbols, UTF-8 and other charsets.
-#include "console/cp857.hpp"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
+
+#include "console/terminal/charsets.hpp"
 
 namespace lira_test {
 namespace {

@@ -7,9 +7,10 @@
 //   fault-int [startup]  an integer division by zero (SIGFPE)
 //   fault-overflow       a trapped floating-point overflow (SIGFPE)
 //   fault-float-div      a trapped floating-point division by zero (SIGFPE)
-//   exit-order           exit_program(7) with a recording console link
-// With "console" as the first word, a minimal console over /dev/tty in raw
-// mode is attached first (and the word is dropped); then "typed=TEXT" writes
+//   exit-order           exit_program(7) with a recording front end
+// With "console" as the first word, a minimal front end over /dev/tty in raw
+// mode is used (and the word is dropped); without it, standard input and
+// output as bytes; then "typed=TEXT" writes
 // TEXT first, with "|" for CR LF:
 //   console report N OFFSET / console break / console fault-int
 //   console wait         shows "READY <pid> <tty>" and waits for a signal
@@ -25,10 +26,14 @@
 #include <cstring>
 #include <string>
 
+#include "console/console.hpp"
+#include "console/front_end.hpp"
+#include "console/line_input.hpp"
+#include "console/redirected/stream_io.hpp"
+#include "console/runtime.hpp"
+#include "lifecycle/ending/program_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
-#include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/startup/signals.hpp"
 
 namespace {
@@ -44,14 +49,13 @@ std::uint16_t number_argument(const char* text) {
 // The console stand-in: the terminal in raw mode, keys read straight from it.
 int tty = -1;
 termios saved_settings;
-bool input_console = false;
-bool output_console = false;
+bool recording = false;  // exit-order: the hand-back steps say when they run
 
 void restore_keyboard() {
-  tcsetattr(tty, TCSANOW, &saved_settings);
+  if (tty >= 0) tcsetattr(tty, TCSANOW, &saved_settings);
 }
 
-void attach_tty_console() {
+void open_tty_console() {
   tty = open("/dev/tty", O_RDWR);
   if (tty < 0 || tcgetattr(tty, &saved_settings) != 0) std::exit(90);
   termios raw = saved_settings;
@@ -60,40 +64,66 @@ void attach_tty_console() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(tty, TCSANOW, &raw);
-  // The driver runs on the terminal or fully redirected, so a terminal is the console.
-  input_console = isatty(STDIN_FILENO) == 1;
-  output_console = isatty(STDOUT_FILENO) == 1;
-  lira::console_link link;
-  link.discard_keys = [] { tcflush(tty, TCIFLUSH); };
-  link.wait_key = [] {
-    unsigned char key = 0;
-    while (read(tty, &key, 1) < 0) {
-    }
-  };
-  link.input_is_console = [] { return input_console; };
-  link.output_is_console = [] { return output_console; };
-  link.keyboard_end = restore_keyboard;
-  link.restore_keyboard_signal_safe = restore_keyboard;
-  lira::attach_console(link);
 }
 
-std::uint16_t pending_number = 0;
-
-void raise_pending() {
-  lira::raise_error(pending_number);
-}
-
-void recover() {
-  lira::set_statement(0x0003);
-  try {
-    lira::recovery_guard armed;
-    lira::raise_error(lira::ERROR_TYPE_MISMATCH);
-  } catch (const lira::run_time_error& error) {
-    say("recovered " + std::to_string(error.number()) + "\r\n");
+// The driver runs on the terminal or fully redirected, so a terminal is the console.
+class driver_keys final : public lira::key_source {
+ public:
+  bool is_console() const override { return tty >= 0; }
+  void end() override {
+    if (recording) say("keyboard_end\n");
+    restore_keyboard();
   }
-  lira::set_statement(0x0004);
-  lira::raise_error(lira::ERROR_OVERFLOW);
-}
+  void end_signal_safe() override { restore_keyboard(); }
+  bool next_key(lira::key_event& key, bool wait) override {
+    if (!wait) return false;
+    unsigned char byte = 0;
+    while (read(tty, &byte, 1) < 0) {
+    }
+    key = {byte, lira::KEY_CODE_ORDINARY};
+    return true;
+  }
+  void discard_keys() override {
+    if (tty >= 0) tcflush(tty, TCIFLUSH);
+  }
+  int next_byte() override {
+    unsigned char byte = 0;
+    return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+  }
+};
+
+class driver_output final : public lira::output_sink {
+ public:
+  bool is_console() const override { return tty >= 0; }
+  void end(lira::screen_model& screen) override {
+    if (recording) say("console_end\n");
+    screen.clear_changes();
+  }
+  void present(lira::screen_model& screen, lira::cursor_shape, bool) override {
+    screen.clear_changes();
+  }
+  void write(const unsigned char* bytes, std::size_t length) override {
+    lira::write_all(STDOUT_FILENO, bytes, length);
+  }
+};
+
+void check_put_back();
+
+class driver_host final : public lira::host {
+ public:
+  void ending_begins() override { lira::block_ending_signals(); }
+  [[noreturn]] void exit(int status) override {
+    lira::restore_fault_routing();
+    lira::restore_floating_point();
+    lira::restore_ending_signals();
+    if (recording) check_put_back();
+    _exit(status & 0xFF);
+  }
+};
+
+driver_keys keys;
+driver_output output;
+driver_host platform;
 
 void divide_by_zero() {
   volatile int numerator = 7;
@@ -102,22 +132,27 @@ void divide_by_zero() {
   (void)quotient;
 }
 
-void record_console_end() {
-  say("console_end\n");
-}
-void record_keyboard_end() {
-  say("keyboard_end\n");
-}
-
 struct sigaction fault_before {};
 
 // Runs after exit_program's hand-back steps, as the process ends.
-void check_put_back(int) {
+void check_put_back() {
   struct sigaction fault {};
   sigaction(SIGFPE, nullptr, &fault);
   bool back = fault.sa_handler == fault_before.sa_handler;
   say(back ? "fault routing back\n" : "fault routing left\n");
   say(std::fegetround() == FE_UPWARD ? "floating point back\n" : "floating point left\n");
+}
+
+// A line input of one single item, as the YTL screen asks for it.
+void recover() {
+  static constexpr unsigned char ONE_SINGLE[] = {0x02, 0x00, 0x00, 0x04};
+  lira::set_statement(0x0003);
+  float amount = 0;
+  lira::input_begin(lira::string_value{}, ONE_SINGLE);
+  lira::input_single(amount);
+  lira::input_end();
+  lira::set_statement(0x0004);
+  lira::raise_error(lira::ERROR_OVERFLOW);
 }
 
 }  // namespace
@@ -127,9 +162,12 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_CORE, &no_core);
   int at = 1;
   if (at < argc && std::strcmp(argv[at], "console") == 0) {
-    attach_tty_console();
+    open_tty_console();
     ++at;
   }
+  lira::attach_front_end(keys, output, platform);
+  lira::install_standard_ending();
+  lira::console_start();
   // What the main routine would have shown before ("|" stands for CR LF).
   if (at < argc && std::strncmp(argv[at], "typed=", 6) == 0) {
     std::string typed;
@@ -145,20 +183,16 @@ int main(int argc, char** argv) {
   if (mode == "report" && first != nullptr && second != nullptr) {
     lira::set_program_running();
     lira::set_statement(number_argument(second));
-    pending_number = number_argument(first);
-    lira::run_top_level(raise_pending);
+    lira::raise_error(number_argument(first));
   }
-  if (mode == "startup" && first != nullptr) {
-    pending_number = number_argument(first);
-    lira::run_top_level(raise_pending);
-  }
+  if (mode == "startup" && first != nullptr) lira::raise_error(number_argument(first));
   if (mode == "break") {
     lira::set_program_running();
     lira::break_program();
   }
   if (mode == "recover") {
     lira::set_program_running();
-    lira::run_top_level(recover);
+    recover();
   }
   if (mode.rfind("fault-", 0) == 0) {
     lira::install_fault_routing();
@@ -179,24 +213,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (mode == "exit-order") {
-    lira::console_link link;
-    link.console_end = record_console_end;
-    lira::attach_console(link);
-    link = {};
-    link.keyboard_end = record_keyboard_end;
-    lira::attach_console(link);
+    recording = true;
     sigaction(SIGFPE, nullptr, &fault_before);
     lira::install_fault_routing();
     std::fesetround(FE_UPWARD);
     lira::set_up_floating_point();
-    lira::observe_exit(check_put_back);
     lira::exit_program(7);
   }
   if (mode == "wait") {
     lira::install_ending_signals();
     say("READY " + std::to_string(getpid()) + " " + ttyname(STDIN_FILENO) + "\r\n");
     unsigned char key = 0;
-    while (true) read(tty, &key, 1);
+    while (true) {
+      if (read(tty, &key, 1) < 0) continue;
+    }
   }
   std::fprintf(stderr, "unknown mode\n");
   return 2;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lifecycle/ending/program_end.hpp"
+#include "console/console.hpp"
+#include "console/memory/memory_front_end.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -42,7 +43,8 @@ TEST(report_body, names_message_module_and_failing_point) {
 }
 
 TEST(report_body, longest_texts_fit_the_buffer) {
-  for (std::uint16_t range : {0x1000, 0x8000, 0x9000, 0x9400})
+  for (std::uint16_t range :
+       {std::uint16_t{0x1000}, std::uint16_t{0x8000}, std::uint16_t{0x9000}, std::uint16_t{0x9400}})
     for (std::uint16_t low = 0; low < 0x100; ++low)
       ASSERT_LE(body_of(static_cast<std::uint16_t>(range + low), 0xFFFF).size(),
                 lira::REPORT_BODY_CAPACITY);
@@ -54,33 +56,38 @@ TEST(report_exit_status, is_255_except_for_stop) {
   EXPECT_EQ(lira::report_exit_status(0x9006), 0);
 }
 
-// A console that records, on standard output itself, when it is flushed.
-int raw_writes = 0;
-int line_ends = 0;
+// Redirected output collected before a report goes out first, once; the
+// report's line end moves the print position as it moves the cursor.
+TEST(write_raw, writes_collected_output_out_before_the_first_raw_bytes) {
+  lira::console_start_in_memory({80, 25, false});
+  lira::keyboard_start_redirected_bytes("");
+  static const unsigned char collected[] = {'x', 'y'};
+  lira::put_chars(collected, sizeof collected);
+  static const unsigned char text[] = {'a', 'b'};
+  lira::write_raw(text, sizeof text);
+  lira::report_line_end();
+  lira::write_raw(text, 1);
+  EXPECT_EQ(lira::take_redirected_output(), "xyab\r\na");
 
-TEST(write_raw, flushes_the_console_once_before_the_first_raw_bytes) {
-  lira::console_link link;
-  link.flush = [] { (void)!write(STDOUT_FILENO, "<collected>", 11); };
-  link.raw_written = [] { ++raw_writes; };
-  link.report_line_end = [] { ++line_ends; };
-  lira::attach_console(link);
-  std::string out = lira_test::captured_stdout([] {
-    static const unsigned char text[] = {'a', 'b'};
-    lira::write_raw(text, sizeof text);
-    lira::report_line_end();
-    lira::write_raw(text, 1);
-  });
-  EXPECT_EQ(out, "<collected>ab\r\na");
-  EXPECT_EQ(raw_writes, 3);
-  EXPECT_EQ(line_ends, 1);
+  lira::console_start_in_memory({80, 25, true});
+  lira::put_chars(collected, sizeof collected);
+  lira::report_line_end();
+  EXPECT_EQ(lira::take_redirected_output(), "\r\n");
+  EXPECT_EQ(lira::console_screen().cursor(), (lira::screen_position{2, 1}));
+}
 
-  // A console attached anew may have collected output again.
-  lira::attach_console(lira::console_link{});
-  out = lira_test::captured_stdout([] {
-    static const unsigned char text[] = {'c'};
-    lira::write_raw(text, sizeof text);
-  });
-  EXPECT_EQ(out, "<collected>c");
+// What write_message sends to standard output.
+std::string written_by_write_message(std::uint16_t number) {
+  lira::console_start_in_memory({80, 25, false});
+  lira::write_message(number);
+  return lira::take_redirected_output();
+}
+
+TEST(write_message, writes_the_text_alone_without_its_zero_byte) {
+  EXPECT_EQ(written_by_write_message(0x800D), "*Break*");
+  EXPECT_EQ(written_by_write_message(0x9A04), "R6004\r\n- DOS 2.10 or later required");
+  EXPECT_EQ(written_by_write_message(62), "Unprintable error");
+  EXPECT_EQ(written_by_write_message(0x4242), "Unprintable error");
 }
 
 // The driver run with redirected standard input and output.
@@ -88,12 +95,13 @@ struct driver_case {
   std::vector<std::string> arguments;
   std::string output;
   int status;
+  std::string input = "";
 };
 
 void expect_driver(const driver_case& c) {
   std::vector<std::string> argv = {LIRA_LIFECYCLE_DRIVER};
   argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-  auto result = lira_test::run_redirected(argv, "");
+  auto result = lira_test::run_redirected(argv, c.input);
   std::string label;
   for (const auto& a : c.arguments) label += a + " ";
   EXPECT_EQ(result.output, c.output) << label;
@@ -134,9 +142,13 @@ TEST(run_time_error_report, before_the_program_runs) {
 }
 
 TEST(run_time_error_report, recovered_error_goes_on_and_the_next_one_ends_the_program) {
+  // The line input takes its Overflow back ("Redo from start"); the next
+  // error, outside it, ends the program.
   expect_driver({{"recover"},
-                 "recovered 13\r\n\r\nOverflow in module " + NAME + " at address 1F4B:0004\r\n",
-                 255});
+                 "? 1e40\r\n\r\nOverflow\r\nRedo from start\r\n? 5\r\n\r\nOverflow in module " +
+                     NAME + " at address 1F4B:0004\r\n",
+                 255,
+                 "1e40\r5\r"});
 }
 
 TEST(break_program, redirected_writes_break_alone_with_status_0) {

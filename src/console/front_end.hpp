@@ -1,0 +1,95 @@
+// The three interfaces through which the core reaches the outside. A front
+// end (the terminal, redirected streams, the in-memory one of the tests, the
+// browser) implements them; the core never learns which one runs.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "console/key_event.hpp"
+#include "console/screen.hpp"
+
+namespace lira {
+
+// The text cursor the display shows at the print position.
+enum class cursor_shape { hidden, underline, block };
+
+class key_source {
+ public:
+  // Whether standard input is the console (keys) or redirected (bytes). Fixed
+  // for the run; asked from signal handlers too.
+  virtual bool is_console() const = 0;
+  // keyboard_start: take the keyboard over (raw mode on a terminal).
+  virtual void start() {}
+  // keyboard_end: its settings back exactly as found.
+  virtual void end() {}
+  // The same from a signal handler: async-signal-safe calls only, and safe
+  // to run more than once.
+  virtual void end_signal_safe() {}
+
+  // Console input: the next key event. With `wait` false it never waits and
+  // gives false when no key is there; with `wait` true it returns once a key
+  // came. The core has presented the screen before it waits.
+  virtual bool next_key(key_event& key, bool wait) = 0;
+  // Drops every key waiting.
+  virtual void discard_keys() = 0;
+  // Console input: waits until a key may have come (or something else needs
+  // the program, such as a resize); it may return with no key there.
+  virtual void wait_for_input() {}
+
+  // Redirected input: the next byte, waiting as a blocking read waits, or -1
+  // at its real end.
+  virtual int next_byte() = 0;
+  // Bytes already read ahead: what next_byte gives next, without waiting
+  // (empty when a read would be needed). consume_bytes takes the first ones.
+  virtual std::span<const unsigned char> buffered_bytes() { return {}; }
+  virtual void consume_bytes(std::size_t) {}
+
+ protected:
+  ~key_source() = default;
+};
+
+class output_sink {
+ public:
+  // Whether standard output is the console (the screen) or redirected
+  // (bytes). Fixed for the run.
+  virtual bool is_console() const = 0;
+  // console_start: the screen as found (its size and the cursor); the sink
+  // fills in what it knows and leaves the rest.
+  virtual void start(int& width, int& height, screen_position& cursor) {
+    static_cast<void>(width), static_cast<void>(height), static_cast<void>(cursor);
+  }
+  // console_end: the last changes shown, the cursor visible at the print
+  // position with its default shape.
+  virtual void end(screen_model& screen) { screen.clear_changes(); }
+  // The display handed back from a signal handler (async-signal-safe calls
+  // only, safe to run more than once), after the collected bytes are out.
+  virtual void end_signal_safe() {}
+
+  // Brings the display to the model's state, the text cursor as wanted, and
+  // forgets the model's changes. With `place_cursor` the display's cursor
+  // ends at the print position, where raw bytes then follow it.
+  virtual void present(screen_model& screen, cursor_shape wanted, bool place_cursor) = 0;
+  // Raw bytes moved the display's cursor.
+  virtual void raw_written() {}
+
+  // Standard output's bytes as they are: redirected output, and the raw
+  // bytes of reports on any output.
+  virtual void write(const unsigned char* bytes, std::size_t length) = 0;
+
+ protected:
+  ~output_sink() = default;
+};
+
+class host {
+ public:
+  // The normal ending begins: nothing may interrupt the hand-back.
+  virtual void ending_begins() {}
+  // Puts back what the host changed for the run and ends with the status.
+  [[noreturn]] virtual void exit(int status) = 0;
+
+ protected:
+  ~host() = default;
+};
+
+}  // namespace lira

@@ -1,0 +1,13 @@
+#include "console/redirected/redirected_front_end.hpp"
+
+#include <unistd.h>
+
+#include "console/redirected/stream_io.hpp"
+
+namespace lira {
+
+void redirected_output::write(const unsigned char* bytes, std::size_t length) {
+  write_all(STDOUT_FILENO, bytes, length);
+}
+
+}  // namespace lira

@@ -1,0 +1,22 @@
+#include "console/runtime.hpp"
+
+namespace lira {
+
+alignas(runtime) unsigned char runtime_storage[sizeof(runtime)];
+
+namespace {
+
+// A runtime before any front end is attached, for the steps that need none.
+struct first_runtime {
+  first_runtime() { new (runtime_storage) runtime(); }
+} const constructed;
+
+}  // namespace
+
+void attach_front_end(key_source& keys, output_sink& output, host& platform) {
+  core().keys = &keys;
+  core().output = &output;
+  core().platform = &platform;
+}
+
+}  // namespace lira

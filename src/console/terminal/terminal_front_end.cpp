@@ -1,0 +1,183 @@
+#include "console/terminal/terminal_front_end.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "console/redirected/stream_io.hpp"
+#include "console/runtime.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/terminal.hpp"
+
+namespace lira {
+namespace {
+
+// What the signal-safe hand-back needs, copied after every drawing so that a
+// signal never reads the renderer half-way.
+void remember_for_signals(const screen_model& screen, const renderer& painter) {
+  terminal_hand_back& view = terminal_signal_view();
+  screen_position at = screen.cursor();
+  view.row = at.row;
+  view.column = std::min(at.column, screen.width());
+  view.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
+  view.shape_changed = painter.shape_changed() ? 1 : 0;
+}
+
+}  // namespace
+
+void terminal_screen::start(int& width, int& height, screen_position& cursor) {
+  if (!terminal_size(width, height) || width < 1 || height < 2) {
+    width = DEFAULT_SCREEN_WIDTH;
+    height = DEFAULT_SCREEN_HEIGHT;
+  }
+  int row = 1;
+  int column = 1;
+  const bool found_cursor = query_cursor_position(row, column);
+  if (found_cursor) cursor = {row, column};
+  glyphs_ = glyph_table::for_environment_locale();
+  painter_.emplace(width, height, glyphs_);
+  if (found_cursor) painter_->set_terminal_cursor(cursor);
+  terminal_hand_back& view = terminal_signal_view();
+  view.restored = 0;
+  view.row = cursor.row;
+  view.column = cursor.column;
+}
+
+void terminal_screen::write_painted(const screen_model& screen) {
+  renderer& painter = *painter_;
+  if (!painter.output().empty()) {
+    terminal_write(painter.output().data(), painter.output().size());
+    painter.clear_output();
+  }
+  remember_for_signals(screen, painter);
+}
+
+void terminal_screen::present(screen_model& screen, cursor_shape wanted, bool place_cursor) {
+  if (!painter_) {
+    screen.clear_changes();
+    return;
+  }
+  painter_->render(screen, wanted);
+  if (place_cursor) painter_->place_cursor(screen);
+  write_painted(screen);
+}
+
+void terminal_screen::raw_written() {
+  if (!painter_) return;
+  painter_->forget_cursor();
+  terminal_signal_view().move_cursor = 0;
+}
+
+void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
+  write_all(STDOUT_FILENO, bytes, length);
+}
+
+void terminal_screen::end(screen_model& screen) {
+  terminal_signal_view().restored = 1;  // nothing left for a signal to put back
+  if (!painter_) return;
+  painter_->finish(screen);
+  write_painted(screen);
+}
+
+void terminal_screen::end_signal_safe() {
+  restore_screen_signal_safe();
+}
+
+void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
+  if (!painter_) return;
+  int width = 0;
+  int height = 0;
+  if (terminal_size(width, height)) painter_->set_terminal_size(width, height);
+  painter_->invalidate();
+  screen.mark_all_dirty();
+  painter_->render(screen, wanted);
+  write_painted(screen);
+}
+
+void terminal_keys::start() {
+  terminal_enter_raw_mode();
+  erase_character_ = terminal_erase_character();
+  typed_charset_ = input_charset::for_environment_locale();
+  install_terminal_signals();
+}
+
+void terminal_keys::end() {
+  terminal_restore_mode();
+  input_.end_signal_safe();
+}
+
+void terminal_keys::end_signal_safe() {
+  terminal_restore_mode_signal_safe();
+  input_.end_signal_safe();
+}
+
+void terminal_keys::handle_signals() {
+  if (take_terminal_signals()) screen_.redraw(core().console.screen, core().console.wanted);
+}
+
+bool terminal_keys::escape_timed_out() const {
+  return sequence_since_ >= 0 && monotonic_ms() - sequence_since_ >= ESCAPE_TIMEOUT_MS;
+}
+
+int terminal_keys::wait_limit(int timeout_ms) const {
+  if (sequence_since_ < 0) return timeout_ms;
+  long long left = sequence_since_ + ESCAPE_TIMEOUT_MS - monotonic_ms();
+  if (left < 1) left = 1;
+  if (timeout_ms >= 0 && timeout_ms < left) return timeout_ms;
+  return static_cast<int>(left);
+}
+
+bool terminal_keys::decode_waiting(key_event& key) {
+  handle_signals();
+  while (true) {
+    const std::span<const unsigned char> pending = terminal_pending_input();
+    if (pending.empty()) {
+      if (!terminal_wait_input(0)) return false;
+      continue;
+    }
+    const decoded_key decoded =
+        decode_key(pending, erase_character_, escape_timed_out(), typed_charset_);
+    if (decoded.status == decode_status::incomplete) {
+      if (terminal_wait_input(0)) continue;
+      if (sequence_since_ < 0) sequence_since_ = monotonic_ms();
+      return false;
+    }
+    terminal_consume_input(decoded.length);
+    sequence_since_ = -1;
+    if (decoded.status == decode_status::key) {
+      key = decoded.event;
+      return true;
+    }
+  }
+}
+
+bool terminal_keys::next_key(key_event& key, bool wait) {
+  if (decode_waiting(key)) return true;
+  if (!wait) return false;
+  do {
+    terminal_wait_input(wait_limit(-1));
+  } while (!decode_waiting(key));
+  return true;
+}
+
+void terminal_keys::wait_for_input() {
+  if (console_) terminal_wait_input(wait_limit(-1));
+}
+
+void terminal_keys::discard_keys() {
+  if (!console_) return;
+  terminal_discard_input();
+  sequence_since_ = -1;
+}
+
+int terminal_keys::next_byte() {
+  while (true) {
+    bool interrupted = false;
+    const int byte = input_.next_byte(&interrupted);
+    if (!interrupted) return byte;
+    handle_signals();
+  }
+}
+
+}  // namespace lira

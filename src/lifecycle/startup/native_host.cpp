@@ -1,0 +1,24 @@
+#include "lifecycle/startup/native_host.hpp"
+
+#include <unistd.h>
+
+#include "lifecycle/floating_point_setup.hpp"
+#include "lifecycle/startup/signals.hpp"
+
+namespace lira {
+
+void native_host::ending_begins() {
+  block_ending_signals();
+}
+
+void native_host::exit(int status) {
+  restore_fault_routing();
+  restore_floating_point();
+  restore_ending_signals();
+  // Nothing is held back anywhere, so nothing needs flushing; ending without
+  // running static destructors keeps the program's state valid for whatever
+  // step of the run called us.
+  _exit(status & 0xFF);
+}
+
+}  // namespace lira
