@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/redirected/stream_io.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
@@ -102,21 +103,8 @@ int terminal_fd() {
 
 void terminal_write(const char* bytes, std::size_t length) {
   const int fd = terminal_fd();
-  if (fd < 0) return;
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written > 0) {
-      bytes += written;
-      length -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd ready = {fd, POLLOUT, 0};
-      poll(&ready, 1, 100);
-    } else {
-      return;  // the terminal is gone; nothing else to do with the bytes
-    }
-  }
+  // A terminal that is gone takes nothing more; the hang-up ends the run.
+  if (fd >= 0) write_all(fd, bytes, length);
 }
 
 bool terminal_size(int& width, int& height) {
