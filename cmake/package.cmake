@@ -33,17 +33,17 @@ set(CPACK_PACKAGE_NAME lira)
 set(CPACK_PACKAGE_VENDOR "the lira authors")
 set(CPACK_PACKAGE_CONTACT "${LIRA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter between old Turkish lira (TL) and new lira (YTL)")
+# The extended description; CPack puts the summary above it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "converter between old Turkish lira (TL) and new lira (YTL)
- lira converts amounts between the old Turkish lira and the new one, at
- 1 YTL = 1000000 TL, the way a classic 80x25 PC text-mode program does:
- Turkish menus in code page 857, its own line editor, single- and
- double-precision results in its own decimal format, and \"Redo from
- start\" for a line it cannot read.
- .
- It runs full-screen in a terminal, reads and writes plain bytes through
- pipes, and converts amounts given on its command line or one a line on
- standard input (lira --tl-to-ytl, lira --ytl-to-tl).")
+  "lira converts amounts between the old Turkish lira and the new one, at
+1 YTL = 1000000 TL, the way a classic 80x25 PC text-mode program does:
+Turkish menus in code page 857, its own line editor, single- and
+double-precision results in its own decimal format, and Redo from start
+for a line it cannot read.
+
+It runs full-screen in a terminal, reads and writes plain bytes through
+pipes, and converts amounts given on its command line or one a line on
+standard input (lira --tl-to-ytl, lira --ytl-to-tl).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -51,5 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL program debian)
+# The program and the Debian forms of the documents, not the plain ones.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};lira;program;/" "${PROJECT_BINARY_DIR};lira;debian;/")
 include(CPack)

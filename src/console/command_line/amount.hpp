@@ -12,8 +12,8 @@ enum class conversion : std::uint8_t { tl_to_ytl, ytl_to_tl };
 
 enum class amount_outcome : std::uint8_t {
   converted,
-  not_a_number,        // the screen answers "Redo from start"
-  out_of_range,        // number entry's Overflow
+  not_a_number,         // the screen answers "Redo from start"
+  out_of_range,         // number entry's Overflow
   too_large_to_convert  // the quotient overflows a single
 };
 

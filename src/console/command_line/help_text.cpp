@@ -35,7 +35,8 @@ std::string_view help_text() {
 }
 
 std::string_view version_text() {
-  return "lira " LIRA_VERSION "\n"
+  return "lira " LIRA_VERSION
+         "\n"
          "License MIT: see the LICENSE file; copyright the lira authors.\n";
 }
 
