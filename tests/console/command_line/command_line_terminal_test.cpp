@@ -1,0 +1,28 @@
+// In a terminal the options take nothing of it: no screen clearing, no raw
+// mode (the filter's typing echoes as in any cooked-mode program), and the
+// settings are those from before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tmux_session.hpp"
+
+namespace lira_test {
+namespace {
+
+TEST(CommandLineTerminal, FilterLeavesTheTerminalAlone) {
+  tmux_session tmux("echo before; " + std::string(LIRA_BINARY) + " --ytl-to-tl 2.5; " +
+                    std::string(LIRA_BINARY) + " --tl-to-ytl");
+  ASSERT_TRUE(tmux.wait_for_row(1, "2500000")) << tmux.dump();
+  tmux.type("123456789");
+  tmux.send_keys({"Enter"});
+  ASSERT_TRUE(tmux.wait_for_row(3, "123.4568")) << tmux.dump();
+  EXPECT_EQ(tmux.row(0), "before");
+  EXPECT_EQ(tmux.row(2), "123456789");
+  tmux.send_keys({"C-d"});
+  EXPECT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
+}
+
+}  // namespace
+}  // namespace lira_test
