@@ -97,12 +97,23 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
   tmux("set-window-option -g window-size manual");
   tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
   bool started = wait_for([&] { return access((directory_ + "/started").c_str(), F_OK) == 0; });
-  if (!started) fail("tmux session did not start");
+  if (!started) {
+    remove_server();
+    fail("tmux session did not start");
+  }
   std::ofstream(directory_ + "/go") << "";
 }
 
 tmux_session::~tmux_session() {
+  remove_server();
+}
+
+// kill-server leaves the socket file in tmux's folder: it goes too.
+void tmux_session::remove_server() {
   tmux("kill-server");
+  const char* folder = std::getenv("TMUX_TMPDIR");
+  std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  unlink((base + "/tmux-" + std::to_string(getuid()) + "/" + socket_).c_str());
   run("rm -rf " + quote(directory_));
 }
 

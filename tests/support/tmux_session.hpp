@@ -59,6 +59,8 @@ class tmux_session {
 
  private:
   std::string tmux(const std::string& arguments);
+  // Ends the server and removes its socket and the session's files.
+  void remove_server();
   std::string socket_;
   std::string directory_;
   std::string target_;

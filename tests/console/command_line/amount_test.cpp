@@ -1,0 +1,71 @@
+// One amount as the command line converts it: the screens' reading rule, the
+// conversion and the number text without its blanks.
+#include "console/command_line/amount.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lira {
+namespace {
+
+struct amount_case {
+  conversion direction;
+  std::string amount;
+  amount_outcome outcome;
+  std::string text;
+};
+
+constexpr auto TL = conversion::tl_to_ytl;
+constexpr auto YTL = conversion::ytl_to_tl;
+constexpr auto OK = amount_outcome::converted;
+constexpr auto NAN_ = amount_outcome::not_a_number;
+constexpr auto RANGE = amount_outcome::out_of_range;
+constexpr auto LARGE = amount_outcome::too_large_to_convert;
+
+TEST(Amount, ConvertsOrRefusesAsTheScreensRead) {
+  const amount_case cases[] = {
+      {TL, "123456789", OK, "123.4568"},
+      {YTL, "2.5", OK, "2500000"},
+      {TL, "-5", OK, "-.000005"},
+      {TL, "12345678000000", OK, "1.234568E+07"},
+      {YTL, "1e9", OK, "1D+15"},
+      // YTL is a single: 0.1 is 0.100000001490116...
+      {YTL, "0.1", OK, "100000.001490116"},
+      // Empty and blank lines are 0 on the screens.
+      {TL, "", OK, "0"},
+      {YTL, "   ", OK, "0"},
+      {TL, "abc", NAN_, ""},
+      // Two items where the screen asks for one.
+      {TL, "1,2", NAN_, ""},
+      {YTL, "1e40", RANGE, ""},
+      {TL, "1e999", RANGE, ""},
+      {TL, "1E45", LARGE, ""},
+      // The parser would skip a tab as a blank, but the line editor never holds one.
+      {TL, "\t1", NAN_, ""},
+      {YTL, std::string("1\0", 2), NAN_, ""},
+      {TL, "1\r", NAN_, ""},
+      {TL, "\x1b[A", NAN_, ""},
+  };
+  for (const auto& c : cases) {
+    amount_result result = convert_amount(c.amount, c.direction);
+    EXPECT_EQ(result.outcome, c.outcome) << escaped_amount(c.amount);
+    EXPECT_EQ(result.text, c.text) << escaped_amount(c.amount);
+  }
+}
+
+// The line editor holds at most 255 bytes: one more is refused.
+TEST(Amount, LongestLineIsTheEditors) {
+  std::string longest = std::string(AMOUNT_MAX_LENGTH - 1, ' ') + "7";
+  EXPECT_EQ(convert_amount(longest, YTL).text, "7000000");
+  EXPECT_EQ(convert_amount(" " + longest, YTL).outcome, NAN_);
+}
+
+TEST(Amount, MessagesShowControlAndHighBytesEscaped) {
+  EXPECT_EQ(escaped_amount("abc"), "abc");
+  EXPECT_EQ(escaped_amount("a\x1b[1m"), "a\\x1b[1m");
+  EXPECT_EQ(escaped_amount(std::string("\0\x7f\xe9", 3)), "\\x00\\x7f\\xe9");
+}
+
+}  // namespace
+}  // namespace lira

@@ -1,0 +1,158 @@
+// The program's options as a process: help, version, one-shot conversions, the
+// filter, the messages and the exit statuses. Each run has no terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/command_line/cli_process.hpp"
+
+namespace lira_test {
+namespace {
+
+TEST(CommandLine, HelpIsTheSameForBothSpellingsAndNamesEveryOption) {
+  cli_result help = run_cli({"--help"}, "", {"NO87=on"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: lira", 0), 0u) << help.output;
+  for (const char* word :
+       {"--tl-to-ytl", "--ytl-to-tl", "--version", "-h", "3  leave", "Ctrl-C", "Example"}) {
+    EXPECT_NE(help.output.find(word), std::string::npos) << word;
+  }
+  for (char c : help.output) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
+  cli_result short_help = run_cli({"-h"});
+  EXPECT_EQ(short_help.status, 0);
+  EXPECT_EQ(short_help.output, help.output);
+  EXPECT_EQ(help.errors, "");
+}
+
+TEST(CommandLine, VersionIsTheProjectsAndNamesTheLicence) {
+  cli_result version = run_cli({"--version"}, "", {"NO87=on"});
+  EXPECT_EQ(version.status, 0);
+  std::string first = "lira " LIRA_VERSION "\n";
+  ASSERT_EQ(version.output.substr(0, first.size()), first);
+  std::string second = version.output.substr(first.size());
+  EXPECT_NE(second.find("MIT"), std::string::npos);
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
+}
+
+struct run_case {
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string output;
+  std::string errors;
+  int status;
+};
+
+TEST(CommandLine, ResultsMessagesAndStatuses) {
+  const run_case cases[] = {
+      {{"--tl-to-ytl", "123456789"}, "", "123.4568\n", "", 0},
+      {{"--ytl-to-tl", "2.5", "0.1"}, "", "2500000\n100000.001490116\n", "", 0},
+      // Every argument after the option is an amount.
+      {{"--tl-to-ytl", "-5", "--help"}, "", "-.000005\n", "lira: '--help': not a number\n", 1},
+      {{"--ytl-to-tl", "", "   "}, "", "0\n0\n", "", 0},
+      // A refused amount does not stop the rest.
+      {{"--tl-to-ytl", "abc", "1E45", "1e999", "1"},
+       "",
+       ".000001\n",
+       "lira: 'abc': not a number\nlira: '1E45': too large to convert\n"
+       "lira: '1e999': out of range\n",
+       1},
+      {{"--ytl-to-tl", "1e40", "\x1b[2J"},
+       "",
+       "",
+       "lira: '1e40': out of range\nlira: '\\x1b[2J': not a number\n",
+       1},
+      // The filter: CR LF and LF ends, blank lines skipped, a last line without an end.
+      {{"--ytl-to-tl"},
+       "2.5\r\n\n   \r\n1e9\nx\n-1",
+       "2500000\n1D+15\n-1000000\n",
+       "lira: 'x': not a number\n",
+       1},
+      {{"--tl-to-ytl"}, "", "", "", 0},
+      {{"--tl-to-ytl"}, "1\r\r\n", "", "lira: '1\\x0d': not a number\n", 1},
+  };
+  for (const auto& c : cases) {
+    cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
+    EXPECT_EQ(result.output, c.output) << c.arguments[0] << " " << c.input;
+    EXPECT_EQ(result.errors, c.errors) << c.arguments[0] << " " << c.input;
+    EXPECT_EQ(result.status, c.status) << c.arguments[0] << " " << c.input;
+  }
+}
+
+// A write error gives 255, which wins over a refused amount.
+TEST(CommandLine, WriteErrorGives255) {
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "1"}, "", {}, "/dev/full").status, 255);
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "1"}, "", {}, "/dev/full").status, 255);
+  EXPECT_EQ(run_cli({"--ytl-to-tl"}, "1\n", {}, "/dev/full").status, 255);
+  EXPECT_EQ(run_cli({"--help"}, "", {}, "/dev/full").status, 255);
+}
+
+// A read error (standard input a directory) gives 255.
+TEST(CommandLine, ReadErrorGives255) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(open("/", O_RDONLY), 0);
+    dup2(open("/dev/null", O_WRONLY), 1);
+    dup2(open("/dev/null", O_WRONLY), 2);
+    execl(LIRA_BINARY, LIRA_BINARY, "--tl-to-ytl", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+// The filter answers each line before the next one is written.
+TEST(CommandLine, FilterAnswersEachLineAtOnce) {
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+    execl(LIRA_BINARY, LIRA_BINARY, "--ytl-to-tl", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  auto answer = [&](const std::string& line) {
+    EXPECT_EQ(write(to_child[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    std::string got;
+    pollfd ready{from_child[0], POLLIN, 0};
+    while (got.find('\n') == std::string::npos && poll(&ready, 1, 5000) == 1) {
+      char buffer[64];
+      ssize_t n = read(from_child[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  };
+  EXPECT_EQ(answer("2.5\n"), "2500000\n");
+  EXPECT_EQ(answer("1e9\r\n"), "1D+15\n");
+  close(to_child[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(from_child[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Any other argument list is the interactive program's, which ignores it.
+TEST(CommandLine, OtherArgumentsRunTheProgram) {
+  for (const char* argument : {"--helpme", "-H", "x", "--"}) {
+    cli_result result = run_cli({argument, "--help"}, "3");
+    EXPECT_EQ(result.status, 0) << argument;
+    EXPECT_EQ(result.output.rfind("BU PROGRAM", 0), 0u) << argument;
+  }
+}
+
+}  // namespace
+}  // namespace lira_test
