@@ -17,17 +17,26 @@
 namespace lira {
 namespace {
 
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Every signal whose default action ends the process, besides SIGINT, SIGFPE
+// and the real-time signals (SIGRTMIN..SIGRTMAX, known only at run time).
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,
+                                  SIGTRAP, SIGSTKFLT, SIGPWR,  SIGIO};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGABRT};
-constexpr std::size_t ENDING_COUNT = sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0];
-constexpr std::size_t CRASH_COUNT = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
 
 struct sigaction previous_fault;
 bool fault_routed = false;
 
-struct sigaction previous_ending[ENDING_COUNT];
-struct sigaction previous_crash[CRASH_COUNT];
+// Indexed by signal number.
+struct sigaction previous_ending[NSIG];
 bool endings_installed = false;
+
+template <typename Action>
+void for_each_ending_signal(Action action) {
+  for (int signal_number : ENDING_SIGNALS) action(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    action(signal_number);
+}
 
 // Big enough for the hand-back functions after a stack overflow.
 alignas(16) unsigned char alternate_stack[64 * 1024];
@@ -175,26 +184,28 @@ void restore_fault_routing() {
 void install_ending_signals() {
   if (endings_installed) return;
   use_alternate_stack();
-  for (std::size_t i = 0; i < ENDING_COUNT; ++i)
-    install(ENDING_SIGNALS[i], on_ending, SA_RESETHAND, previous_ending[i]);
-  for (std::size_t i = 0; i < CRASH_COUNT; ++i)
-    install(CRASH_SIGNALS[i], on_ending, SA_RESETHAND | SA_ONSTACK, previous_crash[i]);
+  for_each_ending_signal([](int signal_number) {
+    install(signal_number, on_ending, SA_RESETHAND, previous_ending[signal_number]);
+  });
+  for (int signal_number : CRASH_SIGNALS)
+    install(signal_number, on_ending, SA_RESETHAND | SA_ONSTACK, previous_ending[signal_number]);
   endings_installed = true;
 }
 
 void restore_ending_signals() {
   if (!endings_installed) return;
-  for (std::size_t i = 0; i < ENDING_COUNT; ++i)
-    sigaction(ENDING_SIGNALS[i], &previous_ending[i], nullptr);
-  for (std::size_t i = 0; i < CRASH_COUNT; ++i)
-    sigaction(CRASH_SIGNALS[i], &previous_crash[i], nullptr);
+  for_each_ending_signal([](int signal_number) {
+    sigaction(signal_number, &previous_ending[signal_number], nullptr);
+  });
+  for (int signal_number : CRASH_SIGNALS)
+    sigaction(signal_number, &previous_ending[signal_number], nullptr);
   endings_installed = false;
 }
 
 void block_ending_signals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal_number : ENDING_SIGNALS) sigaddset(&set, signal_number);
+  for_each_ending_signal([&set](int signal_number) { sigaddset(&set, signal_number); });
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 

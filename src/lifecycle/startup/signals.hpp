@@ -30,13 +30,15 @@ void install_fault_routing();
 // Puts the previous SIGFPE handling back, if install_fault_routing changed it.
 void restore_fault_routing();
 
-// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: terminal back, then the process ends by
-// that signal. SIGSEGV, SIGBUS, SIGILL, SIGABRT: terminal back, then the
-// default action (on an alternate stack, so a stack overflow is caught too).
+// Every signal whose default action ends the process (SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the real-time signals and the rest, but
+// not SIGINT or SIGFPE): terminal back, then the process ends by that signal. SIGSEGV, SIGBUS,
+// SIGILL, SIGABRT: terminal back, then the default action (on an alternate stack, so a stack
+// overflow is caught too).
 void install_ending_signals();
 // Puts their previous handling back, if install_ending_signals changed it.
 void restore_ending_signals();
-// Holds the four ending signals back for the rest of the process: the normal
+// Holds the ending signals back for the rest of the process: the normal
 // ending is handing the terminal back already.
 void block_ending_signals();
 

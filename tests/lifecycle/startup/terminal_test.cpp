@@ -103,9 +103,14 @@ TEST_P(ending_signal, hands_the_terminal_back_then_ends_by_the_signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(terminal, ending_signal,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT,
+                                         SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                         SIGXFSZ, SIGSYS, SIGTRAP, SIGSTKFLT, SIGPWR, SIGIO,
+                                         SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
                          [](const testing::TestParamInfo<int>& param) {
-                           return std::string(sigabbrev_np(param.param));
+                           const char* name = sigabbrev_np(param.param);
+                           return name != nullptr ? std::string(name)
+                                                  : "RT" + std::to_string(param.param - SIGRTMIN);
                          });
 
 }  // namespace
