@@ -186,6 +186,9 @@ void install_ending_signals() {
   use_alternate_stack();
   for_each_ending_signal([](int signal_number) {
     install(signal_number, on_ending, SA_RESETHAND, previous_ending[signal_number]);
+    // Ignored by whoever started us (nohup, trap ''): it stays ignored.
+    if (previous_ending[signal_number].sa_handler == SIG_IGN)
+      sigaction(signal_number, &previous_ending[signal_number], nullptr);
   });
   for (int signal_number : CRASH_SIGNALS)
     install(signal_number, on_ending, SA_RESETHAND | SA_ONSTACK, previous_ending[signal_number]);

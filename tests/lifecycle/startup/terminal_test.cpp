@@ -113,4 +113,25 @@ INSTANTIATE_TEST_SUITE_P(terminal, ending_signal,
                                                   : "RT" + std::to_string(param.param - SIGRTMIN);
                          });
 
+class inherited_ignore : public testing::TestWithParam<int> {};
+
+TEST_P(inherited_ignore, a_signal_ignored_at_start_stays_ignored) {
+  const int signal_number = GetParam();
+  const std::string name = sigabbrev_np(signal_number);
+  lira_test::tmux_session tmux("sh -c \"trap '' " + name + "; exec " + driver("wait") + "\"");
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.row(0).rfind("READY ", 0) == 0; })) << tmux.dump();
+  const int pid = std::stoi(tmux.row(0).substr(6));
+  ASSERT_EQ(kill(pid, signal_number), 0);
+  EXPECT_FALSE(tmux.wait_exit(300ms).has_value());
+  ASSERT_EQ(kill(pid, SIGUSR1), 0);
+  EXPECT_EQ(tmux.wait_exit(), 128 + SIGUSR1);
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
+}
+
+INSTANTIATE_TEST_SUITE_P(terminal, inherited_ignore,
+                         testing::Values(SIGHUP, SIGTERM, SIGQUIT, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 }  // namespace
