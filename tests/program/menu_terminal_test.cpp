@@ -88,5 +88,15 @@ TEST(MainMenu, TerminationSignalPutsTheTerminalBack) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
+TEST(MainMenu, FloatingPointSignalSentByAnotherProcessEndsByThatSignal) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  ASSERT_EQ(kill(tmux.pid(), SIGFPE), 0);
+  EXPECT_EQ(tmux.wait_exit(), 128 + SIGFPE) << tmux.dump();
+  EXPECT_EQ(tmux.dump().find("Overflow"), std::string::npos);  // nothing overflowed
+  EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+  EXPECT_TRUE(tmux.cursor_visible());
+}
+
 }  // namespace
 }  // namespace lira_test

@@ -99,7 +99,18 @@ void end_pause_signal_safe() {
 }
 
 // The report of raise_error's top level, from inside the signal handler.
-void on_fault(int, siginfo_t* info, void*) {
+void on_fault(int signal_number, siginfo_t* info, void*) {
+  if (info->si_code <= 0) {
+    // Sent by a process (kill, sigqueue), not raised by an instruction: an
+    // ending signal like the others, by the default action.
+    restore_terminal_signal_safe();
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);  // blocked while the handler runs: takes effect on return
+    return;
+  }
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
   std::uint16_t message = message_number_of(division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW);
   hand_back_screen_signal_safe();

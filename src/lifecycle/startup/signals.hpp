@@ -18,9 +18,10 @@ void hand_back_keyboard_signal_safe();
 // discard, wait for one byte, discard what follows it. Async-signal-safe.
 void wait_key_signal_safe();
 
-// SIGFPE: error 11 ("Division by zero") for an integer or floating-point
+// SIGFPE from an instruction: error 11 ("Division by zero") for an integer or floating-point
 // division by zero (the divide fault, which also covers a quotient too large),
-// error 6 ("Overflow") for every other kind. The handler uses async-signal-
+// error 6 ("Overflow") for every other kind; one sent by a process ends the
+// program as the ending signals do. The handler uses async-signal-
 // safe calls only: screen hand-back, the report (the start-up form before the
 // program runs), the end pause on the console, keyboard hand-back, _exit. It
 // cannot reach the line input's recovery; the program's own arithmetic
