@@ -98,5 +98,23 @@ TEST(MainMenu, FloatingPointSignalSentByAnotherProcessEndsByThatSignal) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
+// Whether this test runs under AddressSanitizer, which reserves far more
+// address space than any limit below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+TEST(MainMenu, AHugeTerminalIsUsedInItsTopLeftPart) {
+  // 200 MB of address space: far less than a 65535 x 65535 screen would need.
+  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 200000; ";
+  tmux_session tmux("stty rows 65535 cols 65535; " + limit + LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.type("3");
+  ASSERT_TRUE(tmux.wait_for_row(4, shown(FAREWELL))) << tmux.dump();
+  EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace lira_test

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int UNDECIDED = -2;
 constexpr int CURSOR_REPORT_TIMEOUT_MS = 200;
+// The most of a terminal taken over, whatever it claims.
+constexpr int MAX_WIDTH = 255;
+constexpr int MAX_HEIGHT = 255;
 constexpr std::size_t QUEUE_CAPACITY = 4096;
 
 int tty = UNDECIDED;
@@ -113,8 +117,8 @@ bool terminal_size(int& width, int& height) {
   if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     return false;
   }
-  width = size.ws_col;
-  height = size.ws_row;
+  width = std::min<int>(size.ws_col, MAX_WIDTH);
+  height = std::min<int>(size.ws_row, MAX_HEIGHT);
   return true;
 }
 

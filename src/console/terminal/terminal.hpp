@@ -41,7 +41,8 @@ int terminal_fd();
 // Writes all bytes to the terminal (retrying on EINTR and short writes).
 void terminal_write(const char* bytes, std::size_t length);
 
-// TIOCGWINSZ; false when unknown.
+// TIOCGWINSZ, at most 255 x 255: a larger terminal is used in its top-left
+// part. False when unknown.
 bool terminal_size(int& width, int& height);
 
 // Asks for a cursor position report (ESC [ 6 n) and waits a short time for
