@@ -328,7 +328,13 @@ decoded_key decode_csi(std::span<const unsigned char> bytes, std::uint8_t erase,
                        bool no_more_bytes) {
   const std::size_t n = bytes.size();
   if (n == 2) return no_more_bytes ? special(2, 26) : incomplete();  // Alt+[
-  if (bytes[2] == '[') {                                             // Linux console F1..F5
+  if (bytes[2] == 'M') {
+    // An X10 mouse report: button, column and row as one byte each.
+    constexpr std::size_t X10_LENGTH = 6;
+    if (n < X10_LENGTH) return no_more_bytes ? dropped(n) : incomplete();
+    return dropped(X10_LENGTH);
+  }
+  if (bytes[2] == '[') {  // Linux console F1..F5
     if (n == 3) return no_more_bytes ? dropped(3) : incomplete();
     if (bytes[3] < 0x20 || bytes[3] > 0x7E) return dropped(3);
     const char tail[] = {'[', '[', static_cast<char>(bytes[3])};

@@ -31,6 +31,8 @@
 //   ESC x                          Alt with the key x: letters, digits, - = [ ]
 //                                  ; ' ` \ , . /, Backspace, Enter, Tab
 //   ESC alone                      Esc, once no further byte came in time
+//   ESC [ M b x y                  an X10 mouse report: no key (like the SGR
+//                                  reports ESC [ < ... M/m)
 // The terminal's erase character and 08h are Backspace; other bytes below
 // 80h are themselves; UTF-8 characters, or with an 8-bit input charset the
 // single bytes from 80h up, become their code page 857 byte. What is not

@@ -343,6 +343,22 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreConsumedWhole) {
   });
 }
 
+TEST(KeyDecoder, MouseReportsGiveNoKey) {
+  check_table({
+      {"\x1b[M !!", false, dropped(6)},  // X10: button 1 pressed at column 1, row 1
+      {"\x1b[M#\xff\xff", false, dropped(6)},
+      {"\x1b[M !!a", false, dropped(6)},  // the key after it still counts
+      {"\x1b[M", false, incomplete()},
+      {"\x1b[M !", false, incomplete()},
+      {"\x1b[M !", true, dropped(5)},
+      {"\x1b[<0;1;1M", false, dropped(9)},  // SGR
+      {"\x1b[<0;1;1m", false, dropped(9)},
+  });
+  const std::vector<key_event> keys = decode_stream("a\x1b[M !!b");
+  const std::vector<key_event> expected = {{'a', 0}, {'b', 0}};
+  EXPECT_EQ(keys, expected);
+}
+
 TEST(KeyDecoder, StreamsNeverLeakSequenceBytes) {
   const std::vector<key_event> keys =
       decode_stream("a\x1b[1;5Cb\x1b[99~c\x1b[1;5\x1b[Ad\x80\xC3\xA7\x1b");
