@@ -116,5 +116,14 @@ TEST(MainMenu, AHugeTerminalIsUsedInItsTopLeftPart) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
+TEST(MainMenu, EscThenADigitInALaterWriteIsTwoKeys) {
+  tmux_session tmux(LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.send_keys({"Escape"});
+  tmux.type("1");  // a separate write, well within the wait for a sequence
+  const std::string prompt(YTL_PROMPT.substr(0, YTL_PROMPT.size() - 1));  // less its blank
+  EXPECT_TRUE(tmux.wait_for_row(0, prompt)) << tmux.dump();
+}
+
 }  // namespace
 }  // namespace lira_test

@@ -136,15 +136,20 @@ bool terminal_keys::decode_waiting(key_event& key) {
       if (!terminal_wait_input(0)) return false;
       continue;
     }
+    const bool escape_alone =
+        escape_came_alone_ && pending.size() > 1 && pending[1] != '[' && pending[1] != 'O';
     const decoded_key decoded =
-        decode_key(pending, erase_character_, escape_timed_out(), typed_charset_);
+        escape_alone ? decode_key(pending.first(1), erase_character_, true, typed_charset_)
+                     : decode_key(pending, erase_character_, escape_timed_out(), typed_charset_);
     if (decoded.status == decode_status::incomplete) {
+      if (pending.size() == 1 && pending[0] == 0x1B) escape_came_alone_ = true;
       if (terminal_wait_input(0)) continue;
       if (sequence_since_ < 0) sequence_since_ = monotonic_ms();
       return false;
     }
     terminal_consume_input(decoded.length);
     sequence_since_ = -1;
+    escape_came_alone_ = false;
     if (decoded.status == decode_status::key) {
       key = decoded.event;
       return true;
@@ -169,6 +174,7 @@ void terminal_keys::discard_keys() {
   if (!console_) return;
   terminal_discard_input();
   sequence_since_ = -1;
+  escape_came_alone_ = false;
 }
 
 int terminal_keys::next_byte() {
