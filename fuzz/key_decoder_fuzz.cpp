@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "console/cp857.hpp"
-#include "console/key_decoder.hpp"
+#include "console/terminal/charsets.hpp"
+#include "console/terminal/key_decoder.hpp"
 #include "console/key_event.hpp"
 
 namespace {
