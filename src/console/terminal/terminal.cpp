@@ -184,10 +184,24 @@ void terminal_consume_input(std::size_t count) {
 bool terminal_wait_input(int timeout_ms) {
   const int fd = terminal_fd();
   if (fd < 0 || queued == QUEUE_CAPACITY) return false;
-  pollfd ready = {fd, POLLIN, 0};
-  const int result = poll(&ready, 1, timeout_ms);
+  // Stop, continue and resize are held back outside the wait itself, so one
+  // that comes just before it still ends it at once.
+  sigset_t held;
+  sigset_t outside;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &held, &outside);
+  int result = -1;
+  if (!terminal_signal_pending()) {
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+    pollfd ready = {fd, POLLIN, 0};
+    result = ppoll(&ready, 1, timeout_ms < 0 ? nullptr : &limit, &outside);
+    if (result > 0 && (ready.revents & POLLIN) == 0) terminal_hung_up();
+  }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
   if (result <= 0) return false;  // timeout or a signal
-  if ((ready.revents & POLLIN) == 0) terminal_hung_up();
   const ssize_t got = read(fd, queue + queued, QUEUE_CAPACITY - queued);
   if (got > 0) {
     queued += static_cast<std::size_t>(got);

@@ -76,6 +76,8 @@ void terminal_discard_input();
 // SIGTSTP, SIGCONT and SIGWINCH while the terminal is used: a stop hands the
 // terminal back (settings, visible cursor) and the continue takes it again.
 void install_terminal_signals();
+// Whether a continue or a resize waits to be handled (left waiting).
+bool terminal_signal_pending();
 // Whether a continue or a resize waits to be handled, taken: true when the
 // screen must be drawn anew (raw mode is already on again).
 bool take_terminal_signals();

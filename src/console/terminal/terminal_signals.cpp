@@ -71,6 +71,10 @@ void install_terminal_signals() {
   install(SIGWINCH, on_resize);
 }
 
+bool terminal_signal_pending() {
+  return continued != 0 || resized != 0;
+}
+
 bool take_terminal_signals() {
   bool redraw = false;
   if (continued != 0) {
