@@ -125,5 +125,16 @@ TEST(MainMenu, EscThenADigitInALaterWriteIsTwoKeys) {
   EXPECT_TRUE(tmux.wait_for_row(0, prompt)) << tmux.dump();
 }
 
+TEST(MainMenu, TerminalControlsInNo87AreDrawnNotSent) {
+  // A title change, then the alternate screen switched on.
+  tmux_session tmux(LIRA_BINARY, 80, 25, {"NO87='\x1b]0;pwned\x07\x1b[?1049h'"});
+  expect_menu(tmux);
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0);
+  EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+  EXPECT_NE(tmux.pane_format("#{pane_title}"), "pwned");
+  EXPECT_EQ(tmux.row(0), TITLE);
+}
+
 }  // namespace
 }  // namespace lira_test

@@ -141,6 +141,10 @@ void tmux_session::send_hex(const std::string& hex_bytes) {
   tmux("send-keys -t " + target_ + " -H" + args);
 }
 
+std::string tmux_session::pane_format(const std::string& format) {
+  return trim_right(tmux("display-message -p -t " + target_ + " " + quote(format)));
+}
+
 std::vector<std::string> tmux_session::screen() {
   std::string text = tmux("capture-pane -p -t " + target_);
   std::vector<std::string> rows;

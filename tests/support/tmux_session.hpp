@@ -54,6 +54,9 @@ class tmux_session {
   // The value of `stty -g` on the pane's terminal, read after the command ended.
   std::string stty_after();
 
+  // A tmux format expanded for the pane, e.g. "#{alternate_on}" or "#{pane_title}".
+  std::string pane_format(const std::string& format);
+
   // Everything the screen shows, for failure messages.
   std::string dump();
 

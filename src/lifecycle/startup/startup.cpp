@@ -11,12 +11,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/redirected/redirected_front_end.hpp"
 #include "console/runtime.hpp"
 #include "console/strings.hpp"
+#include "console/terminal/charsets.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/terminal/terminal_front_end.hpp"
 #include "lifecycle/ending/program_end.hpp"
@@ -66,6 +68,18 @@ std::size_t data_region_size() {
   return DATA_REGION_LIMIT;
 }
 
+// On the terminal the value is drawn as code page 857 glyphs at the
+// terminal's cursor, control bytes included: nothing of it ever reaches the
+// terminal as a control.
+void draw_no87(const char* value, std::size_t length) {
+  const glyph_table glyphs = glyph_table::for_environment_locale();
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::string_view shown = glyphs[static_cast<unsigned char>(value[i])].view();
+    terminal_write(shown.data(), shown.size());
+  }
+  terminal_write(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
+}
+
 // NO87: the first environment entry that begins with "NO87=", less leading
 // blanks after the "=", is written with a line end when anything remains.
 void write_no87(char** environment) {
@@ -75,7 +89,9 @@ void write_no87(char** environment) {
     const char* value = *entry + 5;
     while (*value == ' ') ++value;
     std::size_t length = std::strlen(value);
-    if (length > 0) {
+    if (length > 0 && is_controlling_terminal(STDOUT_FILENO)) {
+      draw_no87(value, length);
+    } else if (length > 0) {
       write_raw(reinterpret_cast<const unsigned char*>(value), length);
       write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
     }
