@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 
+#include "console/key_event.hpp"
 #include "console/terminal/charsets.hpp"
 #include "console/terminal/key_decoder.hpp"
-#include "console/key_event.hpp"
 
 namespace {
 

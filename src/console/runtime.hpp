@@ -52,6 +52,9 @@ struct error_point {
   volatile std::sig_atomic_t statement = 0;
   volatile std::sig_atomic_t running = 0;
   bool ending = false;  // exit_program has begun
+  // A stream failed and the run ends with 255, even when the failure came
+  // while the ending was under way.
+  bool stream_failed = false;
 };
 
 // The program's variables, alive for the whole run.

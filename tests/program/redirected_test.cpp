@@ -1,8 +1,12 @@
 // The program scripted through files and pipes: raw code page 857 bytes out,
 // lines ended by 13 10, input taken byte for byte. Every run is in a new
 // session, so none touches the terminal the tests were started from.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,91 @@ TEST(Redirected, BreakByteInsideAnAmount) {
           "3");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + "*Break*");
+}
+
+// lira with `input` from a file and standard output the write end of a pipe
+// (non-blocking, or with its reader gone), read with a pause after each read.
+// What arrived, and how lira ended.
+process_result run_into_pipe(const std::string& input, bool nonblocking, bool reader_gone,
+                             int pause_us) {
+  char path[] = "/tmp/lira-input-XXXXXX";
+  const int file = mkstemp(path);
+  if (file < 0 || write(file, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    return {};
+  lseek(file, 0, SEEK_SET);
+  unlink(path);
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  if (nonblocking) fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  if (reader_gone) close(ends[0]);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    signal(SIGPIPE, SIG_IGN);  // a write to a pipe with no reader is then EPIPE
+    dup2(file, STDIN_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    if (!reader_gone) close(ends[0]);
+    execl(LIRA_BINARY, LIRA_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  close(file);
+  process_result result;
+  if (!reader_gone) {
+    char buffer[1024];
+    ssize_t got = 0;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
+      result.output.append(buffer, static_cast<std::size_t>(got));
+      if (pause_us > 0) usleep(static_cast<useconds_t>(pause_us));
+    }
+    close(ends[0]);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+TEST(Redirected, ANonBlockingPipeReadSlowlyGetsEveryByte) {
+  std::string input = "1";
+  for (int round = 0; round < 10000; ++round) input += "5\r2";
+  input += "5\r3";
+  const process_result blocking = run(input);
+  ASSERT_GT(blocking.output.size(), 1000000u);
+  const process_result slow = run_into_pipe(input, true, false, 100);
+  EXPECT_EQ(slow.status, 0);
+  EXPECT_EQ(slow.output.size(), blocking.output.size());
+  EXPECT_TRUE(slow.output == blocking.output);
+}
+
+// Lost output or input is never a success: one line on standard error, status 255.
+TEST(Redirected, WriteAndReadErrorsEndWithAMessageAndStatus255) {
+  const std::string lira = LIRA_BINARY;
+  struct error_case {
+    std::string command;  // standard error to the pipe, then the streams under test
+    std::string message;
+  };
+  const error_case cases[] = {
+      {lira + " 2>&1 >/dev/full", "lira: write error: No space left on device\n"},
+      {lira + " 2>&1 >&-", "lira: write error: Bad file descriptor\n"},
+      {lira + " 2>&1 >/dev/null </", "lira: read error: Is a directory\n"},
+  };
+  for (const error_case& c : cases) {
+    auto result = run_shell(c.command + "; echo $?", "3");
+    EXPECT_EQ(result.output, c.message + "255\n") << c.command;
+  }
+}
+
+TEST(Redirected, BrokenPipeWithSigpipeIgnoredIsAWriteError) {
+  const process_result result = run_into_pipe("3", false, true, 0);
+  EXPECT_EQ(result.status, 255);
+}
+
+TEST(Redirected, ClosedStandardInputIsAnEmptyInput) {
+  auto result = run_shell(std::string(LIRA_BINARY) + " <&-; echo \" $?\"", "");
+  EXPECT_EQ(result.output, menu() + " 0\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace lira {
 
 void redirected_output::write(const unsigned char* bytes, std::size_t length) {
-  write_all(STDOUT_FILENO, bytes, length);
+  write_output(bytes, length);
 }
 
 }  // namespace lira

@@ -8,6 +8,15 @@
 #include "console/redirected/stream_io.hpp"
 
 namespace lira {
+namespace {
+
+// Said and ended; the end of input while the ending is already under way.
+int read_error(int error) {
+  end_on_read_error(error);
+  return -1;
+}
+
+}  // namespace
 
 redirected_input::redirected_input() {
   struct stat status {};
@@ -28,7 +37,7 @@ int redirected_input::next_stream_byte(bool* interrupted) {
   unsigned char byte = 0;
   while (true) {
     const int ready = wait_readable(STDIN_FILENO, -1);
-    if (ready < 0) return -1;
+    if (ready < 0) return read_error(errno);
     if (ready == 0) {
       if (interrupted == nullptr) continue;
       *interrupted = true;
@@ -37,7 +46,7 @@ int redirected_input::next_stream_byte(bool* interrupted) {
     const ssize_t got = read(STDIN_FILENO, &byte, 1);
     if (got == 1) return byte;
     if (got == 0) return -1;
-    if (errno != EINTR && errno != EAGAIN) return -1;
+    if (errno != EINTR && errno != EAGAIN) return read_error(errno);
   }
 }
 
@@ -47,7 +56,8 @@ int redirected_input::next_file_byte() {
     do {
       got = read(STDIN_FILENO, block_, sizeof block_);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return -1;
+    if (got < 0) return read_error(errno);
+    if (got == 0) return -1;
     block_at_ = 0;
     block_length_ = static_cast<std::size_t>(got);
   }

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "lifecycle/ending/program_end.hpp"
 
 namespace lira {
 
@@ -24,6 +28,33 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
     }
   }
   return true;
+}
+
+namespace {
+
+// Standard output failed and that was said: what follows is dropped.
+bool output_lost = false;
+
+// "lira: write error: No space left on device" and the like. Standard error
+// may be gone too; the status still tells.
+void say_stream_error(const char* what, int error) {
+  std::string line = std::string("lira: ") + what + " error: " + std::strerror(error) + "\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+void write_output(const void* bytes, std::size_t length) {
+  if (output_lost || write_all(STDOUT_FILENO, bytes, length)) return;
+  const int error = errno;
+  output_lost = true;
+  say_stream_error("write", error);
+  end_after_stream_error();
+}
+
+void end_on_read_error(int error) {
+  say_stream_error("read", error);
+  end_after_stream_error();
 }
 
 int wait_readable(int fd, int timeout_ms) {

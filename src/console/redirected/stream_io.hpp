@@ -10,6 +10,15 @@ namespace lira {
 // block. False on a real error (errno tells which).
 bool write_all(int fd, const void* bytes, std::size_t length);
 
+// Standard output's bytes, all of them. On a write error it says so on
+// standard error once ("lira: write error: No space left on device") and the
+// run ends with status 255; bytes after that are dropped.
+void write_output(const void* bytes, std::size_t length);
+// A read error on standard input: "lira: read error: ..." on standard error,
+// then the run ends with status 255. It returns only when the ending is
+// already under way; the caller then takes the error as the input's end.
+void end_on_read_error(int error);
+
 // Waits until the descriptor has input (or its end) and returns 1; 0 when a
 // signal interrupted the wait; -1 on an error.
 int wait_readable(int fd, int timeout_ms);

@@ -70,7 +70,7 @@ void terminal_screen::raw_written() {
 }
 
 void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
-  write_all(STDOUT_FILENO, bytes, length);
+  write_output(bytes, length);
 }
 
 void terminal_screen::end(screen_model& screen) {

@@ -18,15 +18,16 @@ class standard_ending final : public program_ending {
   [[noreturn]] void exit_program(int status) override {
     host& platform = *core().platform;
     // A hand-back step that ends again (a write error, say) ends at once.
-    if (core().errors.ending) {
+    error_point& errors = core().errors;
+    if (errors.ending) {
       platform.exit(status);
       std::abort();
     }
-    core().errors.ending = true;
+    errors.ending = true;
     platform.ending_begins();
     console_end();
     keyboard_end();
-    platform.exit(status);
+    platform.exit(errors.stream_failed ? STREAM_ERROR_STATUS : status);
     std::abort();  // the host's exit does not come back
   }
 };
@@ -34,6 +35,12 @@ class standard_ending final : public program_ending {
 standard_ending the_ending;
 
 }  // namespace
+
+void end_after_stream_error() {
+  error_point& errors = core().errors;
+  errors.stream_failed = true;
+  if (!errors.ending) exit_program(STREAM_ERROR_STATUS);
+}
 
 void install_standard_ending() {
   install_program_ending(the_ending);

@@ -6,9 +6,11 @@
 // run this binary gives the program what it needs.
 #include "lifecycle/startup/startup.hpp"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -100,6 +102,13 @@ void write_no87(char** environment) {
 }
 
 }  // namespace
+
+void open_closed_standard_streams() {
+  constexpr int MODES[] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", MODES[fd]);
+  }
+}
 
 void attach_front_ends() {
   static native_host platform;

@@ -130,8 +130,8 @@ TEST_P(inherited_ignore, a_signal_ignored_at_start_stays_ignored) {
 
 INSTANTIATE_TEST_SUITE_P(terminal, inherited_ignore,
                          testing::Values(SIGHUP, SIGTERM, SIGQUIT, SIGPIPE),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(sigabbrev_np(param.param));
                          });
 
 }  // namespace
