@@ -68,7 +68,7 @@ def main(source, output):
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
-  options.drop_tables += ["FFTM"]
+    options.drop_tables += ["FFTM"]
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=points)
     subsetter.subset(font)

@@ -4,14 +4,15 @@
 import {mkdtempSync, rmSync, statSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {join} from "node:path";
+import {join, resolve} from "node:path";
 
 import {serve} from "./static_server.mjs";
 
 // playwright-core comes from the build's npm ci (LIRA_NODE_MODULES).
-const {chromium} = createRequire(join(process.env.LIRA_NODE_MODULES ?? ".", "index.js"))(
-  "playwright-core",
-);
+function playwright() {
+  const modules = resolve(process.env.LIRA_NODE_MODULES ?? "node_modules");
+  return createRequire(join(modules, "index.js"))("playwright-core");
+}
 
 export const SKIP = 77;
 
@@ -30,12 +31,13 @@ export function find_chromium() {
   return null;
 }
 
-export async function open_site(site, query = "") {
+// Chromium on a fresh profile, and the site on a local server; nothing loaded yet.
+export async function launch(site) {
   const executable = find_chromium();
   const profile = mkdtempSync(join(tmpdir(), "lira-chromium-"));
   const server = await serve(site);
   const as_root = process.getuid?.() === 0;
-  const context = await chromium.launchPersistentContext(profile, {
+  const context = await playwright().chromium.launchPersistentContext(profile, {
     executablePath: executable,
     headless: true,
     chromiumSandbox: !as_root,
@@ -51,16 +53,23 @@ export async function open_site(site, query = "") {
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
   page.on("pageerror", (error) => messages.push(String(error)));
-  await page.goto(server.url + query);
   return {
     page,
     messages,
+    url: server.url,
     async close() {
       await context.close();
       await server.close();
       rmSync(profile, {recursive: true, force: true});
     },
   };
+}
+
+// The site's page loaded; query is the page address's "?..." part.
+export async function open_site(site, query = "") {
+  const browser = await launch(site);
+  await browser.page.goto(browser.url + query);
+  return browser;
 }
 
 // The screen's rows, trailing blanks trimmed (the DOM renderer writes blanks
