@@ -125,7 +125,18 @@ function begin(module) {
   });
 }
 
+// A server that does not call .wasm files application/wasm still works.
+async function compile() {
+  const response = fetch("lira.wasm");
+  try {
+    return await WebAssembly.compileStreaming(response);
+  } catch {
+    return WebAssembly.compile(await (await fetch("lira.wasm")).arrayBuffer());
+  }
+}
+
 async function main() {
+  const compiling = compile();
   terminal.attachCustomKeyEventHandler(key_filter);
   terminal.onData(send);
   await document.fonts.load(`${BASE_FONT_SIZE}px "${FONT}"`);
@@ -137,7 +148,7 @@ async function main() {
   run = {give_input: (bytes) => early.push(bytes)};
   let module = null;
   try {
-    module = await WebAssembly.compileStreaming(fetch("lira.wasm"));
+    module = await compiling;
   } catch (error) {
     console.error(error);
     show_end("stopped unexpectedly");
