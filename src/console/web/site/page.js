@@ -56,8 +56,11 @@ function send(text) {
   if (run !== null) run.give_input(utf8.encode(text));
 }
 
+// Text selected on the screen, or elsewhere on the page (the terminal's own
+// input field keeps the last copied text selected: that does not count).
 function selection_on_page() {
-  return terminal.hasSelection() || String(window.getSelection()) !== "";
+  if (terminal.hasSelection()) return true;
+  return document.activeElement !== terminal.textarea && String(window.getSelection()) !== "";
 }
 
 // false: xterm leaves the key alone (the browser acts on it, or we already did).
@@ -163,6 +166,11 @@ async function main() {
 for (const button of [restart, ctrl_t]) {
   button.addEventListener("mousedown", (event) => event.preventDefault());
 }
+// A click on the page gives the keyboard back to the screen, unless it
+// selected text to copy.
+document.addEventListener("mouseup", () => {
+  if (!selection_on_page()) terminal.focus();
+});
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
   terminal.focus();
