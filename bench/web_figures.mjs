@@ -1,0 +1,116 @@
+// The browser edition's four figures, in one run against a built site:
+//   transfer  the bytes of every file the page loads, each gzip -9;
+//   menu      navigation start to the main menu drawn (median of 5 loads);
+//   key       a key press to the screen changed (median of 20 keys);
+//   idle      the tab's CPU while idle at the menu over 5 s (TaskDuration).
+// usage: LIRA_NODE_MODULES=build-web/src/console/web/npm/node_modules \
+//          node bench/web_figures.mjs build-web/site
+// --menu-row N=TEXT names the row that shows the menu drawn (default: the
+// main menu's third line); --setup KEYS are typed before the key figure
+// (default "1": the YTL screen, where digits are echoed).
+import {gzipSync} from "node:zlib";
+
+import {launch} from "../tests/web/browser.mjs";
+
+const LOADS = 5;
+const KEYS = 20;
+const IDLE_MS = 5000;
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : fallback;
+}
+
+const site = process.argv[2];
+const [menu_index, ...menu_text] = option("--menu-row", "3=ÇIKIŞ İÇİN    (3)").split("=");
+const menu_row = {index: Number(menu_index), text: menu_text.join("=")};
+const setup = option("--setup", "1");
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Runs in the page before its scripts: notes when the menu row first shows,
+// and when the rows first change after each key press.
+function probe({index, text}) {
+  window.__figures = {menu: null, keys: [], pressed: null};
+  const rows_text = () =>
+    [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
+      row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
+    );
+  let last = "";
+  new MutationObserver(() => {
+    const shown = rows_text();
+    const now = performance.now();
+    if (window.__figures.menu === null && shown[index] === text) window.__figures.menu = now;
+    const joined = shown.join("\n");
+    if (joined !== last && window.__figures.pressed !== null) {
+      window.__figures.keys.push(now - window.__figures.pressed);
+      window.__figures.pressed = null;
+    }
+    last = joined;
+  }).observe(document, {subtree: true, childList: true, characterData: true});
+  window.addEventListener("keydown", (event) => (window.__figures.pressed = event.timeStamp), true);
+}
+
+async function menu_drawn(page) {
+  await page.waitForFunction(() => window.__figures.menu !== null, null, {timeout: 10000});
+  return page.evaluate(() => window.__figures.menu);
+}
+
+const browser = await launch(site);
+const {page} = browser;
+try {
+  await page.addInitScript(probe, menu_row);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
+
+  // Transfer: what one load fetches, from the site's own files.
+  const fetched = new Set();
+  page.on("requestfinished", (request) => fetched.add(new URL(request.url()).pathname));
+  const loads = [];
+  for (let i = 0; i < LOADS; ++i) {
+    await page.goto(browser.url);
+    loads.push(await menu_drawn(page));
+  }
+  let transfer = 0;
+  const files = [];
+  for (const path of [...fetched].sort()) {
+    const body = await (await fetch(new URL(path, browser.url))).arrayBuffer();
+    const size = gzipSync(Buffer.from(body), {level: 9}).length;
+    files.push(`${path.slice(1) || "index.html"} ${size}`);
+    transfer += size;
+  }
+
+  // Idle: nothing typed, nothing changing.
+  await cdp.send("Performance.enable");
+  const task = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const before = await task();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
+  const idle = ((await task()) - before) / (IDLE_MS / 1000);
+
+  // Keys: each digit waits for its echo before the next.
+  for (const key of setup) await page.keyboard.type(key);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.evaluate(() => (window.__figures.keys = []));
+  for (let i = 0; i < KEYS; ++i) {
+    await page.keyboard.type(String((i + 1) % 10));
+    await page.waitForFunction((n) => window.__figures.keys.length > n, i, {timeout: 5000});
+  }
+  const keys = await page.evaluate(() => window.__figures.keys);
+
+  console.log("files (gzip -9 bytes): " + files.join(", "));
+  console.log(`transfer  ${(transfer / 1024).toFixed(1)} KB     goal <= 250 KB`);
+  console.log(
+    `menu      ${median(loads).toFixed(0)} ms        goal <= 300 ms  (loads: ${loads.map((t) => t.toFixed(0)).join(" ")})`,
+  );
+  console.log(`key       ${median(keys).toFixed(1)} ms       goal <= 16 ms  (max ${Math.max(...keys).toFixed(1)})`);
+  console.log(`idle      ${(idle * 100).toFixed(2)} %       goal < 1 %`);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,103 @@
+// Debian's Chromium, headless, driven by playwright-core, on the built site:
+// a fresh profile each time, no network of its own, the sandbox off only as
+// root. The screen is read from the page's rows, as text.
+import {mkdtempSync, rmSync, statSync} from "node:fs";
+import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
+import {join, resolve} from "node:path";
+
+import {serve} from "./static_server.mjs";
+
+// playwright-core comes from the build's npm ci (LIRA_NODE_MODULES).
+function playwright() {
+  const modules = resolve(process.env.LIRA_NODE_MODULES ?? "node_modules");
+  return createRequire(join(modules, "index.js"))("playwright-core");
+}
+
+export const SKIP = 77;
+
+// The browser's path, or null. LIRA_CHROMIUM overrides the search of PATH.
+export function find_chromium() {
+  const candidates = process.env.LIRA_CHROMIUM
+    ? [process.env.LIRA_CHROMIUM]
+    : (process.env.PATH ?? "").split(":").map((dir) => join(dir, "chromium"));
+  for (const path of candidates) {
+    try {
+      if (statSync(path).isFile()) return path;
+    } catch {
+      // not there
+    }
+  }
+  return null;
+}
+
+// Chromium on a fresh profile, and the site on a local server; nothing loaded yet.
+export async function launch(site) {
+  const executable = find_chromium();
+  const profile = mkdtempSync(join(tmpdir(), "lira-chromium-"));
+  const server = await serve(site);
+  const as_root = process.getuid?.() === 0;
+  const context = await playwright().chromium.launchPersistentContext(profile, {
+    executablePath: executable,
+    headless: true,
+    chromiumSandbox: !as_root,
+    viewport: {width: 1280, height: 720},
+    args: [
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--disable-gpu",
+    ],
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const messages = [];
+  page.on("console", (message) => messages.push(message.text()));
+  page.on("pageerror", (error) => messages.push(String(error)));
+  return {
+    page,
+    messages,
+    url: server.url,
+    async close() {
+      await context.close();
+      await server.close();
+      rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// The site's page loaded; query is the page address's "?..." part.
+export async function open_site(site, query = "") {
+  const browser = await launch(site);
+  await browser.page.goto(browser.url + query);
+  return browser;
+}
+
+// The screen's rows, trailing blanks trimmed (the DOM renderer writes blanks
+// as no-break spaces).
+export async function rows(page) {
+  return page.$$eval("#screen .xterm-rows > *", (elements) =>
+    elements.map((row) => row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, "")),
+  );
+}
+
+// Polls the rows until `predicate(rows)` holds, for at most `timeout` ms.
+export async function wait_rows(page, predicate, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let last = [];
+  while (Date.now() < end) {
+    last = await rows(page);
+    if (predicate(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  throw new Error("the screen never showed what was awaited:\n" + last.join("\n"));
+}
+
+export async function wait_row(page, index, text, timeout = 5000) {
+  return wait_rows(page, (shown) => shown[index] === text, timeout);
+}
+
+// The text of the line under the screen once the run has ended.
+export async function wait_end(page, timeout = 5000) {
+  await page.waitForSelector("#ended:not([hidden])", {timeout});
+  return page.textContent("#status");
+}

@@ -1,0 +1,177 @@
+// The browser edition in headless Chromium: one case per run, named on the
+// command line (node browser_test.mjs CASE). Exit status 0 passed, 1 failed,
+// 77 skipped (LIRA_WEB_SKIP says why, or Chromium is missing).
+import assert from "node:assert/strict";
+
+import {SKIP, find_chromium, open_site, rows, wait_end, wait_row, wait_rows} from "./browser.mjs";
+
+// The test side's own spelling of the program's texts.
+const TITLE = "BU PROGRAM ESKİ-YENİ LİRA HESAPLAMASINI YAPAR";
+const MENU = ["YTL-TL        (1)", "TL-YTL        (2)", "ÇIKIŞ İÇİN    (3)"];
+const YTL_PROMPT = "YTL DEĞERİNİ GİRİNİZ :? ";
+const TL_PROMPT = "TL DEĞERİNİ GİRİNİZ :? ";
+const AFTER = "ANA MENU ICIN (1) YENI HESAP İÇİN (2) ÇIKIŞ İÇİN (3) e BASINIZ";
+const FAREWELL = "IYI GUNLER";
+const REDO = "Redo from start";
+const PAUSE = "Hit any key to return to system";
+const KEY_ROW = "1       2       3       4       5       6       7       8       9       10";
+const MODULE = (process.env.LIRA_MODULE_NAME_PADDED ?? "LIRA    ").padEnd(8, " ");
+
+async function menu(page) {
+  await wait_row(page, 3, MENU[2]);
+}
+
+async function enter_amount(page, screen, typed) {
+  await page.keyboard.type(screen);
+  await wait_row(page, 0, (screen === "1" ? YTL_PROMPT : TL_PROMPT).trimEnd());
+  await page.keyboard.type(typed);
+  await page.keyboard.press("Enter");
+}
+
+const CASES = {
+  async main_menu({page}) {
+    const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
+    assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
+    assert.equal(await page.isVisible("#restart"), false);
+  },
+
+  async worked_conversions({page}) {
+    await menu(page);
+    await enter_amount(page, "1", "2.5");
+    let shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[0], YTL_PROMPT + "2.5");
+    assert.equal(shown[1], " 2.5  YTL =  2500000  TL YE EŞİTTİR");
+    await page.keyboard.type("1");
+    await menu(page);
+    await enter_amount(page, "2", "123456789");
+    shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[0], TL_PROMPT + "123456789");
+    assert.equal(shown[1], " 123456789  TL =  123.4568  YTL YE EŞİTTİR");
+  },
+
+  async redo_from_start({page}) {
+    await menu(page);
+    await enter_amount(page, "1", "abc");
+    const shown = await wait_row(page, 3, YTL_PROMPT.trimEnd());
+    assert.deepEqual(shown.slice(0, 3), [YTL_PROMPT + "abc", "", REDO]);
+  },
+
+  async overflow_report({page}) {
+    await menu(page);
+    await enter_amount(page, "2", "1E45");
+    const shown = await wait_row(page, 4, PAUSE);
+    assert.deepEqual(shown.slice(0, 4), [
+      TL_PROMPT + "1E45",
+      "",
+      `Overflow in module ${MODULE} at address 1F4B:0155`,
+      "",
+    ]);
+    // The end pause waits for a key: the run has not ended.
+    assert.equal(await page.isVisible("#restart"), false);
+    await page.keyboard.type("q");
+    assert.equal(await wait_end(page), "exit status 255");
+    assert.equal(await page.isVisible("#restart"), true);
+  },
+
+  async farewell({page}) {
+    await menu(page);
+    await page.keyboard.type("3");
+    const shown = await wait_row(page, 4, FAREWELL);
+    assert.deepEqual(shown.slice(0, 4), [TITLE, ...MENU]);
+    assert.equal(await wait_end(page), "exit status 0");
+  },
+
+  async restart({page}) {
+    await menu(page);
+    await page.keyboard.type("3");
+    assert.equal(await wait_end(page), "exit status 0");
+    await page.click("#restart");
+    await wait_rows(page, (r) => r[3] === MENU[2] && r[4] === "");
+    assert.equal(await page.isVisible("#restart"), false);
+    // The keyboard goes to the new run at once.
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+  },
+
+  async editor_keys({page}) {
+    const edits = [
+      {keys: ["123", "Home", "9"], shown: "923", value: " 923"},
+      {keys: ["123", "Home", "Insert", "9"], shown: "9123", value: " 9123"},
+      {keys: ["123", "ArrowLeft", "ArrowLeft", "Delete"], shown: "13", value: " 13"},
+      {keys: ["45", "End", "Backspace"], shown: "4", value: " 4"},
+      {keys: ["77", "Escape", "6"], shown: "6", value: " 6"},
+    ];
+    await menu(page);
+    for (const edit of edits) {
+      await page.keyboard.type("1");
+      await wait_row(page, 0, YTL_PROMPT.trimEnd());
+      for (const key of edit.keys) {
+        if (/^[0-9]+$/.test(key)) await page.keyboard.type(key);
+        else await page.keyboard.press(key);
+        // A key right after Esc could be read as an Alt combination.
+        if (key === "Escape") await wait_row(page, 0, YTL_PROMPT.trimEnd());
+      }
+      await wait_row(page, 0, YTL_PROMPT + edit.shown);
+      await page.keyboard.press("Enter");
+      const shown = await wait_row(page, 2, AFTER);
+      assert.equal(shown[1].split("  YTL")[0], edit.value, edit.keys.join(" "));
+      await page.keyboard.type("1");
+      await menu(page);
+    }
+  },
+
+  // The page's own keys: the Ctrl-T button, and both breaks (Ctrl-C with no
+  // selection on the page, Ctrl+Pause) inside an amount.
+  async page_keys({page}) {
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.click("#ctrl-t");
+    await wait_row(page, 24, KEY_ROW);
+    await page.keyboard.type("12");
+    await wait_row(page, 0, YTL_PROMPT + "12");
+    await page.keyboard.press("Control+Pause");
+    await wait_row(page, 0, YTL_PROMPT + "12*Break*");
+    await wait_row(page, 1, PAUSE);
+    await page.keyboard.type("x");
+    assert.equal(await wait_end(page), "exit status 0");
+    await page.click("#restart");
+    await menu(page);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    await page.keyboard.type("3");
+    await page.keyboard.press("Control+c");
+    await wait_row(page, 0, TL_PROMPT + "3*Break*");
+  },
+};
+
+async function main() {
+  const name = process.argv[2];
+  if (!(name in CASES)) {
+    console.error(`unknown case ${name}; cases: ${Object.keys(CASES).join(" ")}`);
+    return 1;
+  }
+  if (process.env.LIRA_WEB_SKIP) {
+    console.log(`skipped: ${process.env.LIRA_WEB_SKIP}`);
+    return SKIP;
+  }
+  if (find_chromium() === null) {
+    console.log("skipped: chromium is not installed");
+    return SKIP;
+  }
+  const site = await open_site(process.env.LIRA_SITE);
+  try {
+    await CASES[name](site);
+    console.log(`${name}: passed`);
+    return 0;
+  } catch (error) {
+    console.error(`${name}: FAILED\n${error.stack ?? error}`);
+    console.error("screen:\n" + (await rows(site.page)).join("\n"));
+    if (site.messages.length > 0) console.error("page messages:\n" + site.messages.join("\n"));
+    return 1;
+  } finally {
+    await site.close();
+  }
+}
+
+process.exitCode = await main();
