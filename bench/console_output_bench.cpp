@@ -5,7 +5,7 @@
 
 #include "console/console.hpp"
 #include "console/memory/memory_front_end.hpp"
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/sequences/renderer.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "console/key_event.hpp"
-#include "console/terminal/charsets.hpp"
-#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/locale_charsets.hpp"
+#include "console/terminal/sequences/key_decoder.hpp"
 
 namespace {
 
@@ -22,9 +22,9 @@ void check(bool condition) {
 const lira::input_charset& charset(std::uint8_t choice) {
   static const lira::input_charset CHARSETS[] = {
       lira::input_charset{},
-      lira::input_charset::for_charset("ISO-8859-9"),
-      lira::input_charset::for_charset("CP1254"),
-      lira::input_charset::for_charset("ISO-8859-1"),
+      lira::input_charset_for_charset("ISO-8859-9"),
+      lira::input_charset_for_charset("CP1254"),
+      lira::input_charset_for_charset("ISO-8859-1"),
   };
   return CHARSETS[choice % 4];
 }

@@ -57,8 +57,9 @@ class string_value {
   friend void release_string(string_value&);
   friend void assign_string(string_variable&, string_value);
   enum class kind : std::uint32_t { constant, variable, temporary };
-  // Sixteen bytes in all and no padding, so that a handle passes in two
-  // registers and copies as two words.
+  // A pointer and two 32-bit words with no padding: sixteen bytes on a
+  // 64-bit machine, so that a handle passes in two registers and copies as
+  // two words.
   union {
     const unsigned char* data_ = nullptr;  // a constant's bytes
     const string_descriptor* descriptor_;  // a variable's or a temporary's
@@ -67,7 +68,8 @@ class string_value {
   kind kind_ = kind::constant;
 };
 
-static_assert(sizeof(string_value) == 16, "string handles pass in registers");
+static_assert(sizeof(string_value) == sizeof(void*) + 2 * sizeof(std::uint32_t),
+              "string handles pass in registers");
 
 // Gives a temporary's storage back (release_string's work; the handle is
 // passed apart so that a handle held in registers stays there).

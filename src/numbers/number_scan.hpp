@@ -94,11 +94,11 @@ struct plain_number {
 // letters and the suffixes.
 inline constexpr auto LEAVES_PLAIN_FORM = [] {
   std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
+  for (std::size_t c = 0; c < 256; ++c) {
     auto u = upper_case(static_cast<unsigned char>(c));
     table[c] = is_number_blank(u) || u == '.' || u == 'E' || u == 'D';
   }
-  for (unsigned char suffix : {'!', '#', '%', '&', '@'}) table[suffix] = true;
+  for (char suffix : {'!', '#', '%', '&', '@'}) table[static_cast<unsigned char>(suffix)] = true;
   return table;
 }();
 

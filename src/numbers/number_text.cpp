@@ -159,7 +159,8 @@ digit_characters<P> rounded_characters(const scaled_fraction& scaled) {
 template <typename Word>
 Word with_point(Word characters, int before) {
   constexpr auto& MASK = LOW_BYTES<Word>;
-  return (characters & MASK[before]) | ((characters << 8) & ~MASK[before + 1]) |
+  const auto at = static_cast<std::size_t>(before);
+  return (characters & MASK[at]) | ((characters << 8) & ~MASK[at + 1]) |
          (Word{'.'} << (8 * before));
 }
 

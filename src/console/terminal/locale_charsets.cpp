@@ -1,4 +1,5 @@
-// The tables for the environment's locale, through iconv.
+#include "console/terminal/locale_charsets.hpp"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -6,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include "console/terminal/charsets.hpp"
 
 namespace lira {
 namespace {
@@ -64,16 +63,15 @@ conversion convert_character(iconv_t convert, const char* in, std::size_t in_len
 
 }  // namespace
 
-glyph_table glyph_table::for_charset(const char* charset) {
-  glyph_table table;
-  if (charset == nullptr || is_utf8_name(charset)) return table;
+glyph_table glyph_table_for_charset(const char* charset) {
+  if (charset == nullptr || is_utf8_name(charset)) return {};
   iconv_t convert = iconv_open(charset, "UTF-8");
-  if (convert == reinterpret_cast<iconv_t>(-1)) return table;
-  table.utf8_ = false;
+  if (convert == reinterpret_cast<iconv_t>(-1)) return {};
+  glyph glyphs[256];
   for (int b = 0; b < 256; ++b) {
     char in[4];
     int in_length = encode_utf8(cp857_to_unicode(static_cast<std::uint8_t>(b)), in);
-    glyph& g = table.glyphs_[b];
+    glyph& g = glyphs[b];
     conversion c = convert_character(convert, in, static_cast<std::size_t>(in_length), g.bytes,
                                      sizeof g.bytes);
     if (c.whole) {
@@ -84,18 +82,18 @@ glyph_table glyph_table::for_charset(const char* charset) {
     }
   }
   iconv_close(convert);
-  return table;
+  return glyph_table(glyphs);
 }
 
-glyph_table glyph_table::for_environment_locale() {
-  return for_charset(environment_charset());
+glyph_table glyph_table_for_environment_locale() {
+  return glyph_table_for_charset(environment_charset());
 }
 
-input_charset input_charset::for_charset(const char* charset) {
-  input_charset table;
-  if (charset == nullptr || is_utf8_name(charset)) return table;
+input_charset input_charset_for_charset(const char* charset) {
+  if (charset == nullptr || is_utf8_name(charset)) return {};
   iconv_t convert = iconv_open("UTF-32LE", charset);
-  if (convert == reinterpret_cast<iconv_t>(-1)) return table;
+  if (convert == reinterpret_cast<iconv_t>(-1)) return {};
+  std::int16_t cp857_of_high[128] = {};
   bool eight_bit = true;
   bool any_character = false;
   for (int b = 0x80; b < 0x100 && eight_bit; ++b) {
@@ -109,15 +107,15 @@ input_charset input_charset::for_charset(const char* charset) {
           static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24));
       any_character = true;
     }
-    table.cp857_[b - 0x80] = static_cast<std::int16_t>(byte);
+    cp857_of_high[b - 0x80] = static_cast<std::int16_t>(byte);
   }
   iconv_close(convert);
-  table.utf8_ = !(eight_bit && any_character);
-  return table;
+  if (!(eight_bit && any_character)) return {};
+  return input_charset(cp857_of_high);
 }
 
-input_charset input_charset::for_environment_locale() {
-  return for_charset(environment_charset());
+input_charset input_charset_for_environment_locale() {
+  return input_charset_for_charset(environment_charset());
 }
 
 }  // namespace lira

@@ -9,21 +9,18 @@
 #include <cstdint>
 #include <span>
 
+#include "console/terminal/sequences/renderer.hpp"
+
 namespace lira {
 
 // Everything a signal handler reads to hand the terminal back, in one plain
-// structure: the descriptor and its settings, and where the screen's cursor
-// stands. The main flow updates it after every drawing.
+// structure: the descriptor and its settings, and the display's state.
 struct terminal_hand_back {
   volatile std::sig_atomic_t fd = -1;
   struct termios saved_mode {};
   struct termios raw_mode {};
   volatile std::sig_atomic_t mode_saved = 0;
-  volatile std::sig_atomic_t row = 1;
-  volatile std::sig_atomic_t column = 1;  // 1 .. W
-  volatile std::sig_atomic_t move_cursor = 1;
-  volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
-  volatile std::sig_atomic_t shape_changed = 0;
+  display_hand_back display;
   volatile std::sig_atomic_t restored = 0;
 };
 terminal_hand_back& terminal_signal_view();

@@ -6,7 +6,8 @@
 
 #include "console/redirected/stream_io.hpp"
 #include "console/runtime.hpp"
-#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/locale_charsets.hpp"
+#include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
 
 namespace lira {
@@ -17,11 +18,11 @@ namespace {
 void remember_for_signals(const screen_model& screen, const renderer& painter) {
   terminal_hand_back& view = terminal_signal_view();
   screen_position at = screen.cursor();
-  view.row = at.row;
-  view.column = std::min(at.column, screen.width());
-  view.key_row = screen.key_row_on() ? screen.height() : 0;
-  view.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
-  view.shape_changed = painter.shape_changed() ? 1 : 0;
+  view.display.row = at.row;
+  view.display.column = std::min(at.column, screen.width());
+  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
+  view.display.shape_changed = painter.shape_changed() ? 1 : 0;
 }
 
 }  // namespace
@@ -35,13 +36,13 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   int column = 1;
   const bool found_cursor = query_cursor_position(row, column);
   if (found_cursor) cursor = {row, column};
-  glyphs_ = glyph_table::for_environment_locale();
+  glyphs_ = glyph_table_for_environment_locale();
   painter_.emplace(width, height, glyphs_);
   if (found_cursor) painter_->set_terminal_cursor(cursor);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
-  view.row = cursor.row;
-  view.column = cursor.column;
+  view.display.row = cursor.row;
+  view.display.column = cursor.column;
 }
 
 void terminal_screen::write_painted(const screen_model& screen) {
@@ -66,7 +67,7 @@ void terminal_screen::present(screen_model& screen, cursor_shape wanted, bool pl
 void terminal_screen::raw_written() {
   if (!painter_) return;
   painter_->forget_cursor();
-  terminal_signal_view().move_cursor = 0;
+  terminal_signal_view().display.move_cursor = 0;
 }
 
 void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
@@ -98,7 +99,7 @@ void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
 void terminal_keys::start() {
   terminal_enter_raw_mode();
   erase_character_ = terminal_erase_character();
-  typed_charset_ = input_charset::for_environment_locale();
+  typed_charset_ = input_charset_for_environment_locale();
   install_terminal_signals();
 }
 

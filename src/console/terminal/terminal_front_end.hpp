@@ -9,8 +9,8 @@
 
 #include "console/front_end.hpp"
 #include "console/redirected/redirected_input.hpp"
-#include "console/terminal/charsets.hpp"
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/renderer.hpp"
 
 namespace lira {
 

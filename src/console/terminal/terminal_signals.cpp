@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/sequences/renderer.hpp"
 #include "console/terminal/terminal.hpp"
 
 namespace lira {
@@ -95,7 +95,7 @@ void restore_screen_signal_safe() {
   view.restored = 1;
   if (view.fd < 0) return;
   char out[HAND_BACK_CAPACITY];
-  const std::size_t length = compose_hand_back(view, out);
+  const std::size_t length = compose_hand_back(view.display, out);
   if (write(view.fd, out, length) < 0) {
     // Nothing to do: the terminal is gone.
   }

@@ -1,13 +1,22 @@
-// What the page gives the module besides WASI: the keyboard's bytes.
+// What the page gives the module besides WASI: the keys typed, as the bytes
+// its terminal sends for them. Each key (or each paste) arrives as one chunk,
+// whole: a sequence is never split between chunks, so the module needs no
+// time limit to tell a lone Esc from the start of a sequence.
 #pragma once
 
 namespace lira::web {
 
+// Set in read_input's result when the bytes copied end their chunk.
+inline constexpr int ENDS_CHUNK = 0x10000;
+// Never more than this is asked for at once.
+inline constexpr int READ_CAPACITY_LIMIT = ENDS_CHUNK - 1;
+
 extern "C" {
-// Suspends the module until input bytes wait (1) or timeout_ms passed (0);
-// -1 waits without a time-out. The page runs on meanwhile.
-[[clang::import_module("lira"), clang::import_name("wait_input")]] int wait_input(int timeout_ms);
-// Copies up to capacity waiting bytes to buffer; how many. Never waits.
+// Suspends the module until key bytes wait; the page runs on meanwhile (the
+// module is built with Asyncify, which unwinds and rewinds its stack).
+[[clang::import_module("lira"), clang::import_name("wait_input")]] void wait_input();
+// Copies up to capacity waiting bytes of the first chunk to buffer: how many,
+// plus ENDS_CHUNK when they are its last. 0 when nothing waits. Never waits.
 [[clang::import_module("lira"), clang::import_name("read_input")]] int read_input(
     unsigned char* buffer, int capacity);
 }

@@ -1,36 +1,22 @@
 // The start-up, in its order: data region, variables, NO87 and the
 // floating-point set-up, the module check, keyboard, fault routing and
-// console, the string space, then the main routine, entered once.
-//
-// There is no operating-system version check: every Linux kernel that can
-// run this binary gives the program what it needs.
+// console, the string space, then the main routine, entered once. The steps
+// that depend on the host are in start_steps.hpp.
 #include "lifecycle/startup/startup.hpp"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
-#include "console/redirected/redirected_front_end.hpp"
 #include "console/runtime.hpp"
 #include "console/strings.hpp"
-#include "console/terminal/charsets.hpp"
-#include "console/terminal/terminal.hpp"
-#include "console/terminal/terminal_front_end.hpp"
 #include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/startup/native_host.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/start_steps.hpp"
 #include "program/main_routine.hpp"
 #include "program/texts.hpp"
 
@@ -39,7 +25,6 @@ namespace {
 
 // The data region: at most 64 KB for the variables and texts, the
 // run-time's own data, the stack and the string space, which takes the rest.
-constexpr std::size_t DATA_REGION_LIMIT = 0x10000;
 constexpr std::size_t STACK_SIZE = 3070;
 constexpr std::size_t MINIMUM_STRING_SPACE = 7;
 // The run-time's own data besides the message table: the line buffer (256),
@@ -60,68 +45,19 @@ std::size_t fixed_data_size() {
   return variable_area_size() + program_texts_size() + message_table().size() + RUN_TIME_STATE;
 }
 
-// The smaller of the limit and what the system can give: the region is
-// reserved once to learn that it can be had, then given back.
-std::size_t data_region_size() {
-  void* region =
-      mmap(nullptr, DATA_REGION_LIMIT, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (region == MAP_FAILED) return 0;
-  munmap(region, DATA_REGION_LIMIT);
-  return DATA_REGION_LIMIT;
-}
-
-// On the terminal the value is drawn as code page 857 glyphs at the
-// terminal's cursor, control bytes included: nothing of it ever reaches the
-// terminal as a control.
-void draw_no87(const char* value, std::size_t length) {
-  const glyph_table glyphs = glyph_table::for_environment_locale();
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::string_view shown = glyphs[static_cast<unsigned char>(value[i])].view();
-    terminal_write(shown.data(), shown.size());
-  }
-  terminal_write(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
-}
-
 // NO87: the first environment entry that begins with "NO87=", less leading
-// blanks after the "=", is written with a line end when anything remains.
+// blanks after the "=", is shown with a line end when anything remains.
 void write_no87(char** environment) {
   if (environment == nullptr) return;
   for (char** entry = environment; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "NO87=", 5) != 0) continue;
     const char* value = *entry + 5;
     while (*value == ' ') ++value;
-    std::size_t length = std::strlen(value);
-    if (length > 0 && is_controlling_terminal(STDOUT_FILENO)) {
-      draw_no87(value, length);
-    } else if (length > 0) {
-      write_raw(reinterpret_cast<const unsigned char*>(value), length);
-      write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
-    }
+    const std::size_t length = std::strlen(value);
+    if (length > 0) show_no87(reinterpret_cast<const unsigned char*>(value), length);
     return;
   }
 }
-
-}  // namespace
-
-void open_closed_standard_streams() {
-  constexpr int MODES[] = {O_RDONLY, O_RDONLY, O_WRONLY};
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", MODES[fd]);
-  }
-}
-
-void attach_front_ends() {
-  static native_host platform;
-  if (terminal_fd() >= 0) {
-    auto* screen = new terminal_screen(is_controlling_terminal(STDOUT_FILENO));
-    auto* keys = new terminal_keys(*screen, is_controlling_terminal(STDIN_FILENO));
-    attach_front_end(*keys, *screen, platform);
-  } else {
-    attach_front_end(*new redirected_keys(), *new redirected_output(), platform);
-  }
-}
-
-namespace {
 
 [[noreturn]] void run(char** environment) {
   std::size_t region = data_region_size();
@@ -130,10 +66,9 @@ namespace {
   set_up_floating_point();
   if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
 
-  ignore_interrupt_signal();
+  ignore_interrupt();
   keyboard_start();
-  install_fault_routing();
-  install_ending_signals();
+  route_faults_and_endings();
   console_start();
   const std::size_t taken = fixed_data_size() + STACK_SIZE;
   if (region < taken) raise_error(MSG_STARTUP_OUT_OF_MEMORY);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/terminal/charsets.hpp"
+#include "console/terminal/locale_charsets.hpp"
 
 namespace lira_test {
 namespace {
@@ -103,7 +103,7 @@ TEST(GlyphTable, Utf8TableHoldsEveryByte) {
 }
 
 TEST(GlyphTable, AnotherCharsetGetsItsBytesOrTheSubstitute) {
-  lira::glyph_table table = lira::glyph_table::for_charset("ISO-8859-9");
+  lira::glyph_table table = lira::glyph_table_for_charset("ISO-8859-9");
   if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   struct {
     std::uint8_t byte;
@@ -116,7 +116,7 @@ TEST(GlyphTable, AnotherCharsetGetsItsBytesOrTheSubstitute) {
 }
 
 TEST(GlyphTable, AsciiLocaleSubstitutesEverythingBeyondAscii) {
-  lira::glyph_table table = lira::glyph_table::for_charset("ANSI_X3.4-1968");
+  lira::glyph_table table = lira::glyph_table_for_charset("ANSI_X3.4-1968");
   if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ASCII";
   EXPECT_EQ(std::string(table['x'].view()), "x");
   EXPECT_EQ(std::string(table[0x80].view()), "?");
@@ -124,14 +124,14 @@ TEST(GlyphTable, AsciiLocaleSubstitutesEverythingBeyondAscii) {
 }
 
 TEST(GlyphTable, UnknownCharsetFallsBackToUtf8) {
-  EXPECT_TRUE(lira::glyph_table::for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
-  EXPECT_TRUE(lira::glyph_table::for_charset("utf8").is_utf8());
+  EXPECT_TRUE(lira::glyph_table_for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
+  EXPECT_TRUE(lira::glyph_table_for_charset("utf8").is_utf8());
 }
 
 // Typed bytes: an 8-bit charset reads each byte from 80h up as one character
 // and maps it to the code page; every other charset keeps UTF-8.
 TEST(InputCharset, EightBitCharsetMapsEachHighByte) {
-  const lira::input_charset latin5 = lira::input_charset::for_charset("ISO-8859-9");
+  const lira::input_charset latin5 = lira::input_charset_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   // Each byte's character, through the system's converter, against the table.
   iconv_t convert = iconv_open("UTF-32LE", "ISO-8859-9");
@@ -156,10 +156,10 @@ TEST(InputCharset, EightBitCharsetMapsEachHighByte) {
 
 TEST(InputCharset, OtherCharsetsKeepUtf8) {
   EXPECT_TRUE(lira::input_charset().is_utf8());
-  EXPECT_TRUE(lira::input_charset::for_charset("UTF-8").is_utf8());
-  EXPECT_TRUE(lira::input_charset::for_charset("ANSI_X3.4-1968").is_utf8());  // nothing above 7Fh
-  EXPECT_TRUE(lira::input_charset::for_charset("EUC-JP").is_utf8());          // multibyte
-  EXPECT_TRUE(lira::input_charset::for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
+  EXPECT_TRUE(lira::input_charset_for_charset("UTF-8").is_utf8());
+  EXPECT_TRUE(lira::input_charset_for_charset("ANSI_X3.4-1968").is_utf8());  // nothing above 7Fh
+  EXPECT_TRUE(lira::input_charset_for_charset("EUC-JP").is_utf8());          // multibyte
+  EXPECT_TRUE(lira::input_charset_for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
 }
 
 }  // namespace

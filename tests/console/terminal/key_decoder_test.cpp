@@ -1,10 +1,12 @@
 // Terminal bytes to key events, one line per sequence.
-#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/sequences/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/terminal/locale_charsets.hpp"
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST(KeyDecoder, Utf8ToCodePage857) {
 // With an 8-bit charset (here ISO-8859-9, Latin-5) each byte from 80h up is
 // one character; UTF-8 is then no longer read.
 TEST(KeyDecoder, EightBitCharsetByteByByte) {
-  const lira::input_charset latin5 = lira::input_charset::for_charset("ISO-8859-9");
+  const lira::input_charset latin5 = lira::input_charset_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   const std::vector<decode_case> cases = {
       {"\xFE", false, ordinary(1, 0x9F)},      // ş

@@ -1,10 +1,12 @@
 // The renderer: the exact bytes it sends to the terminal for a step.
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/sequences/renderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include "console/terminal/locale_charsets.hpp"
 
 namespace lira_test {
 namespace {
@@ -285,7 +287,7 @@ TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
 }
 
 TEST(Renderer, OtherCharsetsGetTheirOwnBytesOrTheSubstitute) {
-  lira::glyph_table latin5 = lira::glyph_table::for_charset("ISO-8859-9");
+  lira::glyph_table latin5 = lira::glyph_table_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   screen_model model;
   renderer painter(80, 25, latin5);

@@ -2,7 +2,6 @@
 // and passes it the bytes of the keys typed, one fresh run after another.
 
 import {Terminal} from "./xterm.js";
-import {to_cp857} from "./cp857.js";
 import {start_run} from "./run.js";
 
 const COLUMNS = 80;
@@ -39,17 +38,11 @@ const terminal = new Terminal({
 let run = null;  // the current run, while the program is running
 const utf8 = new TextEncoder();
 
+// NO87 from the page's address, as UTF-8: the program reads it as it reads
+// typed text.
 function environment() {
-  const entries = [utf8.encode("LANG=C.UTF-8")];
   const no87 = new URLSearchParams(location.search).get("NO87");
-  if (no87 !== null) {
-    const value = to_cp857(no87);
-    const entry = new Uint8Array(5 + value.length);
-    entry.set(utf8.encode("NO87="));
-    entry.set(value, 5);
-    entries.push(entry);
-  }
-  return entries;
+  return no87 === null ? [] : [utf8.encode("NO87=" + no87)];
 }
 
 function send(text) {

@@ -1,10 +1,13 @@
 // One run of the program: a fresh instance of the module, its keyboard queue
 // and its two imports in module "lira".
 //
-//   wait_input(timeout_ms) -> 1 when input bytes wait, 0 when timeout_ms
-//     passed first (-1: no time-out). Suspends the module until then.
-//   read_input(pointer, capacity) -> how many waiting bytes it copied to
-//     memory at pointer (at most capacity); never waits.
+//   wait_input() suspends the module until key bytes wait.
+//   read_input(pointer, capacity) -> how many bytes of the first waiting
+//     chunk it copied to memory at pointer (at most capacity), plus
+//     ENDS_CHUNK when they were the chunk's last; never waits.
+//
+// A chunk is what the terminal sent for one key, or one paste: a sequence
+// never spans two chunks.
 
 import {asyncify} from "./asyncify.js";
 import {ProgramExit, wasi_imports} from "./wasi_host.js";
@@ -21,36 +24,32 @@ function with_missing_calls(module, imports) {
   return imports;
 }
 
+const ENDS_CHUNK = 0x10000;
+
 // options: environment (Uint8Array entries), write_screen(bytes), write_error(bytes).
 // Returns {give_input(bytes), finished}: finished resolves to {status} after
-// proc_exit or the end of _start, or {trap: error} when the module failed.
+// proc_exit (or the end of lira_run), or {trap: error} when the module failed.
 export function start_run(module, options) {
-  let queue = new Uint8Array(0);
-  let waiter = null;  // {resolve, timer} while the module waits for input
+  const chunks = [];
+  let offset = 0;  // bytes of chunks[0] already read
+  let waiter = null;  // resolves wait_input's promise while the module waits
   let instance = null;
 
-  const wake = (value) => {
-    if (waiter === null) return;
-    clearTimeout(waiter.timer);
-    const {resolve} = waiter;
-    waiter = null;
-    resolve(value);
-  };
-
   const lira = {
-    wait_input(timeout_ms) {
-      if (queue.length > 0) return 1;
-      if (timeout_ms === 0) return 0;
-      return new Promise((resolve) => {
-        waiter = {resolve, timer: undefined};
-        if (timeout_ms > 0) waiter.timer = setTimeout(() => wake(0), timeout_ms);
-      });
+    wait_input() {
+      if (chunks.length > 0) return undefined;
+      return new Promise((resolve) => (waiter = resolve));
     },
     read_input(pointer, capacity) {
-      const count = Math.min(capacity, queue.length);
-      new Uint8Array(instance.exports.memory.buffer).set(queue.subarray(0, count), pointer);
-      queue = queue.slice(count);
-      return count;
+      if (chunks.length === 0) return 0;
+      const chunk = chunks[0];
+      const count = Math.min(capacity, chunk.length - offset);
+      new Uint8Array(instance.exports.memory.buffer).set(chunk.subarray(offset, offset + count), pointer);
+      offset += count;
+      if (offset < chunk.length) return count;
+      chunks.shift();
+      offset = 0;
+      return count | ENDS_CHUNK;
     },
   };
 
@@ -65,7 +64,8 @@ export function start_run(module, options) {
         wasi_snapshot_preview1: wasi,
         lira: glue.imports,
       });
-      await glue.run(instance, "_start");
+      instance.exports._initialize();
+      await glue.run(instance, "lira_run");
       return {status: 0};
     } catch (error) {
       if (error instanceof ProgramExit) return {status: error.status};
@@ -76,11 +76,11 @@ export function start_run(module, options) {
   return {
     give_input(bytes) {
       if (bytes.length === 0) return;
-      const joined = new Uint8Array(queue.length + bytes.length);
-      joined.set(queue);
-      joined.set(bytes, queue.length);
-      queue = joined;
-      wake(1);
+      chunks.push(bytes);
+      if (waiter === null) return;
+      const resolve = waiter;
+      waiter = null;
+      resolve();
     },
     finished,
   };

@@ -1,11 +1,11 @@
-#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/sequences/key_decoder.hpp"
 
 #include <array>
 #include <cstring>
 #include <string_view>
 
-#include "console/terminal/charsets.hpp"
-#include "console/terminal/decimal.hpp"
+#include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/decimal.hpp"
 
 namespace lira {
 namespace {

@@ -1,9 +1,8 @@
-#include "console/terminal/renderer.hpp"
+#include "console/terminal/sequences/renderer.hpp"
 
 #include <algorithm>
 
-#include "console/terminal/decimal.hpp"
-#include "console/terminal/terminal.hpp"
+#include "console/terminal/sequences/decimal.hpp"
 
 namespace lira {
 namespace {
@@ -281,7 +280,7 @@ std::size_t append_cup(char* out, std::size_t at, long row, long column) {
 
 }  // namespace
 
-std::size_t compose_hand_back(const terminal_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
+std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
   std::size_t at = 0;
   if (view.key_row != 0) {
     at = append_cup(out, at, view.key_row, 1);

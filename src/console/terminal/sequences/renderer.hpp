@@ -41,23 +41,33 @@
 // raw output and at the end) it rewrites the cell at column W.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "console/front_end.hpp"
 #include "console/screen.hpp"
-#include "console/terminal/charsets.hpp"
+#include "console/terminal/sequences/charsets.hpp"
 
 namespace lira {
 
-struct terminal_hand_back;
+// What a signal handler reads to hand the display back: where the screen's
+// cursor stands and what drawing changed. The main flow updates it after
+// every drawing.
+struct display_hand_back {
+  volatile std::sig_atomic_t row = 1;
+  volatile std::sig_atomic_t column = 1;  // 1 .. W
+  volatile std::sig_atomic_t move_cursor = 1;
+  volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
+  volatile std::sig_atomic_t shape_changed = 0;
+};
 
 // The bytes that hand the terminal back from a signal handler, built without
 // allocating: the key row erased if it shows, the cursor put at the print
 // position if drawing moved it, the default shape if one was set, shown.
 inline constexpr std::size_t HAND_BACK_CAPACITY = 96;
-std::size_t compose_hand_back(const terminal_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
+std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
 // On a stop: the default shape and the cursor shown.
 std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]);
 

@@ -45,7 +45,7 @@
 #include <span>
 
 #include "console/key_event.hpp"
-#include "console/terminal/charsets.hpp"
+#include "console/terminal/sequences/charsets.hpp"
 
 namespace lira {
 

@@ -1,6 +1,6 @@
 // The glyph table that turns each code page 857 byte into the terminal's
-// bytes for showing it (UTF-8 in a UTF-8 locale, the locale's own charset
-// through iconv otherwise), and the input charset that reads typed bytes back.
+// bytes for showing it (UTF-8, or another charset's table built by the
+// terminal from its locale), and the input charset that reads typed bytes back.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,8 @@ class glyph_table {
  public:
   // UTF-8.
   glyph_table();
-  // A table for the named charset (an iconv name such as "ISO-8859-9");
-  // characters it lacks become GLYPH_SUBSTITUTE. UTF-8 when iconv does not
-  // know the charset.
-  static glyph_table for_charset(const char* charset);
-  // The table for the charset of the environment's LC_CTYPE locale (the
-  // process's own locale is not changed).
-  static glyph_table for_environment_locale();
+  // Another charset's table, each byte's glyph given.
+  explicit glyph_table(const glyph (&glyphs)[256]);
 
   const glyph& operator[](std::uint8_t byte) const { return glyphs_[byte]; }
   bool is_utf8() const { return utf8_; }
@@ -48,8 +43,9 @@ class input_charset {
  public:
   // UTF-8.
   input_charset() = default;
-  static input_charset for_charset(const char* charset);
-  static input_charset for_environment_locale();
+  // An 8-bit charset: the code page 857 byte of each typed byte from 80h up,
+  // -1 where the code page lacks its character.
+  explicit input_charset(const std::int16_t (&cp857_of_high)[128]);
 
   bool is_utf8() const { return utf8_; }
   // For an 8-bit charset: the code page 857 byte of a typed byte from 80h

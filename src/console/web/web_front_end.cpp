@@ -1,0 +1,203 @@
+#include "console/web/web_front_end.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "console/front_end.hpp"
+#include "console/key_event.hpp"
+#include "console/runtime.hpp"
+#include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/key_decoder.hpp"
+#include "console/terminal/sequences/renderer.hpp"
+#include "console/web/web_imports.hpp"
+
+namespace lira {
+namespace {
+
+// The page's terminal has this size and starts with its cursor at the top left.
+constexpr int PAGE_COLUMNS = 80;
+constexpr int PAGE_ROWS = 25;
+// The page's terminal sends DEL for Backspace.
+constexpr std::uint8_t ERASE = 0x7F;
+
+// Everything to the page's terminal: the host takes every byte at once.
+void write_to_page(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+class web_screen final : public output_sink {
+ public:
+  bool is_console() const override { return true; }
+
+  void start(int& width, int& height, screen_position& cursor) override {
+    width = PAGE_COLUMNS;
+    height = PAGE_ROWS;
+    cursor = {1, 1};
+    painter_.emplace(width, height, glyphs_);
+    painter_->set_terminal_cursor(cursor);
+  }
+
+  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
+    if (!painter_) {
+      screen.clear_changes();
+      return;
+    }
+    painter_->render(screen, wanted);
+    if (place_cursor) painter_->place_cursor(screen);
+    write_painted();
+  }
+
+  void raw_written() override {
+    if (painter_) painter_->forget_cursor();
+  }
+
+  void write(const unsigned char* bytes, std::size_t length) override {
+    write_to_page(reinterpret_cast<const char*>(bytes), length);
+  }
+
+  void end(screen_model& screen) override {
+    if (!painter_) return;
+    painter_->finish(screen);
+    write_painted();
+  }
+
+ private:
+  void write_painted() {
+    const std::string& out = painter_->output();
+    if (!out.empty()) write_to_page(out.data(), out.size());
+    painter_->clear_output();
+  }
+
+  glyph_table glyphs_;  // UTF-8, which the page's terminal reads
+  std::optional<renderer> painter_;
+};
+
+// The typed bytes, one chunk of the page at a time: a chunk is decoded to
+// its end before the next is read, so its end is the end of every sequence
+// in it.
+class web_keys final : public key_source {
+ public:
+  bool is_console() const override { return true; }
+
+  bool next_key(key_event& key, bool wait) override {
+    while (true) {
+      if (decode_waiting(key)) return true;
+      if (!wait) return false;
+      web::wait_input();
+    }
+  }
+
+  void discard_keys() override {
+    head_ = tail_ = 0;
+    while (read_more()) head_ = tail_ = 0;
+  }
+
+  void wait_for_input() override {
+    if (head_ == tail_) web::wait_input();
+  }
+
+  // Input is never redirected in the page.
+  int next_byte() override { return -1; }
+
+ private:
+  static constexpr std::size_t CAPACITY = 4096;
+
+  // Reads what waits of the current chunk behind the queued bytes, or the
+  // next chunk when the queue is empty. True when bytes were added.
+  bool read_more() {
+    if (head_ == tail_) {
+      head_ = tail_ = 0;
+      chunk_ended_ = true;
+    }
+    if (chunk_ended_ && head_ != tail_) return false;  // decode this chunk first
+    if (head_ > 0) {
+      std::memmove(bytes_, bytes_ + head_, tail_ - head_);
+      tail_ -= head_;
+      head_ = 0;
+    }
+    const int room = static_cast<int>(CAPACITY - tail_);
+    if (room == 0) return false;
+    const int answer = web::read_input(bytes_ + tail_, room);
+    const auto count = static_cast<std::size_t>(answer & web::READ_CAPACITY_LIMIT);
+    tail_ += count;
+    chunk_ended_ = (answer & web::ENDS_CHUNK) != 0;
+    return count > 0;
+  }
+
+  bool decode_waiting(key_event& key) {
+    while (true) {
+      if (head_ == tail_ && !read_more()) return false;
+      const std::span<const unsigned char> pending(bytes_ + head_, tail_ - head_);
+      // A full queue whose chunk goes on is decoded as it is: no sequence is
+      // that long.
+      const bool whole = chunk_ended_ || (head_ == 0 && tail_ == CAPACITY);
+      const decoded_key decoded = decode_key(pending, ERASE, whole, charset_);
+      if (decoded.status == decode_status::incomplete) {
+        if (!read_more()) return false;
+        continue;
+      }
+      head_ += decoded.length;
+      if (decoded.status == decode_status::key) {
+        key = decoded.event;
+        return true;
+      }
+    }
+  }
+
+  unsigned char bytes_[CAPACITY];
+  std::size_t head_ = 0;
+  std::size_t tail_ = 0;
+  bool chunk_ended_ = true;
+  input_charset charset_;  // UTF-8, which the page's terminal sends
+};
+
+class web_host final : public host {
+ public:
+  // WASI's proc_exit: the page shows the status under the screen.
+  [[noreturn]] void exit(int status) override { std::_Exit(status & 0xFF); }
+};
+
+}  // namespace
+
+void attach_web_front_end() {
+  static web_screen screen;
+  static web_keys keys;
+  static web_host platform;
+  attach_front_end(keys, screen, platform);
+}
+
+std::size_t typed_text_to_cp857(const unsigned char* text, std::size_t length, unsigned char* out,
+                                std::size_t capacity) {
+  std::size_t written = 0;
+  std::span<const unsigned char> rest(text, length);
+  while (!rest.empty() && written < capacity) {
+    // Only Backspace is the erase character here, so every other byte below
+    // 80h stays itself.
+    const decoded_key decoded = decode_key(rest, 0x08, true, {});
+    if (decoded.status == decode_status::key && decoded.event.code == KEY_CODE_ORDINARY) {
+      out[written++] = decoded.event.character;
+    }
+    rest = rest.subspan(decoded.length);
+  }
+  return written;
+}
+
+void draw_cp857(const unsigned char* bytes, std::size_t length) {
+  const glyph_table glyphs;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::string_view shown = glyphs[bytes[i]].view();
+    write_to_page(shown.data(), shown.size());
+  }
+}
+
+}  // namespace lira

@@ -1,0 +1,37 @@
+// The start-up's steps for the module in the browser: the page's front end,
+// a data region of the whole limit (the module's memory grows as needed),
+// NO87 from the page's address drawn on its terminal, and no signals.
+#include "console/web/web_front_end.hpp"
+#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/startup/start_steps.hpp"
+#include "lifecycle/startup/startup.hpp"
+
+namespace lira {
+
+void attach_front_ends() {
+  attach_web_front_end();
+}
+
+std::size_t data_region_size() {
+  return DATA_REGION_LIMIT;
+}
+
+// The page hands the value over as it stands in its address, in UTF-8; like
+// typed text it becomes code page 857, and like NO87 on the terminal it is
+// drawn as glyphs, so nothing of it reaches the terminal as a control.
+void show_no87(const unsigned char* value, std::size_t length) {
+  constexpr std::size_t CAPACITY = 1024;
+  unsigned char cp857[CAPACITY];
+  const std::size_t count = typed_text_to_cp857(value, length, cp857, CAPACITY);
+  if (count == 0) return;
+  draw_cp857(cp857, count);
+  write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
+}
+
+// The page has no interrupt request, no faults that reach the module as
+// signals, and no signals that end it: a trap stops the module and the page
+// says so.
+void ignore_interrupt() {}
+void route_faults_and_endings() {}
+
+}  // namespace lira
