@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "console/front_end.hpp"
-#include "console/key_event.hpp"
 #include "console/runtime.hpp"
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
@@ -174,22 +173,6 @@ void attach_web_front_end() {
   static web_keys keys;
   static web_host platform;
   attach_front_end(keys, screen, platform);
-}
-
-std::size_t typed_text_to_cp857(const unsigned char* text, std::size_t length, unsigned char* out,
-                                std::size_t capacity) {
-  std::size_t written = 0;
-  std::span<const unsigned char> rest(text, length);
-  while (!rest.empty() && written < capacity) {
-    // Only Backspace is the erase character here, so every other byte below
-    // 80h stays itself.
-    const decoded_key decoded = decode_key(rest, 0x08, true, {});
-    if (decoded.status == decode_status::key && decoded.event.code == KEY_CODE_ORDINARY) {
-      out[written++] = decoded.event.character;
-    }
-    rest = rest.subspan(decoded.length);
-  }
-  return written;
 }
 
 void draw_cp857(const unsigned char* bytes, std::size_t length) {

@@ -13,12 +13,6 @@ namespace lira {
 // as host.
 void attach_web_front_end();
 
-// Text from the page (UTF-8) as code page 857, the way typed text is read:
-// each character becomes its byte, a character the code page lacks is left
-// out. Writes at most `capacity` bytes to `out` and returns how many.
-std::size_t typed_text_to_cp857(const unsigned char* text, std::size_t length, unsigned char* out,
-                                std::size_t capacity);
-
 // The glyphs of code page 857 bytes, written to the page's terminal.
 void draw_cp857(const unsigned char* bytes, std::size_t length);
 

@@ -1,6 +1,7 @@
 // The start-up's steps for the module in the browser: the page's front end,
 // a data region of the whole limit (the module's memory grows as needed),
 // NO87 from the page's address drawn on its terminal, and no signals.
+#include "console/terminal/sequences/key_decoder.hpp"
 #include "console/web/web_front_end.hpp"
 #include "lifecycle/ending/reports.hpp"
 #include "lifecycle/startup/start_steps.hpp"
@@ -22,7 +23,7 @@ std::size_t data_region_size() {
 void show_no87(const unsigned char* value, std::size_t length) {
   constexpr std::size_t CAPACITY = 1024;
   unsigned char cp857[CAPACITY];
-  const std::size_t count = typed_text_to_cp857(value, length, cp857, CAPACITY);
+  const std::size_t count = typed_text_to_cp857({value, length}, cp857, CAPACITY);
   if (count == 0) return;
   draw_cp857(cp857, count);
   write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);

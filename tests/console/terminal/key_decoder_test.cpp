@@ -390,3 +390,37 @@ TEST(SpecialKeyCode, TableByScanCode) {
 }
 
 }  // namespace
+
+// Text handed over from outside (the page's address) read as typed text.
+TEST(TypedText, BecomesCodePage857AsTyped) {
+  struct text_case {
+    std::string utf8;
+    std::string cp857;
+  };
+  const std::vector<text_case> cases = {
+      {"on", "on"},
+      {"\xC5\x9E\xC4\xB0\xC4\x9E\xC3\x87", "\x9E\x98\xA6\x80"},  // ŞİĞÇ
+      {"a\xE2\x82\xAC"
+       "b",
+       "ab"},                                    // € is not in the code page
+      {"\xE2\x86\x90", ""},                      // ← only shows as byte 1Bh
+      {"\x01\x7F\x08\t\r", "\x01\x7F\x08\t\r"},  // controls stay themselves
+      {"x\x1B[Ay", "xy"},                        // a key's sequence is no text
+      {"\xC5", ""},                              // UTF-8 cut short
+      {"\xFF"
+       "1",
+       "1"},  // not UTF-8 at all
+  };
+  for (const text_case& c : cases) {
+    unsigned char out[16];
+    const std::size_t length = lira::typed_text_to_cp857(
+        {reinterpret_cast<const unsigned char*>(c.utf8.data()), c.utf8.size()}, out, sizeof out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), length), c.cp857)
+        << ::testing::PrintToString(c.utf8);
+  }
+  unsigned char two[2];
+  const std::string three = "abc";
+  EXPECT_EQ(lira::typed_text_to_cp857(
+                {reinterpret_cast<const unsigned char*>(three.data()), three.size()}, two, 2),
+            2u);
+}

@@ -446,4 +446,19 @@ decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
   return typed_character(utf8.length, code_point);
 }
 
+std::size_t typed_text_to_cp857(std::span<const unsigned char> text, unsigned char* out,
+                                std::size_t capacity) {
+  std::size_t written = 0;
+  while (!text.empty() && written < capacity) {
+    // Backspace as the erase character: then DEL, like every other byte
+    // below 80h, is an ordinary character.
+    const decoded_key decoded = decode_key(text, BACKSPACE, true);
+    if (decoded.status == decode_status::key && decoded.event.code == KEY_CODE_ORDINARY) {
+      out[written++] = decoded.event.character;
+    }
+    text = text.subspan(decoded.length);
+  }
+  return written;
+}
+
 }  // namespace lira

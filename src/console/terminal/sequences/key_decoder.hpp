@@ -71,4 +71,13 @@ struct decoded_key {
 decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
                        const input_charset& charset = {});
 
+// UTF-8 text (a value handed over from outside, not keys) as code page 857,
+// the way typed text is read: each character becomes its byte, and what
+// would not be one ordinary key if typed (a character the code page lacks,
+// invalid UTF-8, an escape sequence) is left out; the other bytes below 80h
+// stay themselves. Writes at most `capacity` bytes to `out` and returns how
+// many.
+std::size_t typed_text_to_cp857(std::span<const unsigned char> text, unsigned char* out,
+                                std::size_t capacity);
+
 }  // namespace lira
