@@ -28,6 +28,61 @@ async function enter_amount(page, screen, typed) {
   await page.keyboard.press("Enter");
 }
 
+// A module whose run traps at once: what a fault in the program looks like.
+//   (module (memory (export "memory") 1) (func (export "_initialize"))
+//     (func (export "lira_asyncify_data") (result i32) (i32.const 0))
+//     (func (export "lira_run") (unreachable)))
+const TRAPPING_MODULE = Buffer.from(
+  "0061736d010000000108026000006000017f0304030001000503010001073804066d656d6f727902000b5f69" +
+    "6e697469616c697a650000126c6972615f6173796e636966795f646174610001086c6972615f72756e00020a" +
+    "0e030300010b040041000b0300000b",
+  "hex",
+);
+
+// Runs before the page's scripts: keeps count of the timers and animation
+// frames still to come.
+function count_pending() {
+  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set(), frames_asked: 0};
+  window.__pending = pending;
+  const wrap = (set, start, stop, repeats) => {
+    const original_start = window[start];
+    const original_stop = window[stop];
+    window[start] = (callback, ...rest) => {
+      const id = original_start((...args) => {
+        if (!repeats) set.delete(id);
+        return typeof callback === "function" ? callback(...args) : undefined;
+      }, ...rest);
+      set.add(id);
+      if (set === pending.frames) pending.frames_asked += 1;
+      return id;
+    };
+    window[stop] = (id) => {
+      set.delete(id);
+      original_stop(id);
+    };
+  };
+  wrap(pending.timeouts, "setTimeout", "clearTimeout", false);
+  wrap(pending.intervals, "setInterval", "clearInterval", true);
+  wrap(pending.frames, "requestAnimationFrame", "cancelAnimationFrame", false);
+}
+
+const pending_counts = (page) =>
+  page.evaluate(() => [__pending.timeouts.size, __pending.intervals.size, __pending.frames.size]);
+
+// Polls `probe` until `done(value)` holds, for at most `timeout` ms; the
+// last value it gave.
+async function settle(probe, done, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let last = await probe();
+  while (!done(last) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    last = await probe();
+  }
+  return last;
+}
+
+const nothing_pending = (counts) => counts.every((count) => count === 0);
+
 const CASES = {
   async main_menu({page}) {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
@@ -120,6 +175,79 @@ const CASES = {
     }
   },
 
+  // Pasted text is typed, its line break as Enter.
+  async paste({page}) {
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", text);
+      const event = new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true});
+      document.querySelector("#screen textarea").dispatchEvent(event);
+    }, "2.5\n");
+    const shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[1], " 2.5  YTL =  2500000  TL YE EŞİTTİR");
+  },
+
+  // At a menu nothing is scheduled: no timer, no interval, no animation frame.
+  async idle_menu({page, reload}) {
+    await page.addInitScript(count_pending);
+    await reload();
+    await menu(page);
+    assert.deepEqual(await settle(() => pending_counts(page), nothing_pending), [0, 0, 0]);
+    // Still nothing once a key has been handled and the screen redrawn, in
+    // animation frames that the count saw.
+    const asked = await page.evaluate(() => __pending.frames_asked);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    assert.deepEqual(await settle(() => pending_counts(page), nothing_pending), [0, 0, 0]);
+    assert.ok((await page.evaluate(() => __pending.frames_asked)) > asked);
+  },
+
+  // The screen fits the window with its aspect kept, the two lines under it,
+  // with no scroll bars.
+  async layout({page}) {
+    const aspects = [];
+    for (const [width, height] of [[1280, 720], [1920, 1080], [1600, 1200]]) {
+      await page.setViewportSize({width, height});
+      await menu(page);
+      // The page fits the screen anew once the window has its new size.
+      const box = await settle(
+        () =>
+          page.evaluate(() => {
+            const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
+            const texts = [...document.querySelectorAll("main > p")].map((p) => p.getBoundingClientRect());
+            return {
+              scrolls: document.documentElement.scrollWidth > innerWidth ||
+                document.documentElement.scrollHeight > innerHeight,
+              inside: screen.left >= 0 && screen.right <= innerWidth && screen.top >= 0,
+              texts_below: texts.every((text) => text.top >= screen.bottom && text.bottom <= innerHeight),
+              fills: screen.width > 0.8 * innerWidth || screen.height > 0.75 * innerHeight,
+              aspect: Math.round((screen.width / screen.height) * 10) / 10,
+            };
+          }),
+        (shown) => shown.fills && !shown.scrolls,
+      );
+      assert.equal(box.scrolls, false, `${width}x${height}`);
+      assert.equal(box.inside, true, `${width}x${height}`);
+      assert.equal(box.texts_below, true, `${width}x${height}`);
+      assert.equal(box.fills, true, `${width}x${height}`);
+      aspects.push(box.aspect);
+    }
+    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.1, `aspects ${aspects}`);
+  },
+
+  // A module that traps: the page says so and offers the button.
+  async trap({page, reload}) {
+    await page.route("**/lira.wasm", (route) =>
+      route.fulfill({status: 200, contentType: "application/wasm", body: TRAPPING_MODULE}),
+    );
+    await reload();
+    assert.equal(await wait_end(page), "stopped unexpectedly");
+    assert.equal(await page.isVisible("#restart"), true);
+  },
+
   // The page's own keys: the Ctrl-T button, and both breaks (Ctrl-C with no
   // selection on the page, Ctrl+Pause) inside an amount.
   async page_keys({page}) {
@@ -160,6 +288,7 @@ async function main() {
     return SKIP;
   }
   const site = await open_site(process.env.LIRA_SITE);
+  site.reload = () => site.page.goto(site.url);
   try {
     await CASES[name](site);
     console.log(`${name}: passed`);
