@@ -109,7 +109,7 @@ try {
   console.log(
     `menu      ${median(loads).toFixed(0)} ms        goal <= 300 ms  (loads: ${loads.map((t) => t.toFixed(0)).join(" ")})`,
   );
-  console.log(`key       ${median(keys).toFixed(1)} ms       goal <= 16 ms  (max ${Math.max(...keys).toFixed(1)}; ${keys.map((t) => t.toFixed(1)).join(" ")})`);
+  console.log(`key       ${median(keys).toFixed(1)} ms       goal <= 16 ms  (min ${Math.min(...keys).toFixed(1)}, max ${Math.max(...keys).toFixed(1)})`);
   console.log(`idle      ${(idle * 100).toFixed(2)} %       goal < 1 %`);
 } finally {
   await browser.close();
