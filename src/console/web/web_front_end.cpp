@@ -83,7 +83,7 @@ class web_screen final : public output_sink {
 
 // The typed bytes, one chunk of the page at a time: a chunk is decoded to
 // its end before the next is read, so its end is the end of every sequence
-// in it.
+// in it. A page key is decoded as the sequence a terminal sends for it.
 class web_keys final : public key_source {
  public:
   bool is_console() const override { return true; }
@@ -97,12 +97,14 @@ class web_keys final : public key_source {
   }
 
   void discard_keys() override {
-    head_ = tail_ = 0;
-    while (read_more()) head_ = tail_ = 0;
+    do {
+      head_ = tail_ = 0;
+      page_key_.reset();
+    } while (read_more());
   }
 
   void wait_for_input() override {
-    if (head_ == tail_) web::wait_input();
+    if (head_ == tail_ && !page_key_) web::wait_input();
   }
 
   // Input is never redirected in the page.
@@ -112,7 +114,7 @@ class web_keys final : public key_source {
   static constexpr std::size_t CAPACITY = 4096;
 
   // Reads what waits of the current chunk behind the queued bytes, or the
-  // next chunk when the queue is empty. True when bytes were added.
+  // next chunk when the queue is empty. True when bytes or a page key came.
   bool read_more() {
     if (head_ == tail_) {
       head_ = tail_ = 0;
@@ -128,14 +130,35 @@ class web_keys final : public key_source {
     if (room == 0) return false;
     const int answer = web::read_input(bytes_ + tail_, room);
     const auto count = static_cast<std::size_t>(answer & web::READ_CAPACITY_LIMIT);
-    tail_ += count;
     chunk_ended_ = (answer & web::ENDS_CHUNK) != 0;
+    if ((answer & web::PAGE_KEY) != 0) {
+      if (count == 1) page_key_ = page_key_sequence(bytes_[tail_]);
+      return true;
+    }
+    tail_ += count;
     return count > 0;
+  }
+
+  // The bytes a terminal sends for a page key (empty for an unknown one).
+  static std::string_view page_key_sequence(unsigned char page_key) {
+    if (page_key == web::PAGE_KEY_CTRL_PAUSE) return CTRL_PAUSE_SEQUENCE;
+    if (page_key == web::PAGE_KEY_KEYPAD_5) return KEYPAD_5_SEQUENCE;
+    return {};
   }
 
   bool decode_waiting(key_event& key) {
     while (true) {
-      if (head_ == tail_ && !read_more()) return false;
+      if (head_ == tail_ && !page_key_ && !read_more()) return false;
+      if (page_key_) {
+        const std::string_view sequence = *page_key_;
+        page_key_.reset();
+        const decoded_key decoded =
+            decode_key({reinterpret_cast<const unsigned char*>(sequence.data()), sequence.size()},
+                       ERASE, true, charset_);
+        if (decoded.status != decode_status::key) continue;
+        key = decoded.event;
+        return true;
+      }
       const std::span<const unsigned char> pending(bytes_ + head_, tail_ - head_);
       // A full queue whose chunk goes on is decoded as it is: no sequence is
       // that long.
@@ -157,7 +180,8 @@ class web_keys final : public key_source {
   std::size_t head_ = 0;
   std::size_t tail_ = 0;
   bool chunk_ended_ = true;
-  input_charset charset_;  // UTF-8, which the page's terminal sends
+  std::optional<std::string_view> page_key_;  // its sequence, until decoded
+  input_charset charset_;                     // UTF-8, which the page's terminal sends
 };
 
 class web_host final : public host {

@@ -8,6 +8,11 @@ namespace lira::web {
 
 // Set in read_input's result when the bytes copied end their chunk.
 inline constexpr int ENDS_CHUNK = 0x10000;
+// Set with ENDS_CHUNK when the chunk is one byte naming a key that the
+// page's terminal has no bytes for: one of the PAGE_KEY values.
+inline constexpr int PAGE_KEY = 0x20000;
+inline constexpr unsigned char PAGE_KEY_CTRL_PAUSE = 1;
+inline constexpr unsigned char PAGE_KEY_KEYPAD_5 = 2;
 // Never more than this is asked for at once.
 inline constexpr int READ_CAPACITY_LIMIT = ENDS_CHUNK - 1;
 
@@ -16,7 +21,8 @@ extern "C" {
 // module is built with Asyncify, which unwinds and rewinds its stack).
 [[clang::import_module("lira"), clang::import_name("wait_input")]] void wait_input();
 // Copies up to capacity waiting bytes of the first chunk to buffer: how many,
-// plus ENDS_CHUNK when they are its last. 0 when nothing waits. Never waits.
+// plus ENDS_CHUNK when they are its last (and PAGE_KEY for a page key). 0
+// when nothing waits. Never waits.
 [[clang::import_module("lira"), clang::import_name("read_input")]] int read_input(
     unsigned char* buffer, int capacity);
 }

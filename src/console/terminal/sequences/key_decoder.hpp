@@ -43,11 +43,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "console/key_event.hpp"
 #include "console/terminal/sequences/charsets.hpp"
 
 namespace lira {
+
+// What terminals send for two keys that a terminal emulator may have no
+// bytes for, so that a front end around one can make them up: Ctrl+Pause as
+// kitty reports it (Ctrl-Break), and the keypad's 5 without Num Lock.
+inline constexpr std::string_view CTRL_PAUSE_SEQUENCE = "\x1b[57362;5u";
+inline constexpr std::string_view KEYPAD_5_SEQUENCE = "\x1b[E";
 
 // How long a lone Esc waits for the rest of a sequence.
 inline constexpr int ESCAPE_TIMEOUT_MS = 40;

@@ -2,18 +2,14 @@
 // and passes it the bytes of the keys typed, one fresh run after another.
 
 import {Terminal} from "./xterm.js";
-import {start_run} from "./run.js";
+import {PAGE_KEY_CTRL_PAUSE, PAGE_KEY_KEYPAD_5, start_run} from "./run.js";
 
 const COLUMNS = 80;
 const ROWS = 25;
 const FONT = "Lira Mono";
 const BASE_FONT_SIZE = 16;
 
-// Ctrl+Pause as the keyboard's Ctrl-Break: Pause (kitty's key number) with Ctrl.
-const CTRL_BREAK = "\x1b[57362;5u";
 const CTRL_T = "\x14";
-// The keypad's 5 without Num Lock.
-const KEYPAD_5 = "\x1b[E";
 
 const screen = document.getElementById("screen");
 const ended = document.getElementById("ended");
@@ -49,6 +45,12 @@ function send(text) {
   if (run !== null) run.give_input(utf8.encode(text));
 }
 
+// Ctrl+Pause (Ctrl-Break) and the keypad's 5 without Num Lock, which the
+// terminal has no bytes for.
+function send_page_key(key) {
+  if (run !== null) run.give_page_key(key);
+}
+
 // Text selected on the screen, or elsewhere on the page (the terminal's own
 // input field keeps the last copied text selected: that does not count).
 function selection_on_page() {
@@ -63,12 +65,12 @@ function key_filter(event) {
   if (event.ctrlKey && event.shiftKey) return false;
   if (event.ctrlKey && (event.code === "Pause" || event.key === "Cancel")) {
     event.preventDefault();
-    send(CTRL_BREAK);
+    send_page_key(PAGE_KEY_CTRL_PAUSE);
     return false;
   }
   if (event.key === "Clear") {
     event.preventDefault();
-    send(KEYPAD_5);
+    send_page_key(PAGE_KEY_KEYPAD_5);
     return false;
   }
   if (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" && selection_on_page()) {
@@ -141,7 +143,10 @@ async function main() {
   terminal.focus();
   // Keys typed while the module loads wait in the first run's queue.
   const early = [];
-  run = {give_input: (bytes) => early.push(bytes)};
+  run = {
+    give_input: (bytes) => early.push((current) => current.give_input(bytes)),
+    give_page_key: (key) => early.push((current) => current.give_page_key(key)),
+  };
   let module = null;
   try {
     module = await compiling;
@@ -151,7 +156,7 @@ async function main() {
     return;
   }
   begin(module);
-  for (const bytes of early) run.give_input(bytes);
+  for (const give of early) give(run);
   restart.addEventListener("click", () => begin(module));
 }
 

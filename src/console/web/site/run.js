@@ -7,7 +7,8 @@
 //     ENDS_CHUNK when they were the chunk's last; never waits.
 //
 // A chunk is what the terminal sent for one key, or one paste: a sequence
-// never spans two chunks.
+// never spans two chunks. A page key (a key the terminal has no bytes for)
+// is a chunk of one byte naming it, answered with PAGE_KEY set too.
 
 import {asyncify} from "./asyncify.js";
 import {ProgramExit, wasi_imports} from "./wasi_host.js";
@@ -25,9 +26,14 @@ function with_missing_calls(module, imports) {
 }
 
 const ENDS_CHUNK = 0x10000;
+const PAGE_KEY = 0x20000;
+
+// The page keys.
+export const PAGE_KEY_CTRL_PAUSE = 1;
+export const PAGE_KEY_KEYPAD_5 = 2;
 
 // options: environment (Uint8Array entries), write_screen(bytes), write_error(bytes).
-// Returns {give_input(bytes), finished}: finished resolves to {status} after
+// Returns {give_input(bytes), give_page_key(key), finished}: finished resolves to {status} after
 // proc_exit (or the end of lira_run), or {trap: error} when the module failed.
 export function start_run(module, options) {
   const chunks = [];
@@ -42,14 +48,14 @@ export function start_run(module, options) {
     },
     read_input(pointer, capacity) {
       if (chunks.length === 0) return 0;
-      const chunk = chunks[0];
+      const {bytes: chunk, flags} = chunks[0];
       const count = Math.min(capacity, chunk.length - offset);
       new Uint8Array(instance.exports.memory.buffer).set(chunk.subarray(offset, offset + count), pointer);
       offset += count;
       if (offset < chunk.length) return count;
       chunks.shift();
       offset = 0;
-      return count | ENDS_CHUNK;
+      return count | ENDS_CHUNK | flags;
     },
   };
 
@@ -73,14 +79,20 @@ export function start_run(module, options) {
     }
   })();
 
+  const give = (bytes, flags) => {
+    chunks.push({bytes, flags});
+    if (waiter === null) return;
+    const resolve = waiter;
+    waiter = null;
+    resolve();
+  };
+
   return {
     give_input(bytes) {
-      if (bytes.length === 0) return;
-      chunks.push(bytes);
-      if (waiter === null) return;
-      const resolve = waiter;
-      waiter = null;
-      resolve();
+      if (bytes.length > 0) give(bytes, 0);
+    },
+    give_page_key(key) {
+      give(new Uint8Array([key]), PAGE_KEY);
     },
     finished,
   };
