@@ -249,7 +249,8 @@ const CASES = {
   },
 
   // The page's own keys: the Ctrl-T button, and both breaks (Ctrl-C with no
-  // selection on the page, Ctrl+Pause) inside an amount.
+  // selection on the page, Ctrl+Pause) inside an amount; Ctrl-C copies a
+  // selection instead.
   async page_keys({page}) {
     await menu(page);
     await page.keyboard.type("1");
@@ -268,8 +269,19 @@ const CASES = {
     await page.keyboard.type("2");
     await wait_row(page, 0, TL_PROMPT.trimEnd());
     await page.keyboard.type("3");
+    // With text of the screen selected, Ctrl+C copies it and the line goes on.
+    const row = await page.locator("#screen .xterm-rows > *").first().boundingBox();
+    await page.mouse.move(row.x + 2, row.y + row.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(row.x + row.width / 4, row.y + row.height / 2, {steps: 4});
+    await page.mouse.up();
+    assert.notEqual(await page.evaluate(() => String(window.getSelection())), "");
     await page.keyboard.press("Control+c");
-    await wait_row(page, 0, TL_PROMPT + "3*Break*");
+    await page.keyboard.type("4");
+    await wait_row(page, 0, TL_PROMPT + "34");
+    // With nothing selected it is the break.
+    await page.keyboard.press("Control+c");
+    await wait_row(page, 0, TL_PROMPT + "34*Break*");
   },
 };
 
