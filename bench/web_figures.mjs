@@ -1,7 +1,8 @@
 // The browser edition's four figures, in one run against a built site:
 //   transfer  the bytes of every file the page loads, each gzip -9;
 //   menu      navigation start to the main menu drawn (median of 5 loads);
-//   key       a key press to the screen changed (median of 20 keys);
+//   key       a key press to the screen changed (median of 20 keys, typed
+//             right after a frame and at any point of one);
 //   idle      the tab's CPU while idle at the menu over 5 s (TaskDuration).
 // usage: LIRA_NODE_MODULES=build-web/src/console/web/npm/node_modules \
 //          node bench/web_figures.mjs build-web/site
@@ -94,22 +95,35 @@ try {
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
   const idle = ((await task()) - before) / (IDLE_MS / 1000);
 
-  // Keys: each digit waits for its echo before the next.
+  // Keys: each digit waits for its echo before the next. Sent right after
+  // the echo, a key comes just after a frame was drawn and waits for the next
+  // one: the figure's worst case. A person's keys come at any point of the
+  // frame: the second series first waits a part of a frame (0 to 16 ms,
+  // spread over its keys).
   for (const key of setup) await page.keyboard.type(key);
   await new Promise((resolve) => setTimeout(resolve, 300));
-  await page.evaluate(() => (window.__figures.keys = []));
-  for (let i = 0; i < KEYS; ++i) {
-    await page.keyboard.type(String((i + 1) % 10));
-    await page.waitForFunction((n) => window.__figures.keys.length > n, i, {timeout: 5000});
-  }
-  const keys = await page.evaluate(() => window.__figures.keys);
+  const key_series = async (pause) => {
+    await page.evaluate(() => (window.__figures.keys = []));
+    for (let i = 0; i < KEYS; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, pause(i)));
+      await page.keyboard.type(String((i + 1) % 10));
+      await page.waitForFunction((n) => window.__figures.keys.length > n, i, {timeout: 5000});
+    }
+    return page.evaluate(() => window.__figures.keys);
+  };
+  const keys = await key_series(() => 0);
+  const keys_any_phase = await key_series((i) => (i * 7) % 17);
 
   console.log("files (gzip -9 bytes): " + files.join(", "));
   console.log(`transfer  ${(transfer / 1024).toFixed(1)} KB     goal <= 250 KB`);
   console.log(
     `menu      ${median(loads).toFixed(0)} ms        goal <= 300 ms  (loads: ${loads.map((t) => t.toFixed(0)).join(" ")})`,
   );
-  console.log(`key       ${median(keys).toFixed(1)} ms       goal <= 16 ms  (min ${Math.min(...keys).toFixed(1)}, max ${Math.max(...keys).toFixed(1)})`);
+  const spread = (values) => `min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)}`;
+  console.log(`key       ${median(keys).toFixed(1)} ms       goal <= 16 ms  (${spread(keys)}; right after a frame)`);
+  console.log(
+    `          ${median(keys_any_phase).toFixed(1)} ms                       (${spread(keys_any_phase)}; at any point of a frame)`,
+  );
   console.log(`idle      ${(idle * 100).toFixed(2)} %       goal < 1 %`);
 } finally {
   await browser.close();
