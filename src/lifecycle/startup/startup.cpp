@@ -91,7 +91,7 @@ void write_no87(char** environment) {
     const char* value = *entry + 5;
     while (*value == ' ') ++value;
     std::size_t length = std::strlen(value);
-    if (length > 0 && is_controlling_terminal(STDOUT_FILENO)) {
+    if (length > 0 && is_the_terminal(STDOUT_FILENO)) {
       draw_no87(value, length);
     } else if (length > 0) {
       write_raw(reinterpret_cast<const unsigned char*>(value), length);
@@ -113,8 +113,8 @@ void open_closed_standard_streams() {
 void attach_front_ends() {
   static native_host platform;
   if (terminal_fd() >= 0) {
-    auto* screen = new terminal_screen(is_controlling_terminal(STDOUT_FILENO));
-    auto* keys = new terminal_keys(*screen, is_controlling_terminal(STDIN_FILENO));
+    auto* screen = new terminal_screen(is_the_terminal(STDOUT_FILENO));
+    auto* keys = new terminal_keys(*screen, is_the_terminal(STDIN_FILENO));
     attach_front_end(*keys, *screen, platform);
   } else {
     attach_front_end(*new redirected_keys(), *new redirected_output(), platform);
@@ -130,7 +130,10 @@ namespace {
   set_up_floating_point();
   if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
 
-  ignore_interrupt_signal();
+  // Ctrl-C is a key when the terminal is the keyboard. When the screen is on
+  // the terminal but the keys come from elsewhere, it keeps its signal: the break.
+  const runtime& state = core();
+  set_up_interrupt_signal(!state.keys->is_console() && state.output->is_console());
   keyboard_start();
   install_fault_routing();
   install_ending_signals();
