@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -165,6 +166,19 @@ TEST(MainMenu, CtrlCBreaksWhenTheKeysComeFromAPipe) {
     EXPECT_EQ(tmux.stty_after(), tmux.stty_before()) << writer;
     EXPECT_TRUE(tmux.cursor_visible());
   }
+}
+
+// Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
+// it as the ending signals do, the terminal put back first.
+TEST(MainMenu, CtrlCIgnoredAtStartStaysIgnoredAndCtrlBackslashEnds) {
+  tmux_session tmux(std::string("trap '' INT; tail -f /dev/null | ") + LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.send_keys({"C-c"});
+  EXPECT_FALSE(tmux.wait_exit(std::chrono::milliseconds(300)).has_value());
+  tmux.send_keys({"C-\\"});
+  EXPECT_EQ(tmux.wait_exit(), 128 + SIGQUIT) << tmux.dump();
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
+  EXPECT_TRUE(tmux.cursor_visible());
 }
 
 // An interactive shell with job control in the pane, its prompt "$ ".

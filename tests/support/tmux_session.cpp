@@ -81,10 +81,10 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
   std::string script = directory_ + "/run.sh";
   {
     std::ofstream out(script);
-    // A Ctrl-C sent to the command's job reaches the wrapper too: it lives
+    // A Ctrl-C or Ctrl-\ sent to the command's job reaches the wrapper too: it lives
     // on, so that the status is still recorded (the command gets SIGINT's
     // default action as usual).
-    out << "trap true INT\n"
+    out << "trap true INT QUIT\n"
         << "stty -g > " << quote(directory_ + "/stty-before") << "\n"
         << "touch " << quote(directory_ + "/started") << "\n"
         << "while [ ! -e " << quote(directory_ + "/go") << " ]; do sleep 0.01; done\n"
