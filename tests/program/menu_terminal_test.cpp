@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "program/cp857_text.hpp"
 #include "support/tmux_session.hpp"
 
@@ -134,6 +139,109 @@ TEST(MainMenu, TerminalControlsInNo87AreDrawnNotSent) {
   EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
   EXPECT_NE(tmux.pane_format("#{pane_title}"), "pwned");
   EXPECT_EQ(tmux.row(0), TITLE);
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool some_row_has(tmux_session& tmux, const std::string& text) {
+  for (const std::string& row : tmux.screen())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The screen on the terminal, the keys from a pipe: Ctrl-C keeps its signal
+// and breaks the run, also when it ends the pipe's writer at the same time.
+TEST(MainMenu, CtrlCBreaksWhenTheKeysComeFromAPipe) {
+  for (const std::string writer : {"tail -f /dev/null", "cat"}) {
+    tmux_session tmux(writer + " | " + LIRA_BINARY);
+    expect_menu(tmux);
+    tmux.type("xyz");  // stray typing stays off the drawn screen
+    tmux.send_keys({"C-c"});
+    EXPECT_EQ(tmux.wait_exit(), 128 + SIGINT) << writer << "\n" << tmux.dump();
+    EXPECT_EQ(tmux.row(4), "*Break*") << writer << "\n" << tmux.dump();
+    EXPECT_FALSE(some_row_has(tmux, "xyz")) << tmux.dump();
+    EXPECT_EQ(tmux.stty_after(), tmux.stty_before()) << writer;
+    EXPECT_TRUE(tmux.cursor_visible());
+  }
+}
+
+// Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
+// it as the ending signals do, the terminal put back first.
+TEST(MainMenu, CtrlCIgnoredAtStartStaysIgnoredAndCtrlBackslashEnds) {
+  tmux_session tmux(std::string("trap '' INT; tail -f /dev/null | ") + LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.send_keys({"C-c"});
+  EXPECT_FALSE(tmux.wait_exit(std::chrono::milliseconds(300)).has_value());
+  tmux.send_keys({"C-\\"});
+  EXPECT_EQ(tmux.wait_exit(), 128 + SIGQUIT) << tmux.dump();
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
+  EXPECT_TRUE(tmux.cursor_visible());
+}
+
+// An interactive shell with job control in the pane, its prompt "$ ".
+void start_shell(tmux_session& tmux) {
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.row(0).rfind("$", 0) == 0; })) << tmux.dump();
+}
+
+TEST(MainMenu, CtrlZStopsItWhenTheKeysComeFromAPipeAndFgGoesOn) {
+  tmux_session tmux("bash --norc --noprofile -i", 80, 25, {"PS1='$ '"});
+  start_shell(tmux);
+  tmux.type(std::string("tail -f /dev/null | ") + LIRA_BINARY);
+  tmux.send_keys({"Enter"});
+  expect_menu(tmux);
+  tmux.send_keys({"C-z"});
+  ASSERT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "Stopped"); })) << tmux.dump();
+  tmux.type("fg");
+  tmux.send_keys({"Enter"});
+  expect_menu(tmux);
+  tmux.send_keys({"C-c"});
+  EXPECT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "*Break*"); })) << tmux.dump();
+}
+
+// Stopped, the program has handed the terminal back; ended there by a
+// signal, it writes nothing to the terminal the shell now owns.
+TEST(MainMenu, AnEndingWhileStoppedWritesNothingToTheTerminal) {
+  tmux_session tmux("bash --norc --noprofile -i", 80, 25, {"PS1='$ '"});
+  start_shell(tmux);
+  const std::string pid_file = tmux.path_for("lira.pid");
+  tmux.type("sh -c 'echo $$ > " + pid_file + "; exec " + LIRA_BINARY + "'");
+  tmux.send_keys({"Enter"});
+  expect_menu(tmux);
+  const int pid = std::stoi(read_all(pid_file));
+  kill(pid, SIGTSTP);  // Ctrl-Z is a key in raw mode
+  ASSERT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "Stopped"); })) << tmux.dump();
+  const std::string written = tmux.path_for("written");
+  tmux.record_output(written);
+  // What a shell's kill does to a stopped job: the signal, then a continue
+  // (in the background: the shell keeps the terminal).
+  kill(pid, SIGTERM);
+  kill(pid, SIGCONT);
+  tmux.type("wait %1; echo ended $?");
+  tmux.send_keys({"Enter"});
+  std::string bytes;
+  ASSERT_TRUE(tmux.wait_for([&] {
+    bytes = read_all(written);
+    return bytes.find("ended 143\r\n") != std::string::npos;
+  })) << tmux.dump();
+  EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[0 q"), std::string::npos) << bytes;
+}
+
+// A terminal on standard input that controls no process of ours is the
+// keyboard all the same: Enter ends the amount, and the settings come back.
+TEST(MainMenu, AStandardInputTerminalThatControlsNothingIsTheKeyboard) {
+  tmux_session tmux(std::string("setsid -w ") + LIRA_BINARY);
+  expect_menu(tmux);
+  tmux.type("1");
+  tmux.type("2.5");
+  tmux.send_keys({"Enter"});
+  EXPECT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "2500000"); })) << tmux.dump();
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0) << tmux.dump();
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
 }
 
 }  // namespace

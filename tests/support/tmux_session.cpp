@@ -81,7 +81,11 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
   std::string script = directory_ + "/run.sh";
   {
     std::ofstream out(script);
-    out << "stty -g > " << quote(directory_ + "/stty-before") << "\n"
+    // A Ctrl-C or Ctrl-\ sent to the command's job reaches the wrapper too: it lives
+    // on, so that the status is still recorded (the command gets SIGINT's
+    // default action as usual).
+    out << "trap true INT QUIT\n"
+        << "stty -g > " << quote(directory_ + "/stty-before") << "\n"
         << "touch " << quote(directory_ + "/started") << "\n"
         << "while [ ! -e " << quote(directory_ + "/go") << " ]; do sleep 0.01; done\n"
         << run_line(command, env, directory_ + "/pid") << "\n"
@@ -121,6 +125,10 @@ std::string tmux_session::tmux(const std::string& arguments) {
   // -u and a UTF-8 locale for the server and client, whatever the caller runs in.
   return run("env LC_ALL=C.UTF-8 LANG=C.UTF-8 tmux -u -L " + socket_ + " " + arguments +
              " 2>/dev/null");
+}
+
+void tmux_session::record_output(const std::string& path) {
+  tmux("pipe-pane -o -t " + target_ + " " + quote("cat >> " + quote(path)));
 }
 
 void tmux_session::send_keys(const std::vector<std::string>& keys) {

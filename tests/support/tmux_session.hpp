@@ -32,6 +32,11 @@ class tmux_session {
   // Raw bytes given as hex (send-keys -H), e.g. "1b 5b 41".
   void send_hex(const std::string& hex_bytes);
 
+  // A path in the session's own folder, which goes when the session ends.
+  std::string path_for(const std::string& name) const { return directory_ + "/" + name; }
+  // From now on, every byte the pane's programs write is appended to `path`.
+  void record_output(const std::string& path);
+
   // The pane's rows (height lines, trailing blanks trimmed by tmux), UTF-8.
   std::vector<std::string> screen();
   std::string row(int index_from_0);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -125,7 +127,11 @@ std::jmp_buf*& memory_detail::out_of_keys_jump() {
 void console_start_in_memory(const in_memory_console& setup) {
   attach();
   front_end().output.set_up(setup);
-  core().console = console_state{};
+  // Made anew in place, default-initialized: the redirected buffer's 64 KB
+  // are not cleared or copied (only its length counts).
+  console_state& console = core().console;
+  std::destroy_at(&console);
+  ::new (static_cast<void*>(&console)) console_state;
   console_start();
 }
 

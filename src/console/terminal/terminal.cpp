@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@ unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
 
 int set_mode(int fd, const struct termios& mode) {
+  if (hand_back.handed_back != 0) return 0;  // the shell's settings stay
   int result = 0;
   do {
     result = tcsetattr(fd, TCSANOW, &mode);
@@ -100,15 +102,32 @@ int terminal_fd() {
     // An open of our own: its flags are not shared with whoever gave us fd 0 and 1.
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) tty = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+  } else if (isatty(STDIN_FILENO)) {
+    tty = STDIN_FILENO;  // a terminal all the same: the keyboard
   }
   hand_back.fd = tty;
   return tty;
 }
 
+bool is_the_terminal(int fd) {
+  if (is_controlling_terminal(fd)) return true;
+  // Else the terminal, if any, is one on standard input that controls nothing.
+  if (terminal_fd() != STDIN_FILENO || !isatty(fd)) return false;
+  struct stat keyboard {};
+  struct stat other {};
+  return fstat(STDIN_FILENO, &keyboard) == 0 && fstat(fd, &other) == 0 &&
+         keyboard.st_rdev == other.st_rdev;
+}
+
+bool terminal_in_foreground() {
+  const int fd = terminal_fd();
+  return fd >= 0 && tcgetpgrp(fd) == getpgrp();
+}
+
 void terminal_write(const char* bytes, std::size_t length) {
   const int fd = terminal_fd();
   // A terminal that is gone takes nothing more; the hang-up ends the run.
-  if (fd >= 0) write_all(fd, bytes, length);
+  if (fd >= 0 && hand_back.handed_back == 0) write_all(fd, bytes, length);
 }
 
 bool terminal_size(int& width, int& height) {
@@ -135,14 +154,18 @@ bool query_cursor_position(int& row, int& column) {
   }
 }
 
-bool terminal_enter_raw_mode() {
+bool terminal_enter_raw_mode(bool keyboard) {
   const int fd = terminal_fd();
   if (fd < 0 || tcgetattr(fd, &saved_mode) != 0) return false;
   raw_mode = saved_mode;
-  raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
-  raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw_mode.c_cc[VMIN] = 1;
-  raw_mode.c_cc[VTIME] = 0;
+  if (keyboard) {
+    raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
+    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_mode.c_cc[VMIN] = 1;
+    raw_mode.c_cc[VTIME] = 0;
+  } else {
+    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  }
   mode_saved = 1;
   if (set_mode(fd, raw_mode) != 0) {
     mode_saved = 0;
@@ -156,7 +179,7 @@ void terminal_restore_mode() {
 }
 
 void terminal_restore_mode_signal_safe() {
-  if (mode_saved) tcsetattr(hand_back.fd, TCSANOW, &saved_mode);
+  if (mode_saved && hand_back.handed_back == 0) tcsetattr(hand_back.fd, TCSANOW, &saved_mode);
 }
 
 void terminal_reapply_raw_mode() {
@@ -194,8 +217,12 @@ bool terminal_wait_input(int timeout_ms) {
   sigaddset(&held, SIGWINCH);
   sigprocmask(SIG_BLOCK, &held, &outside);
   int result = -1;
-  if (!terminal_signal_pending()) {
-    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+  const timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+  if (hand_back.handed_back != 0) {
+    // The terminal is the shell's: its bytes are not ours, so only a signal
+    // (the continue into the foreground) or the time limit ends the wait.
+    if (!terminal_signal_pending()) ppoll(nullptr, 0, timeout_ms < 0 ? nullptr : &limit, &outside);
+  } else if (!terminal_signal_pending()) {
     pollfd ready = {fd, POLLIN, 0};
     result = ppoll(&ready, 1, timeout_ms < 0 ? nullptr : &limit, &outside);
     if (result > 0 && (ready.revents & POLLIN) == 0) terminal_hung_up();

@@ -22,6 +22,10 @@ struct terminal_hand_back {
   volatile std::sig_atomic_t mode_saved = 0;
   display_hand_back display;
   volatile std::sig_atomic_t restored = 0;
+  // Stopped, or continued in the background: the terminal is the shell's.
+  // Nothing is written to it and its settings are left alone until the
+  // process is in the foreground again.
+  volatile std::sig_atomic_t handed_back = 0;
 };
 terminal_hand_back& terminal_signal_view();
 
@@ -31,9 +35,15 @@ long long monotonic_ms();
 // Whether fd is the controlling terminal itself (same device as /dev/tty).
 bool is_controlling_terminal(int fd);
 
-// The terminal's descriptor for drawing and keys (-1 when neither standard
-// stream is the controlling terminal: then nothing touches the terminal).
+// The terminal's descriptor for drawing and keys: the controlling terminal
+// when either standard stream is it, else standard input when that is a
+// terminal all the same (one that controls no process of ours). -1 when
+// there is none: then nothing touches a terminal.
 int terminal_fd();
+// Whether the standard stream fd is that terminal.
+bool is_the_terminal(int fd);
+// Whether our process group is the terminal's foreground one.
+bool terminal_in_foreground();
 
 // Writes all bytes to the terminal (retrying on EINTR and short writes).
 void terminal_write(const char* bytes, std::size_t length);
@@ -48,9 +58,12 @@ bool terminal_size(int& width, int& height);
 bool query_cursor_position(int& row, int& column);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
-// keys, no flow control, CR kept as CR; reads wait for one byte. The settings
-// found are saved first; false when there is no terminal or it refused.
-bool terminal_enter_raw_mode();
+// keys, no flow control, CR kept as CR; reads wait for one byte. When the
+// terminal is not the keyboard (standard input comes from elsewhere), only
+// the echo goes, so that stray typing stays off the screen while Ctrl-C,
+// Ctrl-Z and Ctrl-\ keep their signals. The settings found are saved first;
+// false when there is no terminal or it refused.
+bool terminal_enter_raw_mode(bool keyboard);
 // The saved settings back exactly (nothing when none were saved).
 void terminal_restore_mode();
 // The same with async-signal-safe calls only (tcsetattr), for signal handlers.
@@ -73,6 +86,11 @@ void terminal_discard_input();
 // SIGTSTP, SIGCONT and SIGWINCH while the terminal is used: a stop hands the
 // terminal back (settings, visible cursor) and the continue takes it again.
 void install_terminal_signals();
+// SIGINT while the screen is on the terminal but the keys come from
+// elsewhere (Ctrl-C keeps its signal then): the break, at the next wait for
+// input or at the input's end, whichever comes first.
+void install_interrupt_break();
+bool terminal_interrupted();
 // Whether a continue or a resize waits to be handled (left waiting).
 bool terminal_signal_pending();
 // Whether a continue or a resize waits to be handled, taken: true when the

@@ -9,6 +9,7 @@
 #include "console/terminal/locale_charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
+#include "lifecycle/errors.hpp"
 
 namespace lira {
 namespace {
@@ -97,7 +98,7 @@ void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
 }
 
 void terminal_keys::start() {
-  terminal_enter_raw_mode();
+  terminal_enter_raw_mode(console_);
   erase_character_ = terminal_erase_character();
   typed_charset_ = input_charset_for_environment_locale();
   install_terminal_signals();
@@ -114,6 +115,7 @@ void terminal_keys::end_signal_safe() {
 }
 
 void terminal_keys::handle_signals() {
+  if (terminal_interrupted()) break_program();
   if (take_terminal_signals()) screen_.redraw(core().console.screen, core().console.wanted);
 }
 
@@ -182,7 +184,9 @@ int terminal_keys::next_byte() {
   while (true) {
     bool interrupted = false;
     const int byte = input_.next_byte(&interrupted);
-    if (!interrupted) return byte;
+    // A Ctrl-C wins over the input's end that came with it (it ended the
+    // writer of a pipe too, say).
+    if (!interrupted && (byte >= 0 || !terminal_interrupted())) return byte;
     handle_signals();
   }
 }

@@ -14,17 +14,21 @@ namespace {
 
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t interrupted = 0;
 
 void on_stop(int) {
   const int saved_errno = errno;
-  terminal_restore_mode_signal_safe();
-  // Default cursor shape, cursor visible: the shell gets the terminal as it gave it.
-  char out[HAND_BACK_CAPACITY];
-  const std::size_t length = compose_stop_hand_back(out);
-  const int fd = terminal_signal_view().fd;
-  if (fd >= 0 && write(fd, out, length) < 0) {
-    // Nothing to do: the terminal is gone.
+  terminal_hand_back& view = terminal_signal_view();
+  if (view.handed_back == 0 && terminal_in_foreground()) {
+    terminal_restore_mode_signal_safe();
+    // Default cursor shape, cursor visible: the shell gets the terminal as it gave it.
+    char out[HAND_BACK_CAPACITY];
+    const std::size_t length = compose_stop_hand_back(out);
+    if (view.fd >= 0 && write(view.fd, out, length) < 0) {
+      // Nothing to do: the terminal is gone.
+    }
   }
+  view.handed_back = 1;
   struct sigaction stop_now {};
   struct sigaction ours {};
   stop_now.sa_handler = SIG_DFL;
@@ -36,9 +40,14 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
   raise(SIGTSTP);  // stopped here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
-  // Raw mode at once, before the main flow gets to it, so that no key typed
-  // right after the continue meets the terminal's own line editing.
-  terminal_reapply_raw_mode();
+  // Continued in the foreground: raw mode at once, before the main flow gets
+  // to it, so that no key typed right after the continue meets the
+  // terminal's own line editing. In the background the terminal stays the
+  // shell's until a continue finds us in the foreground.
+  if (terminal_in_foreground()) {
+    view.handed_back = 0;
+    terminal_reapply_raw_mode();
+  }
   continued = 1;
   errno = saved_errno;
 }
@@ -49,6 +58,10 @@ void on_continue(int) {
 
 void on_resize(int) {
   resized = 1;
+}
+
+void on_interrupt(int) {
+  interrupted = 1;
 }
 
 void install(int signal_number, void (*handler)(int)) {
@@ -79,19 +92,31 @@ bool take_terminal_signals() {
   bool redraw = false;
   if (continued != 0) {
     continued = 0;
-    terminal_reapply_raw_mode();
-    redraw = true;
+    terminal_hand_back& view = terminal_signal_view();
+    if (terminal_in_foreground()) {
+      view.handed_back = 0;
+      terminal_reapply_raw_mode();
+      redraw = true;
+    }
   }
   if (resized != 0) {
     resized = 0;
     redraw = true;
   }
-  return redraw;
+  return redraw && terminal_signal_view().handed_back == 0;
+}
+
+void install_interrupt_break() {
+  install(SIGINT, on_interrupt);
+}
+
+bool terminal_interrupted() {
+  return interrupted != 0;
 }
 
 void restore_screen_signal_safe() {
   terminal_hand_back& view = terminal_signal_view();
-  if (view.restored != 0) return;
+  if (view.restored != 0 || view.handed_back != 0) return;
   view.restored = 1;
   if (view.fd < 0) return;
   char out[HAND_BACK_CAPACITY];

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "console/terminal/terminal.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/startup/signals.hpp"
 
@@ -15,6 +16,9 @@ void native_host::exit(int status) {
   restore_fault_routing();
   restore_floating_point();
   restore_ending_signals();
+  // A Ctrl-C that broke the run ends it as SIGINT does, so that a shell
+  // sees the interrupt and a `cmd | lira && next` goes no further.
+  if (terminal_interrupted()) end_by_signal(SIGINT);
   // Nothing is held back anywhere, so nothing needs flushing; ending without
   // running static destructors keeps the program's state valid for whatever
   // step of the run called us.

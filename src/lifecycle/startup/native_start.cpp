@@ -36,8 +36,8 @@ void open_closed_standard_streams() {
 void attach_front_ends() {
   static native_host platform;
   if (terminal_fd() >= 0) {
-    auto* screen = new terminal_screen(is_controlling_terminal(STDOUT_FILENO));
-    auto* keys = new terminal_keys(*screen, is_controlling_terminal(STDIN_FILENO));
+    auto* screen = new terminal_screen(is_the_terminal(STDOUT_FILENO));
+    auto* keys = new terminal_keys(*screen, is_the_terminal(STDIN_FILENO));
     attach_front_end(*keys, *screen, platform);
   } else {
     attach_front_end(*new redirected_keys(), *new redirected_output(), platform);
@@ -58,7 +58,7 @@ std::size_t data_region_size() {
 // terminal's cursor, control bytes included: nothing of it ever reaches the
 // terminal as a control. Redirected, its bytes go out as they are.
 void show_no87(const unsigned char* value, std::size_t length) {
-  if (!is_controlling_terminal(STDOUT_FILENO)) {
+  if (!is_the_terminal(STDOUT_FILENO)) {
     write_raw(value, length);
     write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
     return;
@@ -71,8 +71,11 @@ void show_no87(const unsigned char* value, std::size_t length) {
   terminal_write(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
 }
 
-void ignore_interrupt() {
-  ignore_interrupt_signal();
+// Ctrl-C is a key when the terminal is the keyboard. When the screen is on
+// the terminal but the keys come from elsewhere, it keeps its signal: the break.
+void set_up_interrupt() {
+  const runtime& state = core();
+  set_up_interrupt_signal(!state.keys->is_console() && state.output->is_console());
 }
 
 void route_faults_and_endings() {

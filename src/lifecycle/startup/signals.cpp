@@ -10,6 +10,7 @@
 
 #include "console/redirected/stream_io.hpp"
 #include "console/runtime.hpp"
+#include "console/terminal/terminal.hpp"
 #include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
@@ -104,11 +105,7 @@ void on_fault(int signal_number, siginfo_t* info, void*) {
     // Sent by a process (kill, sigqueue), not raised by an instruction: an
     // ending signal like the others, by the default action.
     restore_terminal_signal_safe();
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal_number, &default_action, nullptr);
-    raise(signal_number);  // blocked while the handler runs: takes effect on return
+    end_by_signal(signal_number);
     return;
   }
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
@@ -223,7 +220,25 @@ void block_ending_signals() {
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-void ignore_interrupt_signal() {
+void end_by_signal(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+}
+
+void set_up_interrupt_signal(bool breaks) {
+  struct sigaction found {};
+  if (sigaction(SIGINT, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) return;
+  if (breaks) {
+    install_interrupt_break();
+    return;
+  }
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);

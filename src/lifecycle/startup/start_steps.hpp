@@ -15,8 +15,9 @@ std::size_t data_region_size();
 // a line end, at the cursor as found.
 void show_no87(const unsigned char* value, std::size_t length);
 
-// The operating system's interrupt request ignored for the whole run.
-void ignore_interrupt();
+// The operating system's interrupt request for the whole run: ignored, or
+// the break where the host's keys leave it its signal.
+void set_up_interrupt();
 // Faults and floating-point exceptions become reports; the host's ending
 // signals hand the console back first.
 void route_faults_and_endings();

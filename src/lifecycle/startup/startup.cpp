@@ -66,7 +66,7 @@ void write_no87(char** environment) {
   set_up_floating_point();
   if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
 
-  ignore_interrupt();
+  set_up_interrupt();
   keyboard_start();
   route_faults_and_endings();
   console_start();

@@ -32,7 +32,7 @@ void show_no87(const unsigned char* value, std::size_t length) {
 // The page has no interrupt request, no faults that reach the module as
 // signals, and no signals that end it: a trap stops the module and the page
 // says so.
-void ignore_interrupt() {}
+void set_up_interrupt() {}
 void route_faults_and_endings() {}
 
 }  // namespace lira
