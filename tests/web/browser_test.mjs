@@ -212,7 +212,8 @@ const CASES = {
     for (const [width, height] of [[1280, 720], [1920, 1080], [1600, 1200]]) {
       await page.setViewportSize({width, height});
       await menu(page);
-      // The page fits the screen anew once the window has its new size.
+      // The page fits the screen anew once the window has its new size (until
+      // then it may stand as the last size left it).
       const box = await settle(
         () =>
           page.evaluate(() => {
@@ -227,7 +228,7 @@ const CASES = {
               aspect: Math.round((screen.width / screen.height) * 10) / 10,
             };
           }),
-        (shown) => shown.fills && !shown.scrolls,
+        (shown) => shown.fills && !shown.scrolls && shown.inside && shown.texts_below,
       );
       assert.equal(box.scrolls, false, `${width}x${height}`);
       assert.equal(box.inside, true, `${width}x${height}`);
