@@ -186,6 +186,7 @@ void console_start() {
   core().output->start(width, height, cursor);
   console.screen = screen_model(width, height);
   console.screen.set_cursor(cursor);
+  console.output_console = core().output->is_console();
   console.started = true;
 }
 
@@ -199,7 +200,7 @@ void console_end() {
 }
 
 bool output_is_console() {
-  return core().output->is_console();
+  return con().output_console;
 }
 
 void clear_screen() {

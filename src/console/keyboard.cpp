@@ -27,6 +27,7 @@ key_event wait_for_key() {
 }  // namespace
 
 void keyboard_start() {
+  state().input_console = keys().is_console();
   keys().start();
 }
 
@@ -35,13 +36,13 @@ void keyboard_end() {
 }
 
 bool input_is_console() {
-  return keys().is_console();
+  return state().input_console;
 }
 
 bool peek_key() {
   keyboard_state& keyboard = state();
   if (keyboard.has_lookahead) return true;
-  if (!keys().is_console()) return false;
+  if (!state().input_console) return false;
   keyboard.has_lookahead = keys().next_key(keyboard.lookahead, false);
   return keyboard.has_lookahead;
 }
@@ -52,7 +53,7 @@ key_event take_key() {
     keyboard.has_lookahead = false;
     return keyboard.lookahead;
   }
-  if (!keys().is_console()) {
+  if (!state().input_console) {
     const int byte = read_input_byte();
     if (byte < 0) exit_program(0);
     return {static_cast<std::uint8_t>(byte), KEY_CODE_ORDINARY};
@@ -88,7 +89,7 @@ void consume_input_bytes(std::size_t count) {
 }
 
 string_value poll_key() {
-  if (!keys().is_console()) {
+  if (!state().input_console) {
     const int byte = read_input_byte();
     if (byte < 0) exit_program(0);
     const auto one = static_cast<unsigned char>(byte);

@@ -17,6 +17,8 @@ void attach_front_end(key_source& keys, output_sink& output, host& platform) {
   core().keys = &keys;
   core().output = &output;
   core().platform = &platform;
+  core().console.output_console = output.is_console();
+  core().keyboard.input_console = keys.is_console();
 }
 
 }  // namespace lira

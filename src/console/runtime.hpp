@@ -35,12 +35,18 @@ struct console_state {
   int column_counter = 1;  // the output column counter of redirected output
   bool started = false;
   bool ended = false;
+  // The sink's is_console(), taken when it is attached and at console_start:
+  // every character asks it.
+  bool output_console = false;
   // Whether the screen was written out for the raw bytes that follow it.
   bool flushed_for_raw = false;
   output_buffer redirected;
 };
 
 struct keyboard_state {
+  // The key source's is_console(), taken when it is attached and at
+  // keyboard_start: every key asks it.
+  bool input_console = false;
   bool has_lookahead = false;
   key_event lookahead;
 };

@@ -11,6 +11,7 @@
 
 #include "console/console.hpp"
 #include "console/front_end.hpp"
+#include "console/keyboard.hpp"
 #include "console/runtime.hpp"
 
 namespace lira {
@@ -148,12 +149,14 @@ void keyboard_start_scripted(std::span<const key_event> keys) {
   attach();
   front_end().keys.script(keys);
   core().keyboard = keyboard_state{};
+  keyboard_start();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {
   attach();
   front_end().keys.script(bytes);
   core().keyboard = keyboard_state{};
+  keyboard_start();
 }
 
 void observe_memory_exit(void (*observer)(int status)) {
