@@ -19,18 +19,14 @@
 namespace lira {
 namespace {
 
-constexpr int UNDECIDED = -2;
 constexpr int CURSOR_REPORT_TIMEOUT_MS = 200;
 // The most of a terminal taken over, whatever it claims.
 constexpr int MAX_WIDTH = 255;
 constexpr int MAX_HEIGHT = 255;
 constexpr std::size_t QUEUE_CAPACITY = 4096;
 
-int tty = UNDECIDED;
 terminal_hand_back hand_back;
-struct termios& saved_mode = hand_back.saved_mode;
-struct termios& raw_mode = hand_back.raw_mode;
-volatile std::sig_atomic_t& mode_saved = hand_back.mode_saved;
+bool fd_decided = false;  // hand_back.fd is the terminal (or -1) once decided
 
 unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
@@ -96,17 +92,18 @@ bool is_controlling_terminal(int fd) {
 }
 
 int terminal_fd() {
-  if (tty != UNDECIDED) return tty;
-  tty = -1;
+  if (fd_decided) return hand_back.fd;
+  fd_decided = true;
+  int fd = -1;
   if (is_controlling_terminal(STDIN_FILENO) || is_controlling_terminal(STDOUT_FILENO)) {
     // An open of our own: its flags are not shared with whoever gave us fd 0 and 1.
-    tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) tty = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+    fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fd = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
   } else if (isatty(STDIN_FILENO)) {
-    tty = STDIN_FILENO;  // a terminal all the same: the keyboard
+    fd = STDIN_FILENO;  // a terminal all the same: the keyboard
   }
-  hand_back.fd = tty;
-  return tty;
+  hand_back.fd = fd;
+  return fd;
 }
 
 bool is_the_terminal(int fd) {
@@ -156,39 +153,41 @@ bool query_cursor_position(int& row, int& column) {
 
 bool terminal_enter_raw_mode(bool keyboard) {
   const int fd = terminal_fd();
-  if (fd < 0 || tcgetattr(fd, &saved_mode) != 0) return false;
-  raw_mode = saved_mode;
+  if (fd < 0 || tcgetattr(fd, &hand_back.saved_mode) != 0) return false;
+  struct termios& raw = hand_back.raw_mode;
+  raw = hand_back.saved_mode;
   if (keyboard) {
-    raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
-    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw_mode.c_cc[VMIN] = 1;
-    raw_mode.c_cc[VTIME] = 0;
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
   } else {
-    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   }
-  mode_saved = 1;
-  if (set_mode(fd, raw_mode) != 0) {
-    mode_saved = 0;
+  hand_back.mode_saved = 1;
+  if (set_mode(fd, raw) != 0) {
+    hand_back.mode_saved = 0;
     return false;
   }
   return true;
 }
 
 void terminal_restore_mode() {
-  if (mode_saved) set_mode(tty, saved_mode);
+  if (hand_back.mode_saved) set_mode(hand_back.fd, hand_back.saved_mode);
 }
 
 void terminal_restore_mode_signal_safe() {
-  if (mode_saved && hand_back.handed_back == 0) tcsetattr(hand_back.fd, TCSANOW, &saved_mode);
+  if (hand_back.mode_saved && hand_back.handed_back == 0)
+    tcsetattr(hand_back.fd, TCSANOW, &hand_back.saved_mode);
 }
 
 void terminal_reapply_raw_mode() {
-  if (mode_saved) set_mode(tty, raw_mode);
+  if (hand_back.mode_saved) set_mode(hand_back.fd, hand_back.raw_mode);
 }
 
 std::uint8_t terminal_erase_character() {
-  if (!mode_saved || saved_mode.c_cc[VERASE] == _POSIX_VDISABLE) return 0x7F;
-  return saved_mode.c_cc[VERASE];
+  if (!hand_back.mode_saved || hand_back.saved_mode.c_cc[VERASE] == _POSIX_VDISABLE) return 0x7F;
+  return hand_back.saved_mode.c_cc[VERASE];
 }
 
 std::span<const unsigned char> terminal_pending_input() {
@@ -217,14 +216,13 @@ bool terminal_wait_input(int timeout_ms) {
   sigaddset(&held, SIGWINCH);
   sigprocmask(SIG_BLOCK, &held, &outside);
   int result = -1;
-  const timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
-  if (hand_back.handed_back != 0) {
-    // The terminal is the shell's: its bytes are not ours, so only a signal
+  if (!terminal_signal_pending()) {
+    // Handed back, the terminal's bytes are the shell's: then only a signal
     // (the continue into the foreground) or the time limit ends the wait.
-    if (!terminal_signal_pending()) ppoll(nullptr, 0, timeout_ms < 0 ? nullptr : &limit, &outside);
-  } else if (!terminal_signal_pending()) {
+    const timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
     pollfd ready = {fd, POLLIN, 0};
-    result = ppoll(&ready, 1, timeout_ms < 0 ? nullptr : &limit, &outside);
+    const nfds_t watched = hand_back.handed_back != 0 ? 0 : 1;
+    result = ppoll(&ready, watched, timeout_ms < 0 ? nullptr : &limit, &outside);
     if (result > 0 && (ready.revents & POLLIN) == 0) terminal_hung_up();
   }
   sigprocmask(SIG_SETMASK, &outside, nullptr);

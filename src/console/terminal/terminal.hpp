@@ -86,6 +86,14 @@ void terminal_discard_input();
 // SIGTSTP, SIGCONT and SIGWINCH while the terminal is used: a stop hands the
 // terminal back (settings, visible cursor) and the continue takes it again.
 void install_terminal_signals();
+// Whether the signal is ignored now, as whoever started us may have left it
+// (nohup, trap ''): such a signal stays ignored.
+bool ignored_at_start(int signal_number);
+// Raises the signal with its default action, the signal unblocked; when that
+// action returns (a stop, then a continue) the handling found is put back.
+// Async-signal-safe.
+void raise_by_default(int signal_number);
+
 // SIGINT while the screen is on the terminal but the keys come from
 // elsewhere (Ctrl-C keeps its signal then): the break, at the next wait for
 // input or at the input's end, whichever comes first.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/renderer.hpp"
 #include "console/terminal/terminal.hpp"
 
@@ -16,6 +17,15 @@ volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t interrupted = 0;
 
+// In the foreground, the terminal is ours again, in raw mode; in the
+// background it stays the shell's until a continue finds us in the foreground.
+bool take_terminal_back() {
+  if (!terminal_in_foreground()) return false;
+  terminal_signal_view().handed_back = 0;
+  terminal_reapply_raw_mode();
+  return true;
+}
+
 void on_stop(int) {
   const int saved_errno = errno;
   terminal_hand_back& view = terminal_signal_view();
@@ -24,30 +34,14 @@ void on_stop(int) {
     // Default cursor shape, cursor visible: the shell gets the terminal as it gave it.
     char out[HAND_BACK_CAPACITY];
     const std::size_t length = compose_stop_hand_back(out);
-    if (view.fd >= 0 && write(view.fd, out, length) < 0) {
-      // Nothing to do: the terminal is gone.
-    }
+    if (view.fd >= 0) write_all(view.fd, out, length);  // a terminal that is gone takes nothing
   }
   view.handed_back = 1;
-  struct sigaction stop_now {};
-  struct sigaction ours {};
-  stop_now.sa_handler = SIG_DFL;
-  sigemptyset(&stop_now.sa_mask);
-  sigaction(SIGTSTP, &stop_now, &ours);
-  sigset_t stop_signal;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop_signal, nullptr);
-  raise(SIGTSTP);  // stopped here until SIGCONT
-  sigaction(SIGTSTP, &ours, nullptr);
+  raise_by_default(SIGTSTP);  // stopped here until SIGCONT
   // Continued in the foreground: raw mode at once, before the main flow gets
   // to it, so that no key typed right after the continue meets the
-  // terminal's own line editing. In the background the terminal stays the
-  // shell's until a continue finds us in the foreground.
-  if (terminal_in_foreground()) {
-    view.handed_back = 0;
-    terminal_reapply_raw_mode();
-  }
+  // terminal's own line editing.
+  take_terminal_back();
   continued = 1;
   errno = saved_errno;
 }
@@ -75,13 +69,29 @@ void install(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void install_terminal_signals() {
-  struct sigaction found {};
   // A stop signal ignored by whoever started us (no job control) stays ignored.
-  if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
-    install(SIGTSTP, on_stop);
-  }
+  if (!ignored_at_start(SIGTSTP)) install(SIGTSTP, on_stop);
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
+}
+
+bool ignored_at_start(int signal_number) {
+  struct sigaction found {};
+  return sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+}
+
+void raise_by_default(int signal_number) {
+  struct sigaction default_action {};
+  struct sigaction found {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, &found);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+  sigaction(signal_number, &found, nullptr);
 }
 
 bool terminal_signal_pending() {
@@ -92,12 +102,7 @@ bool take_terminal_signals() {
   bool redraw = false;
   if (continued != 0) {
     continued = 0;
-    terminal_hand_back& view = terminal_signal_view();
-    if (terminal_in_foreground()) {
-      view.handed_back = 0;
-      terminal_reapply_raw_mode();
-      redraw = true;
-    }
+    redraw = take_terminal_back();
   }
   if (resized != 0) {
     resized = 0;
@@ -121,9 +126,7 @@ void restore_screen_signal_safe() {
   if (view.fd < 0) return;
   char out[HAND_BACK_CAPACITY];
   const std::size_t length = compose_hand_back(view.display, out);
-  if (write(view.fd, out, length) < 0) {
-    // Nothing to do: the terminal is gone.
-  }
+  write_all(view.fd, out, length);  // a terminal that is gone takes nothing
 }
 
 }  // namespace lira

@@ -18,7 +18,7 @@ void native_host::exit(int status) {
   restore_ending_signals();
   // A Ctrl-C that broke the run ends it as SIGINT does, so that a shell
   // sees the interrupt and a `cmd | lira && next` goes no further.
-  if (terminal_interrupted()) end_by_signal(SIGINT);
+  if (terminal_interrupted()) raise_by_default(SIGINT);
   // Nothing is held back anywhere, so nothing needs flushing; ending without
   // running static destructors keeps the program's state valid for whatever
   // step of the run called us.

@@ -105,7 +105,7 @@ void on_fault(int signal_number, siginfo_t* info, void*) {
     // Sent by a process (kill, sigqueue), not raised by an instruction: an
     // ending signal like the others, by the default action.
     restore_terminal_signal_safe();
-    end_by_signal(signal_number);
+    raise_by_default(signal_number);
     return;
   }
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
@@ -193,10 +193,10 @@ void install_ending_signals() {
   if (endings_installed) return;
   use_alternate_stack();
   for_each_ending_signal([](int signal_number) {
-    install(signal_number, on_ending, SA_RESETHAND, previous_ending[signal_number]);
+    struct sigaction& previous = previous_ending[signal_number];
+    sigaction(signal_number, nullptr, &previous);
     // Ignored by whoever started us (nohup, trap ''): it stays ignored.
-    if (previous_ending[signal_number].sa_handler == SIG_IGN)
-      sigaction(signal_number, &previous_ending[signal_number], nullptr);
+    if (previous.sa_handler != SIG_IGN) install(signal_number, on_ending, SA_RESETHAND, previous);
   });
   for (int signal_number : CRASH_SIGNALS)
     install(signal_number, on_ending, SA_RESETHAND | SA_ONSTACK, previous_ending[signal_number]);
@@ -220,21 +220,8 @@ void block_ending_signals() {
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-void end_by_signal(int signal_number) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
-}
-
 void set_up_interrupt_signal(bool breaks) {
-  struct sigaction found {};
-  if (sigaction(SIGINT, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) return;
+  if (ignored_at_start(SIGINT)) return;
   if (breaks) {
     install_interrupt_break();
     return;

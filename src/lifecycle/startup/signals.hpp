@@ -43,10 +43,6 @@ void restore_ending_signals();
 // ending is handing the terminal back already.
 void block_ending_signals();
 
-// Ends the process by the signal's default action (returns only when that
-// action does not end it).
-void end_by_signal(int signal_number);
-
 // SIGINT for the whole run, never undone: the terminal's break when
 // `breaks`, else ignored. Ignored at start, it stays ignored either way.
 void set_up_interrupt_signal(bool breaks);
