@@ -3,11 +3,10 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "program/cp857_text.hpp"
+#include "support/process.hpp"
 #include "support/tmux_session.hpp"
 
 namespace lira_test {
@@ -141,11 +140,6 @@ TEST(MainMenu, TerminalControlsInNo87AreDrawnNotSent) {
   EXPECT_EQ(tmux.row(0), TITLE);
 }
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool some_row_has(tmux_session& tmux, const std::string& text) {
   for (const std::string& row : tmux.screen())
     if (row.find(text) != std::string::npos) return true;
@@ -210,7 +204,7 @@ TEST(MainMenu, AnEndingWhileStoppedWritesNothingToTheTerminal) {
   tmux.type("sh -c 'echo $$ > " + pid_file + "; exec " + LIRA_BINARY + "'");
   tmux.send_keys({"Enter"});
   expect_menu(tmux);
-  const int pid = std::stoi(read_all(pid_file));
+  const int pid = std::stoi(read_file(pid_file));
   kill(pid, SIGTSTP);  // Ctrl-Z is a key in raw mode
   ASSERT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "Stopped"); })) << tmux.dump();
   const std::string written = tmux.path_for("written");
@@ -223,7 +217,7 @@ TEST(MainMenu, AnEndingWhileStoppedWritesNothingToTheTerminal) {
   tmux.send_keys({"Enter"});
   std::string bytes;
   ASSERT_TRUE(tmux.wait_for([&] {
-    bytes = read_all(written);
+    bytes = read_file(written);
     return bytes.find("ended 143\r\n") != std::string::npos;
   })) << tmux.dump();
   EXPECT_EQ(bytes.find("\x1b[?25h"), std::string::npos) << bytes;

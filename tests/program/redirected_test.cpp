@@ -1,12 +1,8 @@
 // The program scripted through files and pipes: raw code page 857 bytes out,
 // lines ended by 13 10, input taken byte for byte. Every run is in a new
 // session, so none touches the terminal the tests were started from.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -132,58 +128,16 @@ TEST(Redirected, BreakByteInsideAnAmount) {
   EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + "*Break*");
 }
 
-// lira with `input` from a file and standard output the write end of a pipe
-// (non-blocking, or with its reader gone), read with a pause after each read.
-// What arrived, and how lira ended.
-process_result run_into_pipe(const std::string& input, bool nonblocking, bool reader_gone,
-                             int pause_us) {
-  char path[] = "/tmp/lira-input-XXXXXX";
-  const int file = mkstemp(path);
-  if (file < 0 || write(file, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-    return {};
-  lseek(file, 0, SEEK_SET);
-  unlink(path);
-  int ends[2];
-  if (pipe(ends) != 0) return {};
-  if (nonblocking) fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-  if (reader_gone) close(ends[0]);
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    signal(SIGPIPE, SIG_IGN);  // a write to a pipe with no reader is then EPIPE
-    dup2(file, STDIN_FILENO);
-    dup2(ends[1], STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    if (!reader_gone) close(ends[0]);
-    execl(LIRA_BINARY, LIRA_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ends[1]);
-  close(file);
-  process_result result;
-  if (!reader_gone) {
-    char buffer[1024];
-    ssize_t got = 0;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
-      result.output.append(buffer, static_cast<std::size_t>(got));
-      if (pause_us > 0) usleep(static_cast<useconds_t>(pause_us));
-    }
-    close(ends[0]);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
 TEST(Redirected, ANonBlockingPipeReadSlowlyGetsEveryByte) {
   std::string input = "1";
   for (int round = 0; round < 10000; ++round) input += "5\r2";
   input += "5\r3";
   const process_result blocking = run(input);
   ASSERT_GT(blocking.output.size(), 1000000u);
-  const process_result slow = run_into_pipe(input, true, false, 100);
+  run_options slow_reader;
+  slow_reader.nonblocking_output = true;
+  slow_reader.read_pause_us = 100;
+  const process_result slow = run_process({LIRA_BINARY}, input, slow_reader);
   EXPECT_EQ(slow.status, 0);
   EXPECT_EQ(slow.output.size(), blocking.output.size());
   EXPECT_TRUE(slow.output == blocking.output);
@@ -208,7 +162,9 @@ TEST(Redirected, WriteAndReadErrorsEndWithAMessageAndStatus255) {
 }
 
 TEST(Redirected, BrokenPipeWithSigpipeIgnoredIsAWriteError) {
-  const process_result result = run_into_pipe("3", false, true, 0);
+  run_options reader_gone;
+  reader_gone.reader_gone = true;
+  const process_result result = run_process({LIRA_BINARY}, "3", reader_gone);
   EXPECT_EQ(result.status, 255);
 }
 

@@ -10,17 +10,39 @@ namespace lira_test {
 
 struct process_result {
   std::string output;  // standard output, byte for byte
+  std::string errors;  // standard error
   int status = -1;     // exit status, or 128 + signal number
 };
 
-// Runs argv[0] with the given standard input bytes and extra environment
-// entries ("NAME=value"); standard error is discarded.
+// How the child's standard output is given to it, and what else it gets.
+struct run_options {
+  std::vector<std::string> environment;  // extra entries, "NAME=value"
+  std::string output_path;          // standard output to this file (e.g. /dev/full), not a pipe
+  bool nonblocking_output = false;  // the pipe's write end non-blocking
+  bool reader_gone = false;         // the pipe's read end closed first; SIGPIPE ignored (EPIPE)
+  int read_pause_us = 0;            // the pipe read slowly: a pause after each read
+};
+
+// Runs argv[0] (looked up on PATH) with the given standard input bytes.
+process_result run_process(const std::vector<std::string>& argv, const std::string& input,
+                           const run_options& options = {});
+
+// The same with extra environment entries ("NAME=value").
 process_result run_redirected(const std::vector<std::string>& argv, const std::string& input,
                               const std::vector<std::string>& environment = {});
 
 // Runs a shell command line (sh -c) in a new session, with `input` as its
 // standard input; returns its standard output and status.
 process_result run_shell(const std::string& command, const std::string& input);
+
+// The harness itself could not do its work: says so and aborts.
+[[noreturn]] void harness_failure(const std::string& what);
+
+// What a shell command line (popen) writes to its standard output.
+std::string command_output(const std::string& command);
+
+// A file's bytes ("" when it cannot be read).
+std::string read_file(const std::string& path);
 
 // Runs `writer` in this process with standard output sent into a pipe, and
 // returns what it wrote (at most a pipe's capacity: for short texts).

@@ -2,23 +2,17 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
+
+#include "support/process.hpp"
 
 namespace lira_test {
 namespace {
-
-// The harness itself could not do its work: nothing sensible can follow.
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "test harness: %s\n", what.c_str());
-  std::abort();
-}
 
 std::string quote(const std::string& text) {
   std::string out = "'";
@@ -29,24 +23,6 @@ std::string quote(const std::string& text) {
       out += c;
   }
   return out + "'";
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) fail("popen failed: " + command);
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string trim_right(std::string s) {
@@ -71,7 +47,7 @@ std::string run_line(const std::string& command, const std::string& env,
 tmux_session::tmux_session(const std::string& command, int width, int height,
                            const std::vector<std::string>& environment) {
   char pattern[] = "/tmp/lira-tmux-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) fail("mkdtemp failed");
+  if (mkdtemp(pattern) == nullptr) harness_failure("mkdtemp failed");
   directory_ = pattern;
   socket_ = "lira-test-" + std::to_string(getpid()) + "-" + std::to_string(session_counter++);
   target_ = "t:0.0";
@@ -103,7 +79,7 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
   bool started = wait_for([&] { return access((directory_ + "/started").c_str(), F_OK) == 0; });
   if (!started) {
     remove_server();
-    fail("tmux session did not start");
+    harness_failure("tmux session did not start");
   }
   std::ofstream(directory_ + "/go") << "";
 }
@@ -118,13 +94,13 @@ void tmux_session::remove_server() {
   const char* folder = std::getenv("TMUX_TMPDIR");
   std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
   unlink((base + "/tmux-" + std::to_string(getuid()) + "/" + socket_).c_str());
-  run("rm -rf " + quote(directory_));
+  command_output("rm -rf " + quote(directory_));
 }
 
 std::string tmux_session::tmux(const std::string& arguments) {
   // -u and a UTF-8 locale for the server and client, whatever the caller runs in.
-  return run("env LC_ALL=C.UTF-8 LANG=C.UTF-8 tmux -u -L " + socket_ + " " + arguments +
-             " 2>/dev/null");
+  return command_output("env LC_ALL=C.UTF-8 LANG=C.UTF-8 tmux -u -L " + socket_ + " " + arguments +
+                        " 2>/dev/null");
 }
 
 void tmux_session::record_output(const std::string& path) {
@@ -176,7 +152,7 @@ cursor_position tmux_session::cursor() {
 }
 
 bool tmux_session::cursor_visible() {
-  return trim_right(tmux("display -p -t " + target_ + " '#{cursor_flag}'")) == "1";
+  return pane_format("#{cursor_flag}") == "1";
 }
 
 bool tmux_session::wait_for(const std::function<bool()>& predicate,

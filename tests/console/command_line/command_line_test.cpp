@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/command_line/cli_process.hpp"
+#include "support/process.hpp"
 
 namespace lira_test {
 namespace {
@@ -93,19 +94,9 @@ TEST(CommandLine, WriteErrorGives255) {
 
 // A read error (standard input a directory) gives 255.
 TEST(CommandLine, ReadErrorGives255) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    dup2(open("/", O_RDONLY), 0);
-    dup2(open("/dev/null", O_WRONLY), 1);
-    dup2(open("/dev/null", O_WRONLY), 2);
-    execl(LIRA_BINARY, LIRA_BINARY, "--tl-to-ytl", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+  const process_result ran =
+      run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ >/dev/null 2>&1; echo $?", "");
+  EXPECT_EQ(ran.output, "255\n");
 }
 
 // The filter answers each line before the next one is written.

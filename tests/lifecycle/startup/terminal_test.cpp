@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/process.hpp"
 #include "support/tmux_session.hpp"
 
 namespace {
@@ -30,12 +31,7 @@ bool is_report_row(const std::string& row, const std::string& message) {
 }
 
 std::string stty_of(const std::string& tty) {
-  std::string out;
-  FILE* pipe = popen(("stty -g < " + tty).c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
+  std::string out = lira_test::command_output("stty -g < " + tty);
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
 }
