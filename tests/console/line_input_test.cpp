@@ -190,7 +190,6 @@ TEST(line_input, the_end_of_input_inside_a_line_is_error_62) {
     lira::keyboard_start_redirected_bytes(input);
     EXPECT_EQ(lira_test::raised_error([] { lira::input_begin(text(PROMPT), ONE_SINGLE); }),
               lira::ERROR_INPUT_PAST_END);
-    lira::input_end();
   }
 }
 

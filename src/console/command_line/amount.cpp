@@ -11,8 +11,6 @@
 namespace lira {
 namespace {
 
-// Run-time error numbers of number entry.
-
 // Bytes the screen's line editor can never hold: the control bytes (a zero
 // byte among them) are keys there, not characters of the line.
 bool typable(std::string_view amount) {

@@ -9,6 +9,7 @@
 
 #include "console/command_line/amount.hpp"
 #include "console/command_line/help_text.hpp"
+#include "console/redirected/stream_io.hpp"
 
 namespace lira {
 namespace {
@@ -16,16 +17,8 @@ namespace {
 constexpr int STATUS_REFUSED = 1;
 constexpr int STATUS_IO_ERROR = 255;
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
+bool write_text(int fd, std::string_view text) {
+  return write_all(fd, text.data(), text.size());
 }
 
 // The run's state: the exit status so far and the direction.
@@ -39,7 +32,7 @@ struct run {
     amount_result result = convert_amount(amount, direction);
     if (result.outcome == amount_outcome::converted) {
       result.text += '\n';
-      if (write_all(STDOUT_FILENO, result.text)) return true;
+      if (write_text(STDOUT_FILENO, result.text)) return true;
       status = STATUS_IO_ERROR;
       return false;
     }
@@ -49,7 +42,7 @@ struct run {
                              : "not a number";
     std::string message = "lira: '" + escaped_amount(amount) + "': " + reason + "\n";
     // A lost message does not stop the rest; the status says it.
-    bool told = write_all(STDERR_FILENO, message);
+    bool told = write_text(STDERR_FILENO, message);
     if (status == 0) status = STATUS_REFUSED;
     if (!told) status = STATUS_IO_ERROR;
     return true;
@@ -98,10 +91,10 @@ bool is_command_line_option(const char* argument) {
 int run_command_line(int argc, char** argv) {
   std::string_view option = argv[1];
   if (option == "--help" || option == "-h") {
-    return write_all(STDOUT_FILENO, help_text()) ? 0 : STATUS_IO_ERROR;
+    return write_text(STDOUT_FILENO, help_text()) ? 0 : STATUS_IO_ERROR;
   }
   if (option == "--version") {
-    return write_all(STDOUT_FILENO, version_text()) ? 0 : STATUS_IO_ERROR;
+    return write_text(STDOUT_FILENO, version_text()) ? 0 : STATUS_IO_ERROR;
   }
   run conversions{option == "--tl-to-ytl" ? conversion::tl_to_ytl : conversion::ytl_to_tl};
   if (argc == 2) {

@@ -1,7 +1,5 @@
 #include "console/redirected/redirected_front_end.hpp"
 
-#include <unistd.h>
-
 #include "console/redirected/stream_io.hpp"
 
 namespace lira {

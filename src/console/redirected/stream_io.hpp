@@ -1,5 +1,6 @@
-// Whole writes and single-byte reads on a descriptor, with the retries that
-// interrupted, short and would-block transfers need. Async-signal-safe.
+// Whole writes and waits for input on a descriptor, with the retries that
+// interrupted, short and would-block transfers need (async-signal-safe), and
+// what a write or read error on the standard streams does.
 #pragma once
 
 #include <cstddef>
