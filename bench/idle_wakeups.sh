@@ -19,12 +19,20 @@ wait_for_file() {
   echo "timed out waiting for $1" >&2
   exit 1
 }
+# Waits until the session's pane shows the main menu's last line.
+wait_for_menu() {
+  for _ in $(seq 500); do
+    tmux_ capture-pane -p -t "$1" | grep -q '(3)' && return 0
+    sleep 0.01
+  done
+  echo "timed out waiting for the menu in $1" >&2
+  exit 1
+}
 
 tmux_ new-session -d -s idle -x 80 -y 25 \
   "env LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c 'echo \$\$ > $work/lira.pid; exec $lira'"
 wait_for_file "$work/lira.pid"
-sleep 1 & # let the menu be drawn
-wait
+wait_for_menu idle
 sleep 600 &
 sleeper=$!
 lira_pid=$(cat "$work/lira.pid")
@@ -45,7 +53,7 @@ echo "== peak memory (KB) on a 65535 x 65535 terminal"
 tmux_ new-session -d -s huge -x 80 -y 25 \
   "env LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c 'stty rows 65535 cols 65535; echo \$\$ > $work/huge.pid; /usr/bin/time -f %M -o $work/huge.mem $lira; sleep 60'"
 wait_for_file "$work/huge.pid"
-sleep 1
+wait_for_menu huge
 tmux_ send-keys -t huge 3
 wait_for_file "$work/huge.mem"
 tail -n 1 "$work/huge.mem"
