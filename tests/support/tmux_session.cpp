@@ -91,10 +91,14 @@ tmux_session::~tmux_session() {
 // kill-server leaves the socket file in tmux's folder: it goes too.
 void tmux_session::remove_server() {
   tmux("kill-server");
-  const char* folder = std::getenv("TMUX_TMPDIR");
-  std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  unlink((base + "/tmux-" + std::to_string(getuid()) + "/" + socket_).c_str());
+  unlink(socket_path().c_str());
   command_output("rm -rf " + quote(directory_));
+}
+
+std::string tmux_session::socket_path() const {
+  const char* folder = std::getenv("TMUX_TMPDIR");
+  const std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  return base + "/tmux-" + std::to_string(getuid()) + "/" + socket_;
 }
 
 std::string tmux_session::tmux(const std::string& arguments) {

@@ -62,6 +62,9 @@ class tmux_session {
   // A tmux format expanded for the pane, e.g. "#{alternate_on}" or "#{pane_title}".
   std::string pane_format(const std::string& format);
 
+  // The private server's socket file in tmux's folder.
+  std::string socket_path() const;
+
   // Everything the screen shows, for failure messages.
   std::string dump();
 
