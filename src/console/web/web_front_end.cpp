@@ -193,12 +193,4 @@ void attach_web_front_end() {
   attach_front_end(keys, screen, platform);
 }
 
-void draw_cp857(const unsigned char* bytes, std::size_t length) {
-  const glyph_table glyphs;
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::string_view shown = glyphs[bytes[i]].view();
-    write_to_page(shown.data(), shown.size());
-  }
-}
-
 }  // namespace lira
