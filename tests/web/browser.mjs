@@ -87,11 +87,15 @@ export async function open_site(site, query = "") {
 }
 
 // The screen's rows, trailing blanks trimmed (the DOM renderer writes blanks
-// as no-break spaces).
-export async function rows(page) {
-  return page.$$eval("#screen .xterm-rows > *", (elements) =>
-    elements.map((row) => row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, "")),
+// as no-break spaces). Runs in the page.
+export function screen_rows() {
+  return [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
+    row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
   );
+}
+
+export async function rows(page) {
+  return page.evaluate(screen_rows);
 }
 
 // Polls `probe` until `done(value)` holds, for at most `timeout` ms; the
@@ -116,6 +120,39 @@ export async function wait_rows(page, predicate, timeout = 5000) {
 export async function wait_row(page, index, text, timeout = 5000) {
   return wait_rows(page, (shown) => shown[index] === text, timeout);
 }
+
+// Runs before the page's scripts: keeps count of the timers and animation
+// frames still to come.
+export function count_pending() {
+  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set(), frames_asked: 0};
+  window.__pending = pending;
+  const wrap = (set, start, stop, repeats) => {
+    const original_start = window[start];
+    const original_stop = window[stop];
+    window[start] = (callback, ...rest) => {
+      const id = original_start((...args) => {
+        if (!repeats) set.delete(id);
+        return typeof callback === "function" ? callback(...args) : undefined;
+      }, ...rest);
+      set.add(id);
+      if (set === pending.frames) pending.frames_asked += 1;
+      return id;
+    };
+    window[stop] = (id) => {
+      set.delete(id);
+      original_stop(id);
+    };
+  };
+  wrap(pending.timeouts, "setTimeout", "clearTimeout", false);
+  wrap(pending.intervals, "setInterval", "clearInterval", true);
+  wrap(pending.frames, "requestAnimationFrame", "cancelAnimationFrame", false);
+}
+
+// [timeouts, intervals, animation frames] still to come, once count_pending runs.
+export const pending_counts = (page) =>
+  page.evaluate(() => [__pending.timeouts.size, __pending.intervals.size, __pending.frames.size]);
+
+export const nothing_pending = (counts) => counts.every((count) => count === 0);
 
 // The main menu drawn.
 export async function menu(page) {

@@ -9,9 +9,12 @@ import {
   SKIP,
   TL_PROMPT,
   YTL_PROMPT,
+  count_pending,
   enter_amount,
   menu,
+  nothing_pending,
   open_site,
+  pending_counts,
   poll,
   rows,
   skip_reason,
@@ -39,38 +42,6 @@ const TRAPPING_MODULE = Buffer.from(
     "0e030300010b040041000b0300000b",
   "hex",
 );
-
-// Runs before the page's scripts: keeps count of the timers and animation
-// frames still to come.
-function count_pending() {
-  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set(), frames_asked: 0};
-  window.__pending = pending;
-  const wrap = (set, start, stop, repeats) => {
-    const original_start = window[start];
-    const original_stop = window[stop];
-    window[start] = (callback, ...rest) => {
-      const id = original_start((...args) => {
-        if (!repeats) set.delete(id);
-        return typeof callback === "function" ? callback(...args) : undefined;
-      }, ...rest);
-      set.add(id);
-      if (set === pending.frames) pending.frames_asked += 1;
-      return id;
-    };
-    window[stop] = (id) => {
-      set.delete(id);
-      original_stop(id);
-    };
-  };
-  wrap(pending.timeouts, "setTimeout", "clearTimeout", false);
-  wrap(pending.intervals, "setInterval", "clearInterval", true);
-  wrap(pending.frames, "requestAnimationFrame", "cancelAnimationFrame", false);
-}
-
-const pending_counts = (page) =>
-  page.evaluate(() => [__pending.timeouts.size, __pending.intervals.size, __pending.frames.size]);
-
-const nothing_pending = (counts) => counts.every((count) => count === 0);
 
 const CASES = {
   async main_menu({page}) {
