@@ -6,26 +6,26 @@
 //   idle      the tab's CPU while idle at the menu over 5 s (TaskDuration).
 // usage: LIRA_NODE_MODULES=build-web/src/console/web/npm/node_modules \
 //          node bench/web_figures.mjs build-web/site
-// --menu-row N=TEXT names the row that shows the menu drawn (default: the
-// main menu's third line); --setup KEYS are typed before the key figure
-// (default "1": the YTL screen, where digits are echoed).
+// The key figure is taken at the YTL screen, where digits are echoed.
 import {gzipSync} from "node:zlib";
 
-import {launch} from "../tests/web/browser.mjs";
+import {
+  MENU_THREE,
+  YTL_PROMPT,
+  count_pending,
+  launch,
+  nothing_pending,
+  pending_counts,
+  poll,
+  screen_rows,
+  wait_row,
+} from "../tests/web/browser.mjs";
 
 const LOADS = 5;
 const KEYS = 20;
 const IDLE_MS = 5000;
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-
 const site = process.argv[2];
-const [menu_index, ...menu_text] = option("--menu-row", "3=ÇIKIŞ İÇİN    (3)").split("=");
-const menu_row = {index: Number(menu_index), text: menu_text.join("=")};
-const setup = option("--setup", "1");
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -33,19 +33,15 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// Runs in the page before its scripts: notes when the menu row first shows,
-// and when the rows first change after each key press.
-function probe({index, text}) {
+// Runs in the page before its scripts: notes when the menu's third line first
+// shows, and when the rows first change after each key press.
+function probe(rows_text, menu_three) {
   window.__figures = {menu: null, keys: [], pressed: null};
-  const rows_text = () =>
-    [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
-      row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
-    );
   let last = "";
   new MutationObserver(() => {
     const shown = rows_text();
     const now = performance.now();
-    if (window.__figures.menu === null && shown[index] === text) window.__figures.menu = now;
+    if (window.__figures.menu === null && shown[3] === menu_three) window.__figures.menu = now;
     const joined = shown.join("\n");
     if (joined !== last && window.__figures.pressed !== null) {
       window.__figures.keys.push(now - window.__figures.pressed);
@@ -64,7 +60,8 @@ async function menu_drawn(page) {
 const browser = await launch(site);
 const {page} = browser;
 try {
-  await page.addInitScript(probe, menu_row);
+  await page.addInitScript(count_pending);
+  await page.addInitScript({content: `(${probe})(${screen_rows}, ${JSON.stringify(MENU_THREE)});`});
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
@@ -86,11 +83,11 @@ try {
     transfer += size;
   }
 
-  // Idle: nothing typed, nothing changing.
+  // Idle: nothing typed, nothing changing, no timer or animation frame to come.
   await cdp.send("Performance.enable");
   const task = async () =>
     (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await poll(() => pending_counts(page), nothing_pending);
   const before = await task();
   await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
   const idle = ((await task()) - before) / (IDLE_MS / 1000);
@@ -100,8 +97,8 @@ try {
   // one: the figure's worst case. A person's keys come at any point of the
   // frame: the second series first waits a part of a frame (0 to 16 ms,
   // spread over its keys).
-  for (const key of setup) await page.keyboard.type(key);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.keyboard.type("1");
+  await wait_row(page, 0, YTL_PROMPT.trimEnd());
   const key_series = async (pause) => {
     await page.evaluate(() => (window.__figures.keys = []));
     for (let i = 0; i < KEYS; ++i) {

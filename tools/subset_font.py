@@ -36,12 +36,10 @@ def code_page_857():
 def rename(font):
     names = font["name"]
     for record in list(names.names):
-        if record.nameID in (1, 16):
+        if record.nameID in (1, 4, 16, 18):
             names.setName(FAMILY, record.nameID, record.platformID, record.platEncID, record.langID)
         elif record.nameID == 3:
             names.setName(FAMILY + " Subset", 3, record.platformID, record.platEncID, record.langID)
-        elif record.nameID in (4, 18):
-            names.setName(FAMILY, record.nameID, record.platformID, record.platEncID, record.langID)
         elif record.nameID == 6:
             names.setName("LiraMono", 6, record.platformID, record.platEncID, record.langID)
         elif record.nameID in (2, 17):
@@ -62,7 +60,6 @@ def main(source, output):
     if missing:
         sys.exit("glyphs missing from the font: " + " ".join("U+%04X" % p for p in missing))
     options = subset.Options()
-    options.flavor = "woff2"
     options.layout_features = []
     options.hinting = False
     options.name_IDs = ["*"]

@@ -16,6 +16,12 @@ function playwright() {
 
 export const SKIP = 77;
 
+// The test side's own spelling of the program's texts that every script waits for.
+export const MENU_THREE = "ÇIKIŞ İÇİN    (3)";
+export const YTL_PROMPT = "YTL DEĞERİNİ GİRİNİZ :? ";
+export const TL_PROMPT = "TL DEĞERİNİ GİRİNİZ :? ";
+export const AFTER = "ANA MENU ICIN (1) YENI HESAP İÇİN (2) ÇIKIŞ İÇİN (3) e BASINIZ";
+
 // The browser's path, or null. LIRA_CHROMIUM overrides the search of PATH.
 export function find_chromium() {
   const candidates = process.env.LIRA_CHROMIUM
@@ -28,6 +34,14 @@ export function find_chromium() {
       // not there
     }
   }
+  return null;
+}
+
+// Why the browser tests cannot run here (LIRA_WEB_SKIP, or no Chromium), or
+// null when they can.
+export function skip_reason() {
+  if (process.env.LIRA_WEB_SKIP) return process.env.LIRA_WEB_SKIP;
+  if (find_chromium() === null) return "chromium is not installed";
   return null;
 }
 
@@ -73,27 +87,85 @@ export async function open_site(site, query = "") {
 }
 
 // The screen's rows, trailing blanks trimmed (the DOM renderer writes blanks
-// as no-break spaces).
-export async function rows(page) {
-  return page.$$eval("#screen .xterm-rows > *", (elements) =>
-    elements.map((row) => row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, "")),
+// as no-break spaces). Runs in the page.
+export function screen_rows() {
+  return [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
+    row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
   );
+}
+
+export async function rows(page) {
+  return page.evaluate(screen_rows);
+}
+
+// Polls `probe` until `done(value)` holds, for at most `timeout` ms; the
+// last value it gave.
+export async function poll(probe, done, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let last = await probe();
+  while (!done(last) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    last = await probe();
+  }
+  return last;
 }
 
 // Polls the rows until `predicate(rows)` holds, for at most `timeout` ms.
 export async function wait_rows(page, predicate, timeout = 5000) {
-  const end = Date.now() + timeout;
-  let last = [];
-  while (Date.now() < end) {
-    last = await rows(page);
-    if (predicate(last)) return last;
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
+  const last = await poll(() => rows(page), predicate, timeout);
+  if (predicate(last)) return last;
   throw new Error("the screen never showed what was awaited:\n" + last.join("\n"));
 }
 
 export async function wait_row(page, index, text, timeout = 5000) {
   return wait_rows(page, (shown) => shown[index] === text, timeout);
+}
+
+// Runs before the page's scripts: keeps count of the timers and animation
+// frames still to come.
+export function count_pending() {
+  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set(), frames_asked: 0};
+  window.__pending = pending;
+  const wrap = (set, start, stop, repeats) => {
+    const original_start = window[start];
+    const original_stop = window[stop];
+    window[start] = (callback, ...rest) => {
+      const id = original_start((...args) => {
+        if (!repeats) set.delete(id);
+        return typeof callback === "function" ? callback(...args) : undefined;
+      }, ...rest);
+      set.add(id);
+      if (set === pending.frames) pending.frames_asked += 1;
+      return id;
+    };
+    window[stop] = (id) => {
+      set.delete(id);
+      original_stop(id);
+    };
+  };
+  wrap(pending.timeouts, "setTimeout", "clearTimeout", false);
+  wrap(pending.intervals, "setInterval", "clearInterval", true);
+  wrap(pending.frames, "requestAnimationFrame", "cancelAnimationFrame", false);
+}
+
+// [timeouts, intervals, animation frames] still to come, once count_pending runs.
+export const pending_counts = (page) =>
+  page.evaluate(() => [__pending.timeouts.size, __pending.intervals.size, __pending.frames.size]);
+
+export const nothing_pending = (counts) => counts.every((count) => count === 0);
+
+// The main menu drawn.
+export async function menu(page) {
+  await wait_row(page, 3, MENU_THREE);
+}
+
+// From the main menu: the amount's screen ("1" YTL to TL, "2" TL to YTL),
+// the amount typed at its prompt, and Enter.
+export async function enter_amount(page, screen, typed) {
+  await page.keyboard.type(screen);
+  await wait_row(page, 0, (screen === "1" ? YTL_PROMPT : TL_PROMPT).trimEnd());
+  await page.keyboard.type(typed);
+  await page.keyboard.press("Enter");
 }
 
 // The text of the line under the screen once the run has ended.

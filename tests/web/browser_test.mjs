@@ -3,30 +3,34 @@
 // 77 skipped (LIRA_WEB_SKIP says why, or Chromium is missing).
 import assert from "node:assert/strict";
 
-import {SKIP, find_chromium, open_site, rows, wait_end, wait_row, wait_rows} from "./browser.mjs";
+import {
+  AFTER,
+  MENU_THREE,
+  SKIP,
+  TL_PROMPT,
+  YTL_PROMPT,
+  count_pending,
+  enter_amount,
+  menu,
+  nothing_pending,
+  open_site,
+  pending_counts,
+  poll,
+  rows,
+  skip_reason,
+  wait_end,
+  wait_row,
+  wait_rows,
+} from "./browser.mjs";
 
 // The test side's own spelling of the program's texts.
 const TITLE = "BU PROGRAM ESKİ-YENİ LİRA HESAPLAMASINI YAPAR";
-const MENU = ["YTL-TL        (1)", "TL-YTL        (2)", "ÇIKIŞ İÇİN    (3)"];
-const YTL_PROMPT = "YTL DEĞERİNİ GİRİNİZ :? ";
-const TL_PROMPT = "TL DEĞERİNİ GİRİNİZ :? ";
-const AFTER = "ANA MENU ICIN (1) YENI HESAP İÇİN (2) ÇIKIŞ İÇİN (3) e BASINIZ";
+const MENU = ["YTL-TL        (1)", "TL-YTL        (2)", MENU_THREE];
 const FAREWELL = "IYI GUNLER";
 const REDO = "Redo from start";
 const PAUSE = "Hit any key to return to system";
 const KEY_ROW = "1       2       3       4       5       6       7       8       9       10";
 const MODULE = (process.env.LIRA_MODULE_NAME_PADDED ?? "LIRA    ").padEnd(8, " ");
-
-async function menu(page) {
-  await wait_row(page, 3, MENU[2]);
-}
-
-async function enter_amount(page, screen, typed) {
-  await page.keyboard.type(screen);
-  await wait_row(page, 0, (screen === "1" ? YTL_PROMPT : TL_PROMPT).trimEnd());
-  await page.keyboard.type(typed);
-  await page.keyboard.press("Enter");
-}
 
 // A module whose run traps at once: what a fault in the program looks like.
 //   (module (memory (export "memory") 1) (func (export "_initialize"))
@@ -38,50 +42,6 @@ const TRAPPING_MODULE = Buffer.from(
     "0e030300010b040041000b0300000b",
   "hex",
 );
-
-// Runs before the page's scripts: keeps count of the timers and animation
-// frames still to come.
-function count_pending() {
-  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set(), frames_asked: 0};
-  window.__pending = pending;
-  const wrap = (set, start, stop, repeats) => {
-    const original_start = window[start];
-    const original_stop = window[stop];
-    window[start] = (callback, ...rest) => {
-      const id = original_start((...args) => {
-        if (!repeats) set.delete(id);
-        return typeof callback === "function" ? callback(...args) : undefined;
-      }, ...rest);
-      set.add(id);
-      if (set === pending.frames) pending.frames_asked += 1;
-      return id;
-    };
-    window[stop] = (id) => {
-      set.delete(id);
-      original_stop(id);
-    };
-  };
-  wrap(pending.timeouts, "setTimeout", "clearTimeout", false);
-  wrap(pending.intervals, "setInterval", "clearInterval", true);
-  wrap(pending.frames, "requestAnimationFrame", "cancelAnimationFrame", false);
-}
-
-const pending_counts = (page) =>
-  page.evaluate(() => [__pending.timeouts.size, __pending.intervals.size, __pending.frames.size]);
-
-// Polls `probe` until `done(value)` holds, for at most `timeout` ms; the
-// last value it gave.
-async function settle(probe, done, timeout = 5000) {
-  const end = Date.now() + timeout;
-  let last = await probe();
-  while (!done(last) && Date.now() < end) {
-    await new Promise((resolve) => setTimeout(resolve, 20));
-    last = await probe();
-  }
-  return last;
-}
-
-const nothing_pending = (counts) => counts.every((count) => count === 0);
 
 const CASES = {
   async main_menu({page}) {
@@ -195,13 +155,13 @@ const CASES = {
     await page.addInitScript(count_pending);
     await reload();
     await menu(page);
-    assert.deepEqual(await settle(() => pending_counts(page), nothing_pending), [0, 0, 0]);
+    assert.deepEqual(await poll(() => pending_counts(page), nothing_pending), [0, 0, 0]);
     // Still nothing once a key has been handled and the screen redrawn, in
     // animation frames that the count saw.
     const asked = await page.evaluate(() => __pending.frames_asked);
     await page.keyboard.type("1");
     await wait_row(page, 0, YTL_PROMPT.trimEnd());
-    assert.deepEqual(await settle(() => pending_counts(page), nothing_pending), [0, 0, 0]);
+    assert.deepEqual(await poll(() => pending_counts(page), nothing_pending), [0, 0, 0]);
     assert.ok((await page.evaluate(() => __pending.frames_asked)) > asked);
   },
 
@@ -214,7 +174,7 @@ const CASES = {
       await menu(page);
       // The page fits the screen anew once the window has its new size (until
       // then it may stand as the last size left it).
-      const box = await settle(
+      const box = await poll(
         () =>
           page.evaluate(() => {
             const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
@@ -292,12 +252,9 @@ async function main() {
     console.error(`unknown case ${name}; cases: ${Object.keys(CASES).join(" ")}`);
     return 1;
   }
-  if (process.env.LIRA_WEB_SKIP) {
-    console.log(`skipped: ${process.env.LIRA_WEB_SKIP}`);
-    return SKIP;
-  }
-  if (find_chromium() === null) {
-    console.log("skipped: chromium is not installed");
+  const skip = skip_reason();
+  if (skip !== null) {
+    console.log(`skipped: ${skip}`);
     return SKIP;
   }
   const site = await open_site(process.env.LIRA_SITE);

@@ -1,9 +1,9 @@
 // The browser edition against the terminal edition: for hard amounts, the
 // screen after the result is the same in Chromium as in tmux, row for row.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,29 +16,38 @@ namespace {
 constexpr int SKIP = 77;
 constexpr int ROWS = 25;
 
-std::vector<std::string> browser_rows() {
+// What rows.mjs printed, and its exit status (-1 when it did not exit).
+struct browser_run {
+  std::vector<std::string> lines;
+  int status = -1;
+};
+
+browser_run browser_rows() {
   std::string command = std::string(LIRA_NODE) + " " + LIRA_WEB_TESTS + "/rows.mjs " + LIRA_SITE;
   for (const result_case& c : RESULT_LINES) {
     command += std::string(" ") + c.screen + " '" + c.typed + "'";
   }
-  std::vector<std::string> lines;
+  browser_run run;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return lines;
+  if (pipe == nullptr) return run;
   std::string line;
   for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
     if (c == '\n') {
-      lines.push_back(line);
+      run.lines.push_back(line);
       line.clear();
     } else {
       line += static_cast<char>(c);
     }
   }
-  pclose(pipe);
-  return lines;
+  const int status = pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
 }
 
 TEST(WebRows, ResultScreensMatchTheTerminal) {
-  const std::vector<std::string> browser = browser_rows();
+  const browser_run run = browser_rows();
+  if (run.status == SKIP) GTEST_SKIP() << (run.lines.empty() ? "" : run.lines.front());
+  const std::vector<std::string>& browser = run.lines;
   ASSERT_EQ(browser.size(), std::size(RESULT_LINES) * ROWS) << "rows.mjs did not finish";
   tmux_session tmux(LIRA_BINARY);
   ASSERT_TRUE(tmux.wait_for_row(3, std::string(MENU_THREE))) << tmux.dump();
@@ -66,31 +75,12 @@ TEST(WebRows, ResultScreensMatchTheTerminal) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-bool chromium_installed() {
-  const char* path = std::getenv("PATH");
-  std::string rest = path == nullptr ? "" : path;
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    const std::string dir = rest.substr(0, colon);
-    if (FILE* file = std::fopen((dir + "/chromium").c_str(), "rb")) {
-      std::fclose(file);
-      return true;
-    }
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-  }
-  return false;
-}
-
 }  // namespace
 }  // namespace lira_test
 
 int main(int argc, char** argv) {
   if (std::string(LIRA_WEB_SKIP).size() > 0) {
     std::printf("skipped: %s\n", LIRA_WEB_SKIP);
-    return lira_test::SKIP;
-  }
-  if (!lira_test::chromium_installed()) {
-    std::printf("skipped: chromium is not installed\n");
     return lira_test::SKIP;
   }
   testing::InitGoogleTest(&argc, argv);

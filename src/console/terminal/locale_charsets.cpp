@@ -85,8 +85,10 @@ glyph_table glyph_table_for_charset(const char* charset) {
   return glyph_table(glyphs);
 }
 
-glyph_table glyph_table_for_environment_locale() {
-  return glyph_table_for_charset(environment_charset());
+// NO87 and the screen both draw with it at start-up.
+const glyph_table& glyph_table_for_environment_locale() {
+  static const glyph_table glyphs = glyph_table_for_charset(environment_charset());
+  return glyphs;
 }
 
 input_charset input_charset_for_charset(const char* charset) {

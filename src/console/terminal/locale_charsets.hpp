@@ -10,8 +10,8 @@ namespace lira {
 // iconv does not know the charset.
 glyph_table glyph_table_for_charset(const char* charset);
 // The table for the charset of the environment's LC_CTYPE locale (the
-// process's own locale is not changed).
-glyph_table glyph_table_for_environment_locale();
+// process's own locale is not changed), built once.
+const glyph_table& glyph_table_for_environment_locale();
 
 // How typed bytes of the named charset are read.
 input_charset input_charset_for_charset(const char* charset);

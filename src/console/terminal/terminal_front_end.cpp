@@ -37,8 +37,7 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   int column = 1;
   const bool found_cursor = query_cursor_position(row, column);
   if (found_cursor) cursor = {row, column};
-  glyphs_ = glyph_table_for_environment_locale();
-  painter_.emplace(width, height, glyphs_);
+  painter_.emplace(width, height, glyph_table_for_environment_locale());
   if (found_cursor) painter_->set_terminal_cursor(cursor);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;

@@ -34,7 +34,6 @@ class terminal_screen final : public output_sink {
   void write_painted(const screen_model& screen);
 
   bool console_;
-  glyph_table glyphs_;
   std::optional<renderer> painter_;  // from start on
 };
 

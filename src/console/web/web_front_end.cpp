@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -99,12 +100,11 @@ class web_keys final : public key_source {
   void discard_keys() override {
     do {
       head_ = tail_ = 0;
-      page_key_.reset();
     } while (read_more());
   }
 
   void wait_for_input() override {
-    if (head_ == tail_ && !page_key_) web::wait_input();
+    if (head_ == tail_) web::wait_input();
   }
 
   // Input is never redirected in the page.
@@ -115,6 +115,8 @@ class web_keys final : public key_source {
 
   // Reads what waits of the current chunk behind the queued bytes, or the
   // next chunk when the queue is empty. True when bytes or a page key came.
+  // A page key is a chunk of its own, so it comes into the empty queue: its
+  // sequence takes the byte's place there and, its chunk ended, is decoded whole.
   bool read_more() {
     if (head_ == tail_) {
       head_ = tail_ = 0;
@@ -132,7 +134,10 @@ class web_keys final : public key_source {
     const auto count = static_cast<std::size_t>(answer & web::READ_CAPACITY_LIMIT);
     chunk_ended_ = (answer & web::ENDS_CHUNK) != 0;
     if ((answer & web::PAGE_KEY) != 0) {
-      if (count == 1) page_key_ = page_key_sequence(bytes_[tail_]);
+      const std::string_view sequence = count == 1 ? page_key_sequence(bytes_[tail_]) : "";
+      const std::size_t length = std::min(sequence.size(), CAPACITY - tail_);
+      std::memcpy(bytes_ + tail_, sequence.data(), length);
+      tail_ += length;
       return true;
     }
     tail_ += count;
@@ -148,22 +153,13 @@ class web_keys final : public key_source {
 
   bool decode_waiting(key_event& key) {
     while (true) {
-      if (head_ == tail_ && !page_key_ && !read_more()) return false;
-      if (page_key_) {
-        const std::string_view sequence = *page_key_;
-        page_key_.reset();
-        const decoded_key decoded =
-            decode_key({reinterpret_cast<const unsigned char*>(sequence.data()), sequence.size()},
-                       ERASE, true, charset_);
-        if (decoded.status != decode_status::key) continue;
-        key = decoded.event;
-        return true;
-      }
+      if (head_ == tail_ && !read_more()) return false;
       const std::span<const unsigned char> pending(bytes_ + head_, tail_ - head_);
       // A full queue whose chunk goes on is decoded as it is: no sequence is
       // that long.
       const bool whole = chunk_ended_ || (head_ == 0 && tail_ == CAPACITY);
-      const decoded_key decoded = decode_key(pending, ERASE, whole, charset_);
+      // In UTF-8, which the page's terminal sends.
+      const decoded_key decoded = decode_key(pending, ERASE, whole);
       if (decoded.status == decode_status::incomplete) {
         if (!read_more()) return false;
         continue;
@@ -180,8 +176,6 @@ class web_keys final : public key_source {
   std::size_t head_ = 0;
   std::size_t tail_ = 0;
   bool chunk_ended_ = true;
-  std::optional<std::string_view> page_key_;  // its sequence, until decoded
-  input_charset charset_;                     // UTF-8, which the page's terminal sends
 };
 
 class web_host final : public host {
@@ -197,14 +191,6 @@ void attach_web_front_end() {
   static web_keys keys;
   static web_host platform;
   attach_front_end(keys, screen, platform);
-}
-
-void draw_cp857(const unsigned char* bytes, std::size_t length) {
-  const glyph_table glyphs;
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::string_view shown = glyphs[bytes[i]].view();
-    write_to_page(shown.data(), shown.size());
-  }
 }
 
 }  // namespace lira

@@ -5,15 +5,10 @@
 // proc_exit, which the page turns into its end line.
 #pragma once
 
-#include <cstddef>
-
 namespace lira {
 
 // Attaches the page's terminal as key source and output sink, and the page
 // as host.
 void attach_web_front_end();
-
-// The glyphs of code page 857 bytes, written to the page's terminal.
-void draw_cp857(const unsigned char* bytes, std::size_t length);
 
 }  // namespace lira

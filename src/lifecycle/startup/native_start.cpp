@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
+#include <string>
 
 #include "console/redirected/redirected_front_end.hpp"
 #include "console/runtime.hpp"
@@ -56,19 +56,18 @@ std::size_t data_region_size() {
 
 // On the terminal the value is drawn as code page 857 glyphs at the
 // terminal's cursor, control bytes included: nothing of it ever reaches the
-// terminal as a control. Redirected, its bytes go out as they are.
+// terminal as a control. Redirected, its bytes go out as they are. (The
+// front ends are attached by then: the screen's sink knows which it is.)
 void show_no87(const unsigned char* value, std::size_t length) {
-  if (!is_the_terminal(STDOUT_FILENO)) {
+  if (!core().output->is_console()) {
     write_raw(value, length);
     write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
     return;
   }
-  const glyph_table glyphs = glyph_table_for_environment_locale();
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::string_view shown = glyphs[value[i]].view();
-    terminal_write(shown.data(), shown.size());
-  }
-  terminal_write(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
+  std::string shown;
+  append_glyphs(glyph_table_for_environment_locale(), {value, length}, shown);
+  shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
+  terminal_write(shown.data(), shown.size());
 }
 
 // Ctrl-C is a key when the terminal is the keyboard. When the screen is on

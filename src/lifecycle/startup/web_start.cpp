@@ -1,6 +1,9 @@
 // The start-up's steps for the module in the browser: the page's front end,
 // a data region of the whole limit (the module's memory grows as needed),
 // NO87 from the page's address drawn on its terminal, and no signals.
+#include <string>
+
+#include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/web/web_front_end.hpp"
 #include "lifecycle/ending/reports.hpp"
@@ -25,8 +28,10 @@ void show_no87(const unsigned char* value, std::size_t length) {
   unsigned char cp857[CAPACITY];
   const std::size_t count = typed_text_to_cp857({value, length}, cp857, CAPACITY);
   if (count == 0) return;
-  draw_cp857(cp857, count);
-  write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
+  std::string shown;
+  append_glyphs(glyph_table(), {cp857, count}, shown);  // UTF-8, which the page's terminal reads
+  shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
+  write_raw(reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
 }
 
 // The page has no interrupt request, no faults that reach the module as

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "console/cp857.hpp"
@@ -34,6 +36,10 @@ class glyph_table {
   glyph glyphs_[256];
   bool utf8_ = true;
 };
+
+// Appends the glyphs of code page 857 bytes, control bytes included, to `out`.
+void append_glyphs(const glyph_table& glyphs, std::span<const unsigned char> bytes,
+                   std::string& out);
 
 // How typed bytes from 80h up are read: as UTF-8, or, when the locale's
 // charset is an 8-bit one (ISO-8859-9, CP1254, ...), one byte per character.

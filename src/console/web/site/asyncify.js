@@ -10,6 +10,7 @@ const STATE_REWINDING = 2;
 export function asyncify(async_imports) {
   let exports = null;
   let data = 0;
+  let end = 0;  // of the buffer, asked of the module at its first unwind
   let pending = null;
   let answer = 0;
 
@@ -23,7 +24,8 @@ export function asyncify(async_imports) {
     pending = value;
     const view = new DataView(exports.memory.buffer);
     view.setUint32(data, data + 8, true);  // where the saved stack grows from
-    view.setUint32(data + 4, data + exports.lira_asyncify_size(), true);
+    if (end === 0) end = data + exports.lira_asyncify_size();
+    view.setUint32(data + 4, end, true);
     exports.asyncify_start_unwind(data);
     return 0;  // not seen: the module unwinds
   };

@@ -1,12 +1,10 @@
 // The WASI calls the program makes, for one run in the page: standard output
-// and error, the environment, the clocks and the exit. There are no files.
+// and error, the environment and the exit. There are no files; any other
+// call the module imports answers "not supported" (run.js).
 
 const ERRNO_SUCCESS = 0;
 const ERRNO_BADF = 8;
 const ERRNO_SPIPE = 70;
-
-const FILETYPE_CHARACTER_DEVICE = 2;
-const CLOCK_REALTIME = 0;
 
 // Thrown by proc_exit to leave the module; caught by the run.
 export class ProgramExit {
@@ -39,20 +37,8 @@ export function wasi_imports(memory_of, environment, output) {
   };
 
   const imports = {
-    args_sizes_get: (count_at, size_at) => sizes([], count_at, size_at),
-    args_get: () => ERRNO_SUCCESS,
     environ_sizes_get: (count_at, size_at) => sizes(environment, count_at, size_at),
     environ_get: (pointers_at, text_at) => copy_list(environment, pointers_at, text_at),
-
-    clock_res_get: (id, resolution_at) => {
-      view().setBigUint64(resolution_at, 1000n, true);
-      return ERRNO_SUCCESS;
-    },
-    clock_time_get: (id, precision, time_at) => {
-      const ms = id === CLOCK_REALTIME ? Date.now() : performance.now();
-      view().setBigUint64(time_at, BigInt(Math.round(ms * 1e6)), true);
-      return ERRNO_SUCCESS;
-    },
 
     fd_write: (fd, iovs, iovs_count, written_at) => {
       if (fd !== 1 && fd !== 2) return ERRNO_BADF;
@@ -66,26 +52,8 @@ export function wasi_imports(memory_of, environment, output) {
       view().setUint32(written_at, written, true);
       return ERRNO_SUCCESS;
     },
-    fd_read: (fd, iovs, iovs_count, read_at) => {
-      if (fd !== 0) return ERRNO_BADF;
-      view().setUint32(read_at, 0, true);  // keys come through lira.read_input
-      return ERRNO_SUCCESS;
-    },
-    fd_fdstat_get: (fd, stat_at) => {
-      if (fd > 2) return ERRNO_BADF;
-      const memory = bytes();
-      memory.fill(0, stat_at, stat_at + 24);
-      memory[stat_at] = FILETYPE_CHARACTER_DEVICE;
-      return ERRNO_SUCCESS;
-    },
-    fd_prestat_get: () => ERRNO_BADF,  // no directories are offered
     fd_close: (fd) => (fd > 2 ? ERRNO_BADF : ERRNO_SUCCESS),
     fd_seek: (fd) => (fd > 2 ? ERRNO_BADF : ERRNO_SPIPE),
-    random_get: (at, length) => {
-      crypto.getRandomValues(bytes().subarray(at, at + length));
-      return ERRNO_SUCCESS;
-    },
-    sched_yield: () => ERRNO_SUCCESS,
     proc_exit: (status) => {
       throw new ProgramExit(status);
     },
