@@ -183,10 +183,9 @@ void console_start() {
   int width = DEFAULT_SCREEN_WIDTH;
   int height = DEFAULT_SCREEN_HEIGHT;
   screen_position cursor;
-  core().output->start(width, height, cursor);
+  core().attached.output->start(width, height, cursor);
   console.screen = screen_model(width, height);
   console.screen.set_cursor(cursor);
-  console.output_console = core().output->is_console();
   console.started = true;
 }
 
@@ -196,11 +195,11 @@ void console_end() {
   console.ended = true;
   if (console.screen.key_row_on()) console.screen.toggle_key_row();
   write_out_collected();
-  core().output->end(console.screen);
+  core().attached.output->end(console.screen);
 }
 
 bool output_is_console() {
-  return con().output_console;
+  return core().attached.output_console;
 }
 
 void clear_screen() {
@@ -322,17 +321,36 @@ void write_out_collected() {
   auto length = static_cast<std::size_t>(buffer.length);
   if (length == 0) return;
   buffer.length = 0;
-  core().output->write(buffer.bytes, length);
+  core().attached.output->write(buffer.bytes, length);
 }
 
 void present() {
   write_out_collected();
-  core().output->present(con().screen, con().wanted, false);
+  core().attached.output->present(con().screen, con().wanted, false);
+}
+
+std::span<const unsigned char> take_collected_signal_safe() {
+  output_buffer& buffer = out_buffer();
+  const auto length = static_cast<std::size_t>(buffer.length);
+  buffer.length = 0;
+  return {buffer.bytes, length};
+}
+
+void end_output_signal_safe() {
+  if (core().attached.output != nullptr) core().attached.output->end_signal_safe();
+}
+
+host& console_host() {
+  return *core().attached.platform;
+}
+
+void redraw_console() {
+  core().attached.output->redraw(con().screen, con().wanted);
 }
 
 void flush_for_raw_output() {
   write_out_collected();
-  core().output->present(con().screen, con().wanted, true);
+  core().attached.output->present(con().screen, con().wanted, true);
 }
 
 void raw_line_end_written() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "console/front_end.hpp"
 #include "console/screen.hpp"
@@ -53,6 +54,19 @@ void beep();
 // escape sequences; redirected, the collected bytes. Every wait for input
 // calls it first.
 void present();
+
+// The host the front ends were attached with, which ends the run.
+host& console_host();
+
+// Draws the whole display anew from the screen model, as after a continue
+// or a resize.
+void redraw_console();
+
+// For the signal handlers (async-signal-safe, safe to run more than once):
+// the redirected bytes collected and not yet written, taken for the caller to
+// write out; then the display handed back (nothing before a sink is attached).
+std::span<const unsigned char> take_collected_signal_safe();
+void end_output_signal_safe();
 
 // Writes the collected redirected bytes out to the output sink.
 void write_out_collected();

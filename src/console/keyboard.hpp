@@ -14,6 +14,10 @@ void keyboard_start();
 // Puts the keyboard's settings back exactly as keyboard_start found them.
 void keyboard_end();
 
+// keyboard_end from a signal handler (async-signal-safe, safe to run more
+// than once; nothing before a key source is attached).
+void end_input_signal_safe();
+
 // Whether standard input is the console.
 bool input_is_console();
 

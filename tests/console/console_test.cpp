@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/memory/memory_front_end.hpp"
+#include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace lira_test {
 namespace {
@@ -262,7 +262,7 @@ std::string output_of_child(const std::function<void()>& body) {
     dup2(pipe_ends[1], STDOUT_FILENO);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
-    lira::attach_front_ends();
+    lira::native_start_host().attach_front_ends();
     body();
     _exit(0);
   }

@@ -17,9 +17,8 @@
 namespace lira {
 namespace {
 
-class memory_keys final : public key_source {
+class memory_keys final : public console_keys {
  public:
-  bool is_console() const override { return console_; }
   bool next_key(key_event& key, bool wait) override {
     if (next_ < keys_.size()) {
       key = keys_[next_++];
@@ -33,9 +32,21 @@ class memory_keys final : public key_source {
     }
     std::longjmp(*jump, 1);
   }
-  void discard_keys() override {
-    if (console_) next_ = keys_.size();
+  void discard_keys() override { next_ = keys_.size(); }
+  void wait_for_input() override {}
+
+  void script(std::span<const key_event> keys) {
+    keys_.assign(keys.begin(), keys.end());
+    next_ = 0;
   }
+
+ private:
+  std::vector<key_event> keys_;
+  std::size_t next_ = 0;
+};
+
+class memory_bytes final : public input_bytes {
+ public:
   int next_byte() override {
     if (next_ == bytes_.size()) return -1;
     return static_cast<unsigned char>(bytes_[next_++]);
@@ -45,22 +56,12 @@ class memory_keys final : public key_source {
   }
   void consume_bytes(std::size_t count) override { next_ += count; }
 
-  void script(std::span<const key_event> keys) {
-    console_ = true;
-    keys_.assign(keys.begin(), keys.end());
-    bytes_.clear();
-    next_ = 0;
-  }
   void script(const std::string& bytes) {
-    console_ = false;
-    keys_.clear();
     bytes_ = bytes;
     next_ = 0;
   }
 
  private:
-  bool console_ = true;
-  std::vector<key_event> keys_;
   std::string bytes_;
   std::size_t next_ = 0;
 };
@@ -103,6 +104,8 @@ class memory_host final : public host {
 
 struct memory_front_end {
   memory_keys keys;
+  memory_bytes bytes;
+  bool input_console = true;  // which of the two was scripted last
   memory_output output;
   memory_host platform;
   std::jmp_buf* jump = nullptr;
@@ -114,9 +117,14 @@ memory_front_end& front_end() {
   return *instance;
 }
 
+// Attaches the input scripted last, and the output as set up last.
 void attach() {
   memory_front_end& memory = front_end();
-  if (core().keys != &memory.keys) attach_front_end(memory.keys, memory.output, memory.platform);
+  if (memory.input_console) {
+    attach_front_end(memory.keys, memory.output, memory.platform);
+  } else {
+    attach_front_end(memory.bytes, memory.output, memory.platform);
+  }
 }
 
 }  // namespace
@@ -126,8 +134,8 @@ std::jmp_buf*& memory_detail::out_of_keys_jump() {
 }
 
 void console_start_in_memory(const in_memory_console& setup) {
-  attach();
   front_end().output.set_up(setup);
+  attach();
   // Made anew in place, default-initialized: the redirected buffer's 64 KB
   // are not cleared or copied (only its length counts).
   console_state& console = core().console;
@@ -146,15 +154,17 @@ std::string take_redirected_output() {
 }
 
 void keyboard_start_scripted(std::span<const key_event> keys) {
-  attach();
   front_end().keys.script(keys);
+  front_end().input_console = true;
+  attach();
   core().keyboard = keyboard_state{};
   keyboard_start();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {
+  front_end().bytes.script(bytes);
+  front_end().input_console = false;
   attach();
-  front_end().keys.script(bytes);
   core().keyboard = keyboard_state{};
   keyboard_start();
 }

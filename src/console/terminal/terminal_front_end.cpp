@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "console/console.hpp"
 #include "console/redirected/stream_io.hpp"
-#include "console/runtime.hpp"
 #include "console/terminal/locale_charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
@@ -96,26 +96,30 @@ void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
   write_painted(screen);
 }
 
-void terminal_keys::start() {
-  terminal_enter_raw_mode(console_);
-  erase_character_ = terminal_erase_character();
-  typed_charset_ = input_charset_for_environment_locale();
+void terminal_input::start(bool keyboard) {
+  terminal_enter_raw_mode(keyboard);
   install_terminal_signals();
 }
 
-void terminal_keys::end() {
+void terminal_input::end() {
   terminal_restore_mode();
-  input_.end_signal_safe();
+  bytes.end_signal_safe();
 }
 
-void terminal_keys::end_signal_safe() {
+void terminal_input::end_signal_safe() {
   terminal_restore_mode_signal_safe();
-  input_.end_signal_safe();
+  bytes.end_signal_safe();
 }
 
-void terminal_keys::handle_signals() {
+void terminal_input::handle_signals() {
   if (terminal_interrupted()) break_program();
-  if (take_terminal_signals()) screen_.redraw(core().console.screen, core().console.wanted);
+  if (take_terminal_signals()) redraw_console();
+}
+
+void terminal_keys::start() {
+  terminal_.start(true);
+  erase_character_ = terminal_erase_character();
+  typed_charset_ = input_charset_for_environment_locale();
 }
 
 bool terminal_keys::escape_timed_out() const {
@@ -131,7 +135,7 @@ int terminal_keys::wait_limit(int timeout_ms) const {
 }
 
 bool terminal_keys::decode_waiting(key_event& key) {
-  handle_signals();
+  terminal_.handle_signals();
   while (true) {
     const std::span<const unsigned char> pending = terminal_pending_input();
     if (pending.empty()) {
@@ -169,24 +173,23 @@ bool terminal_keys::next_key(key_event& key, bool wait) {
 }
 
 void terminal_keys::wait_for_input() {
-  if (console_) terminal_wait_input(wait_limit(-1));
+  terminal_wait_input(wait_limit(-1));
 }
 
 void terminal_keys::discard_keys() {
-  if (!console_) return;
   terminal_discard_input();
   sequence_since_ = -1;
   escape_came_alone_ = false;
 }
 
-int terminal_keys::next_byte() {
+int terminal_bytes::next_byte() {
   while (true) {
     bool interrupted = false;
-    const int byte = input_.next_byte(&interrupted);
+    const int byte = terminal_.bytes.next_byte(&interrupted);
     // A Ctrl-C wins over the input's end that came with it (it ended the
     // writer of a pipe too, say).
     if (!interrupted && (byte >= 0 || !terminal_interrupted())) return byte;
-    handle_signals();
+    terminal_.handle_signals();
   }
 }
 

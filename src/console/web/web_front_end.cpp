@@ -3,14 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/front_end.hpp"
-#include "console/runtime.hpp"
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/sequences/renderer.hpp"
@@ -85,10 +83,8 @@ class web_screen final : public output_sink {
 // The typed bytes, one chunk of the page at a time: a chunk is decoded to
 // its end before the next is read, so its end is the end of every sequence
 // in it. A page key is decoded as the sequence a terminal sends for it.
-class web_keys final : public key_source {
+class web_keys final : public console_keys {
  public:
-  bool is_console() const override { return true; }
-
   bool next_key(key_event& key, bool wait) override {
     while (true) {
       if (decode_waiting(key)) return true;
@@ -106,9 +102,6 @@ class web_keys final : public key_source {
   void wait_for_input() override {
     if (head_ == tail_) web::wait_input();
   }
-
-  // Input is never redirected in the page.
-  int next_byte() override { return -1; }
 
  private:
   static constexpr std::size_t CAPACITY = 4096;
@@ -178,19 +171,12 @@ class web_keys final : public key_source {
   bool chunk_ended_ = true;
 };
 
-class web_host final : public host {
- public:
-  // WASI's proc_exit: the page shows the status under the screen.
-  [[noreturn]] void exit(int status) override { std::_Exit(status & 0xFF); }
-};
-
 }  // namespace
 
-void attach_web_front_end() {
+void attach_web_front_end(host& page) {
   static web_screen screen;
   static web_keys keys;
-  static web_host platform;
-  attach_front_end(keys, screen, platform);
+  attach_front_end(keys, screen, page);
 }
 
 }  // namespace lira

@@ -43,8 +43,8 @@ void write_raw(const unsigned char* bytes, std::size_t length) {
     flush_for_raw_output();
     console.flushed_for_raw = true;
   }
-  core().output->write(bytes, length);
-  if (console.started) core().output->raw_written();
+  core().attached.output->write(bytes, length);
+  if (console.started) core().attached.output->raw_written();
 }
 
 void write_message(std::uint16_t number) {
