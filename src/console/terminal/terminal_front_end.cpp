@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "console/console.hpp"
 #include "console/redirected/stream_io.hpp"
@@ -12,21 +13,9 @@
 #include "lifecycle/errors.hpp"
 
 namespace lira {
-namespace {
 
-// What the signal-safe hand-back needs, copied after every drawing so that a
-// signal never reads the renderer half-way.
-void remember_for_signals(const screen_model& screen, const renderer& painter) {
-  terminal_hand_back& view = terminal_signal_view();
-  screen_position at = screen.cursor();
-  view.display.row = at.row;
-  view.display.column = std::min(at.column, screen.width());
-  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
-  view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
-  view.display.shape_changed = painter.shape_changed() ? 1 : 0;
-}
-
-}  // namespace
+terminal_screen::terminal_screen(bool output_console)
+    : painting_sink(terminal_write), console_(output_console) {}
 
 void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   if (!terminal_size(width, height) || width < 1 || height < 2) {
@@ -37,36 +26,33 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   int column = 1;
   const bool found_cursor = query_cursor_position(row, column);
   if (found_cursor) cursor = {row, column};
-  painter_.emplace(width, height, glyph_table_for_environment_locale());
-  if (found_cursor) painter_->set_terminal_cursor(cursor);
+  take_over(width, height, glyph_table_for_environment_locale(),
+            found_cursor ? std::optional(cursor) : std::nullopt);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
   view.display.row = cursor.row;
   view.display.column = cursor.column;
 }
 
-void terminal_screen::write_painted(const screen_model& screen) {
-  renderer& painter = *painter_;
-  if (!painter.output().empty()) {
-    terminal_write(painter.output().data(), painter.output().size());
-    painter.clear_output();
-  }
-  remember_for_signals(screen, painter);
+// What the signal-safe hand-back needs, copied after every drawing so that a
+// signal never reads the renderer half-way.
+void terminal_screen::drawn(const screen_model& screen, const renderer& painter) {
+  terminal_hand_back& view = terminal_signal_view();
+  screen_position at = screen.cursor();
+  view.display.row = at.row;
+  view.display.column = std::min(at.column, screen.width());
+  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
+  view.display.shape_changed = painter.shape_changed() ? 1 : 0;
 }
 
-void terminal_screen::present(screen_model& screen, cursor_shape wanted, bool place_cursor) {
-  if (!painter_) {
-    screen.clear_changes();
-    return;
-  }
-  painter_->render(screen, wanted);
-  if (place_cursor) painter_->place_cursor(screen);
-  write_painted(screen);
+bool terminal_screen::display_size(int& width, int& height) {
+  return terminal_size(width, height);
 }
 
 void terminal_screen::raw_written() {
-  if (!painter_) return;
-  painter_->forget_cursor();
+  if (!taken_over()) return;
+  painting_sink::raw_written();
   terminal_signal_view().display.move_cursor = 0;
 }
 
@@ -76,24 +62,11 @@ void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
 
 void terminal_screen::end(screen_model& screen) {
   terminal_signal_view().restored = 1;  // nothing left for a signal to put back
-  if (!painter_) return;
-  painter_->finish(screen);
-  write_painted(screen);
+  painting_sink::end(screen);
 }
 
 void terminal_screen::end_signal_safe() {
   restore_screen_signal_safe();
-}
-
-void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
-  if (!painter_) return;
-  int width = 0;
-  int height = 0;
-  if (terminal_size(width, height)) painter_->set_terminal_size(width, height);
-  painter_->invalidate();
-  screen.mark_all_dirty();
-  painter_->render(screen, wanted);
-  write_painted(screen);
 }
 
 void terminal_input::start(bool keyboard) {

@@ -5,34 +5,33 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "console/front_end.hpp"
 #include "console/redirected/redirected_input.hpp"
 #include "console/terminal/sequences/charsets.hpp"
-#include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/painting_sink.hpp"
 
 namespace lira {
 
-class terminal_screen final : public output_sink {
+// The screen on the terminal: the painting sink with the terminal as its
+// display, and what a signal handler needs kept after every drawing.
+class terminal_screen final : public painting_sink {
  public:
   // output_console: standard output is the terminal itself.
-  explicit terminal_screen(bool output_console) : console_(output_console) {}
+  explicit terminal_screen(bool output_console);
 
   bool is_console() const override { return console_; }
   void start(int& width, int& height, screen_position& cursor) override;
   void end(screen_model& screen) override;
   void end_signal_safe() override;
-  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override;
   void raw_written() override;
   void write(const unsigned char* bytes, std::size_t length) override;
-  void redraw(screen_model& screen, cursor_shape wanted) override;
 
  private:
-  void write_painted(const screen_model& screen);
+  void drawn(const screen_model& screen, const renderer& painter) override;
+  bool display_size(int& width, int& height) override;
 
   bool console_;
-  std::optional<renderer> painter_;  // from start on
 };
 
 // What both kinds of input on a terminal do: take its mode over and hand it

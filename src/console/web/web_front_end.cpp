@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/front_end.hpp"
+#include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
-#include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/painting_sink.hpp"
 #include "console/web/web_imports.hpp"
 
 namespace lira {
@@ -25,59 +25,28 @@ constexpr std::uint8_t ERASE = 0x7F;
 
 // Everything to the page's terminal: the host takes every byte at once.
 void write_to_page(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  write_all(STDOUT_FILENO, bytes, length);
 }
 
-class web_screen final : public output_sink {
+class web_screen final : public painting_sink {
  public:
+  web_screen() : painting_sink(write_to_page) {}
+
   bool is_console() const override { return true; }
 
   void start(int& width, int& height, screen_position& cursor) override {
     width = PAGE_COLUMNS;
     height = PAGE_ROWS;
     cursor = {1, 1};
-    painter_.emplace(width, height, glyphs_);
-    painter_->set_terminal_cursor(cursor);
-  }
-
-  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
-    if (!painter_) {
-      screen.clear_changes();
-      return;
-    }
-    painter_->render(screen, wanted);
-    if (place_cursor) painter_->place_cursor(screen);
-    write_painted();
-  }
-
-  void raw_written() override {
-    if (painter_) painter_->forget_cursor();
+    take_over(width, height, glyphs_, cursor);
   }
 
   void write(const unsigned char* bytes, std::size_t length) override {
     write_to_page(reinterpret_cast<const char*>(bytes), length);
   }
 
-  void end(screen_model& screen) override {
-    if (!painter_) return;
-    painter_->finish(screen);
-    write_painted();
-  }
-
  private:
-  void write_painted() {
-    const std::string& out = painter_->output();
-    if (!out.empty()) write_to_page(out.data(), out.size());
-    painter_->clear_output();
-  }
-
   glyph_table glyphs_;  // UTF-8, which the page's terminal reads
-  std::optional<renderer> painter_;
 };
 
 // The typed bytes, one chunk of the page at a time: a chunk is decoded to
