@@ -8,6 +8,8 @@
 #include <bit>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "console/runtime.hpp"
 
@@ -189,6 +191,19 @@ void console_start() {
   console.started = true;
 }
 
+void console_start_anew() {
+  // Made anew in place, default-initialized: the redirected buffer's 64 KB
+  // are not cleared or copied (only its length counts).
+  console_state& console = con();
+  std::destroy_at(&console);
+  ::new (static_cast<void*>(&console)) console_state;
+  console_start();
+}
+
+const screen_model& console_screen() {
+  return con().screen;
+}
+
 void console_end() {
   console_state& console = con();
   if (!console.started || console.ended) return;
@@ -348,13 +363,20 @@ void redraw_console() {
   core().attached.output->redraw(con().screen, con().wanted);
 }
 
-void flush_for_raw_output() {
-  write_out_collected();
-  core().attached.output->present(con().screen, con().wanted, true);
+void write_raw_output(const unsigned char* bytes, std::size_t length) {
+  console_state& console = con();
+  output_sink& output = *core().attached.output;
+  if (console.started && !console.flushed_for_raw) {
+    write_out_collected();
+    output.present(console.screen, console.wanted, true);
+    console.flushed_for_raw = true;
+  }
+  output.write(bytes, length);
+  if (console.started) output.raw_written();
 }
 
 void raw_line_end_written() {
-  report_line_end_moved();
+  if (con().started) report_line_end_moved();
 }
 
 }  // namespace lira

@@ -35,6 +35,11 @@ void keyboard_start() {
   core().attached.input->start();
 }
 
+void keyboard_start_anew() {
+  state() = keyboard_state{};
+  keyboard_start();
+}
+
 void keyboard_end() {
   core().attached.input->end();
 }

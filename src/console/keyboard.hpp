@@ -11,6 +11,8 @@ namespace lira {
 
 // Takes the keyboard over (raw mode on a terminal).
 void keyboard_start();
+// The same with the keyboard's state made anew, as before the run.
+void keyboard_start_anew();
 // Puts the keyboard's settings back exactly as keyboard_start found them.
 void keyboard_end();
 

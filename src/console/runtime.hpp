@@ -1,8 +1,9 @@
 // The core's whole state, in one object: the screen and the print position,
 // redirected output waiting to be written, the keyboard's look-ahead, the
-// string space, the line being edited and the input statement, and the
-// program's variables. The front ends it speaks
-// to are attached once, before the start-up's first step.
+// string space, the line being edited and the input statement. Only the
+// console core's own files (console/'s top level) include this; every other
+// room calls the core's functions. The front ends it speaks to are attached
+// once, before the start-up's first step.
 #pragma once
 
 #include <csignal>
@@ -44,13 +45,6 @@ struct keyboard_state {
   key_event lookahead;
 };
 
-// The program's variables, alive for the whole run.
-struct program_variables {
-  string_variable menu_key;
-  float ytl_amount = 0;
-  double tl_amount = 0;
-};
-
 // The front ends attached, and whether each stream is the console: decided
 // once, when they are attached, and read by every character and key (and by
 // the signal handlers).
@@ -71,7 +65,6 @@ struct runtime {
   string_space strings;
   line_editor_state editor;
   input_statement input;
-  program_variables variables;
 };
 
 // The one runtime of the process. Its storage is never given back, so that

@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
-#include "console/runtime.hpp"
+#include "console/strings.hpp"
 #include "lifecycle/errors.hpp"
 #include "numbers/conversions.hpp"
 #include "program/statements.hpp"
@@ -16,8 +16,23 @@ namespace {
 
 enum class state { main_menu, ytl_to_tl, tl_to_ytl, farewell };
 
+// The program's variables, alive for the whole run.
+struct program_variables {
+  string_variable menu_key;
+  float ytl_amount = 0;
+  double tl_amount = 0;
+};
+
+// Never destroyed: an ending may still reach them while the process's
+// objects are torn down.
+union variable_storage {
+  variable_storage() : variables() {}
+  ~variable_storage() {}
+  program_variables variables;
+} storage;
+
 program_variables& variables() {
-  return core().variables;
+  return storage.variables;
 }
 
 string_value text(std::string_view bytes) {

@@ -186,8 +186,8 @@ TEST(RedirectedOutput, PresentAndTheLinkFlushWriteOutTheCollectedBytes) {
   print_text("prompt? ");
   lira::present();
   lira::put_char('x');
-  lira::flush_for_raw_output();
-  EXPECT_EQ(lira::take_redirected_output(), "prompt? x");
+  lira::write_raw_output(reinterpret_cast<const unsigned char*>("!"), 1);
+  EXPECT_EQ(lira::take_redirected_output(), "prompt? x!");
   EXPECT_FALSE(lira::output_is_console());
 }
 

@@ -4,15 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/front_end.hpp"
 #include "console/keyboard.hpp"
-#include "console/runtime.hpp"
 
 namespace lira {
 namespace {
@@ -136,16 +133,7 @@ std::jmp_buf*& memory_detail::out_of_keys_jump() {
 void console_start_in_memory(const in_memory_console& setup) {
   front_end().output.set_up(setup);
   attach();
-  // Made anew in place, default-initialized: the redirected buffer's 64 KB
-  // are not cleared or copied (only its length counts).
-  console_state& console = core().console;
-  std::destroy_at(&console);
-  ::new (static_cast<void*>(&console)) console_state;
-  console_start();
-}
-
-const screen_model& console_screen() {
-  return core().console.screen;
+  console_start_anew();
 }
 
 std::string take_redirected_output() {
@@ -157,16 +145,14 @@ void keyboard_start_scripted(std::span<const key_event> keys) {
   front_end().keys.script(keys);
   front_end().input_console = true;
   attach();
-  core().keyboard = keyboard_state{};
-  keyboard_start();
+  keyboard_start_anew();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {
   front_end().bytes.script(bytes);
   front_end().input_console = false;
   attach();
-  core().keyboard = keyboard_state{};
-  keyboard_start();
+  keyboard_start_anew();
 }
 
 void observe_memory_exit(void (*observer)(int status)) {

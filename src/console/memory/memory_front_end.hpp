@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "console/console.hpp"
 #include "console/key_event.hpp"
 #include "console/screen.hpp"
 
@@ -19,9 +20,9 @@ struct in_memory_console {
 };
 
 // Attaches the memory front end and takes its screen over, with the print
-// position at (1,1); the console's state starts anew.
+// position at (1,1); the console's state starts anew. console_screen()
+// (console.hpp) shows its screen model.
 void console_start_in_memory(const in_memory_console& setup);
-const screen_model& console_screen();
 // Standard output's bytes since the last take (redirected output, reports).
 std::string take_redirected_output();
 
