@@ -247,24 +247,11 @@ void print_item(const unsigned char* bytes, std::size_t length) {
 }
 
 void print_number_text(const number_text_buffer& text) {
-  const std::size_t length = text.length + std::size_t{1};
-  fit_item(length);
-  if (output_is_console()) {
-    for (std::size_t i = 0; i < text.length; ++i) con().screen.put(text.bytes[i]);
-    con().screen.put(' ');
-    con().wanted = cursor_shape::hidden;
-    return;
-  }
-  // A number text holds no byte of 9 to 13: the whole buffer is copied at
-  // once and the blank put after the text.
-  if (static_cast<std::size_t>(out_buffer().length) + sizeof text.bytes > OUTPUT_CAPACITY) {
-    write_out_collected();
-  }
-  const auto filled = static_cast<std::size_t>(out_buffer().length);
-  std::memcpy(out_buffer().bytes + filled, text.bytes, sizeof text.bytes);
-  out_buffer().bytes[filled + text.length] = ' ';
-  out_buffer().length = static_cast<std::sig_atomic_t>(filled + length);
-  con().column_counter += static_cast<int>(length);
+  // The blank goes into the buffer's room for it: the item is one run, and
+  // goes out as every other item does.
+  number_text_buffer item = text;
+  item.bytes[text.length] = ' ';
+  print_item(item.bytes, text.length + std::size_t{1});
 }
 
 void print_string(string_value text) {
