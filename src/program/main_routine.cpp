@@ -39,13 +39,8 @@ string_value text(std::string_view bytes) {
   return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-// The offsets of one polling loop's statements.
-struct polling_statements {
-  std::uint16_t poll, if_one, if_two, if_three;
-};
+}  // namespace
 
-// One polling loop: poll, keep the key in menu_key, and leave on 1, 2 or 3.
-// Nothing is drawn and nothing is left allocated by a pass.
 int poll_menu_keys(const polling_statements& at) {
   for (;;) {
     set_statement(at.poll);
@@ -58,6 +53,8 @@ int poll_menu_keys(const polling_statements& at) {
     if (compare_strings(variables().menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
   }
 }
+
+namespace {
 
 state main_menu() {
   set_statement(statement::MENU_CLEAR);

@@ -304,6 +304,20 @@ TEST(line_editor, a_key_without_a_row_is_refused) {
   EXPECT_TRUE(state.insert_mode);
 }
 
+// While it waits for a key the editor shows the cursor at the print position:
+// an underline in overwrite mode, a block in insert mode; the line's end
+// hides it again.
+TEST(line_editor, the_cursor_shows_the_mode_while_waiting) {
+  edit(typed("12"));
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::underline);
+  edit(typed("12").key(scan::INS));
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::block);
+  edit(typed("12").key(scan::INS).control(0x0D));
+  lira::present();
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::hidden);
+  EXPECT_FALSE(lira::memory_display_record().cursor_placed);
+}
+
 TEST(line_editor, enter_ends_the_line_with_the_cursor_at_its_end) {
   const lira::line_editor_state& state =
       edit(typed("123").key(scan::HOME).key(scan::INS).type("9").control(0x0D));

@@ -1,5 +1,6 @@
 #include "console/memory/memory_front_end.hpp"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,32 +15,61 @@
 namespace lira {
 namespace {
 
+// Set on the thread of a run_until_keys_run_out run: a wait for a key after
+// the script ends that run.
+thread_local bool* keys_ran_out = nullptr;
+
+class memory_host final : public host {
+ public:
+  [[noreturn]] void exit(int status) override {
+    if (observer_ != nullptr) observer_(status & 0xFF);
+    _exit(status & 0xFF);
+  }
+  // The run waits for a key that will never come: it ends here, as a
+  // process ends, its thread and stack given up with nothing on them unwound.
+  [[noreturn]] void end_run_out_of_keys() {
+    if (keys_ran_out == nullptr) {
+      std::fputs("memory front end: the key script ran out\n", stderr);
+      std::abort();
+    }
+    *keys_ran_out = true;
+    pthread_exit(nullptr);
+  }
+  void (*observer_)(int) = nullptr;
+};
+
 class memory_keys final : public console_keys {
  public:
+  explicit memory_keys(memory_host& platform) : platform_(platform) {}
   bool next_key(key_event& key, bool wait) override {
     if (next_ < keys_.size()) {
       key = keys_[next_++];
       return true;
     }
     if (!wait) return false;
-    std::jmp_buf* jump = memory_detail::out_of_keys_jump();
-    if (jump == nullptr) {
-      std::fputs("memory front end: the key script ran out\n", stderr);
-      std::abort();
-    }
-    std::longjmp(*jump, 1);
+    platform_.end_run_out_of_keys();
   }
   void discard_keys() override { next_ = keys_.size(); }
-  void wait_for_input() override {}
+  // The script holds every key that will ever come. Once it has run out,
+  // a wait wakes once with nothing there (as a real one may), and the next
+  // ends the run.
+  void wait_for_input() override {
+    if (next_ < keys_.size()) return;
+    if (woken_idle_) platform_.end_run_out_of_keys();
+    woken_idle_ = true;
+  }
 
   void script(std::span<const key_event> keys) {
     keys_.assign(keys.begin(), keys.end());
     next_ = 0;
+    woken_idle_ = false;
   }
 
  private:
+  memory_host& platform_;
   std::vector<key_event> keys_;
   std::size_t next_ = 0;
+  bool woken_idle_ = false;
 };
 
 class memory_bytes final : public input_bytes {
@@ -70,9 +100,20 @@ class memory_output final : public output_sink {
     width = width_;
     height = height_;
   }
-  void present(screen_model& screen, cursor_shape, bool) override { screen.clear_changes(); }
+  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
+    screen.clear_changes();
+    display_.shape = wanted;
+    display_.cursor_placed = place_cursor;
+    ++display_.presents;
+  }
+  void raw_written() override { ++display_.raw_writes; }
   void write(const unsigned char* bytes, std::size_t length) override {
     collected_.append(reinterpret_cast<const char*>(bytes), length);
+  }
+  void end(screen_model& screen) override {
+    screen.clear_changes();
+    display_.shape = cursor_shape::hidden;
+    display_.ended = true;
   }
 
   void set_up(const in_memory_console& setup) {
@@ -80,32 +121,25 @@ class memory_output final : public output_sink {
     width_ = setup.width;
     height_ = setup.height;
     collected_.clear();
+    display_ = {};
   }
   std::string take() { return std::exchange(collected_, {}); }
+  const memory_display& display() const { return display_; }
 
  private:
+  memory_display display_;
   bool console_ = true;
   int width_ = DEFAULT_SCREEN_WIDTH;
   int height_ = DEFAULT_SCREEN_HEIGHT;
   std::string collected_;
 };
 
-class memory_host final : public host {
- public:
-  [[noreturn]] void exit(int status) override {
-    if (observer_ != nullptr) observer_(status & 0xFF);
-    _exit(status & 0xFF);
-  }
-  void (*observer_)(int) = nullptr;
-};
-
 struct memory_front_end {
-  memory_keys keys;
+  memory_host platform;
+  memory_keys keys{platform};
   memory_bytes bytes;
   bool input_console = true;  // which of the two was scripted last
   memory_output output;
-  memory_host platform;
-  std::jmp_buf* jump = nullptr;
 };
 
 // Never destroyed: an ending may still reach it while objects are torn down.
@@ -126,8 +160,36 @@ void attach() {
 
 }  // namespace
 
-std::jmp_buf*& memory_detail::out_of_keys_jump() {
-  return front_end().jump;
+const memory_display& memory_display_record() {
+  return front_end().output.display();
+}
+
+namespace {
+
+struct run_request {
+  void (*step)(void*);
+  void* context;
+  bool ran_out = false;
+};
+
+void* run_step(void* argument) {
+  auto& request = *static_cast<run_request*>(argument);
+  keys_ran_out = &request.ran_out;
+  request.step(request.context);
+  return nullptr;
+}
+
+}  // namespace
+
+bool memory_detail::run_until_keys_run_out(void (*step)(void*), void* context) {
+  run_request request{step, context};
+  pthread_t runner;
+  if (pthread_create(&runner, nullptr, run_step, &request) != 0) {
+    std::fputs("memory front end: no thread for the run\n", stderr);
+    std::abort();
+  }
+  pthread_join(runner, nullptr);
+  return !request.ran_out;
 }
 
 void console_start_in_memory(const in_memory_console& setup) {
