@@ -78,7 +78,7 @@ int run_child(int input, Body body) {
   return wait_status(child);
 }
 
-TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
+TEST(redirected_input, file_rest_is_left_for_the_next_reader) {
   // { lira; cat; } < file: lira uses "3", cat gets the rest.
   const int file = temporary_file("3rest of the file");
   EXPECT_EQ(run_child(file,
@@ -95,7 +95,7 @@ TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
   close(file);
 }
 
-TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
+TEST(redirected_input, file_offset_put_back_by_signal_safe_hand_back) {
   const int file = temporary_file(std::string(10000, 'a') + "tail");
   EXPECT_EQ(run_child(file,
                       [] {
@@ -111,7 +111,7 @@ TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
 
 // Bytes taken from the read-ahead count as used: the offset put back at the
 // end is just after them, across a refill of the block.
-TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
+TEST(redirected_input, buffered_bytes_taken_in_runs_keep_the_offset) {
   std::string bytes;
   for (int i = 0; i < 100000; ++i) bytes += static_cast<char>('a' + i % 26);
   const int file = temporary_file(bytes);
@@ -138,7 +138,7 @@ TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
   close(file);
 }
 
-TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
+TEST(redirected_input, pipe_bytes_are_never_read_ahead) {
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
   EXPECT_EQ(run_child(input,
@@ -153,7 +153,7 @@ TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
   close(input);
 }
 
-TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
+TEST(redirected_input, file_bytes_come_undecoded_then_the_end) {
   const std::string bytes = std::string("\x1b[A\x7f\xC3\x87\r\n\x03", 9) + std::string(1, '\0');
   const int file = temporary_file(bytes);
   EXPECT_EQ(run_child(file,
@@ -170,7 +170,7 @@ TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
   close(file);
 }
 
-TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
+TEST(redirected_input, pipe_rest_is_left_for_the_next_reader) {
   // printf '3rest' | { lira; cat; }
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
@@ -185,7 +185,7 @@ TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
   close(input);
 }
 
-TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
+TEST(redirected_input, poll_key_ends_the_program_at_the_end) {
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("x", input));
   EXPECT_EQ(run_child(input,
@@ -299,7 +299,7 @@ int echo_keys_until_q() {
   return 0;
 }
 
-TEST(TerminalKeyboard, RawModeAndExactHandBack) {
+TEST(terminal_keyboard, raw_mode_and_exact_hand_back) {
   pty_child child(echo_keys_until_q);
   EXPECT_EQ(child.read_until("<ready>"), "");
   const termios raw = child.mode();
@@ -363,7 +363,7 @@ int echo_keys_as_a_job() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 93;
 }
 
-TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
+TEST(terminal_keyboard, stop_hands_the_terminal_back_and_continue_takes_it_again) {
   pty_child child(echo_keys_as_a_job);
   child.read_until("<pid ");
   const pid_t job = std::stoi(child.read_until(">"));
@@ -385,7 +385,7 @@ TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
-TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
+TEST(terminal_keyboard, peek_never_waits_and_poll_gives_the_key_bytes) {
   pty_child child([] {
     lira::keyboard_start();
     if (lira::peek_key()) return 1;  // nothing typed yet
@@ -410,7 +410,7 @@ TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
-TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
+TEST(terminal_keyboard, cursor_report_leaves_typed_keys_queued) {
   pty_child child([] {
     lira::keyboard_start();
     int row = 0;
@@ -427,7 +427,7 @@ TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
 
 // In an 8-bit locale (Turkish Latin-5, built for the test with localedef)
 // the terminal sends one byte per character, and the keyboard reads it so.
-TEST(TerminalKeyboard, EightBitLocaleTypesOneBytePerCharacter) {
+TEST(terminal_keyboard, eight_bit_locale_types_one_byte_per_character) {
   char directory[] = "/tmp/lira-locale-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
   const std::string locales = directory;

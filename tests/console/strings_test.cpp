@@ -31,12 +31,12 @@ int error_number_of(void (*step)()) {
   return lira_test::raised_error(step);
 }
 
-class Strings : public ::testing::Test {
+class strings : public ::testing::Test {
  protected:
   void SetUp() override { lira::string_space_init(4096); }
 };
 
-TEST_F(Strings, CompareOrdersBytewiseThenByLength) {
+TEST_F(strings, compare_orders_bytewise_then_by_length) {
   struct row {
     std::string first, second;
     int order;
@@ -63,7 +63,7 @@ TEST_F(Strings, CompareOrdersBytewiseThenByLength) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, AssignTakesTheBytesAndReleasesThePrevious) {
+TEST_F(strings, assign_takes_the_bytes_and_releases_the_previous) {
   string_variable v;
   EXPECT_EQ(text(v.value()), "");
   assign_string(v, constant("abc"));
@@ -93,14 +93,14 @@ TEST_F(Strings, AssignTakesTheBytesAndReleasesThePrevious) {
   EXPECT_EQ(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
 }
 
-TEST_F(Strings, EmptyResultsAreTheSharedConstant) {
+TEST_F(strings, empty_results_are_the_shared_constant) {
   string_value empty = temporary("");
   EXPECT_FALSE(empty.is_temporary());
   EXPECT_EQ(lira::string_temporaries_alive(), 0);
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, TwentyTemporariesAtMost) {
+TEST_F(strings, twenty_temporaries_at_most) {
   std::vector<string_value> held;
   for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) held.push_back(temporary("t"));
   EXPECT_EQ(lira::string_temporaries_alive(), 20);
@@ -117,7 +117,7 @@ TEST_F(Strings, TwentyTemporariesAtMost) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, BoundedStringSpace) {
+TEST_F(strings, bounded_string_space) {
   lira::string_space_init(5 * (1 + lira::STRING_HEADER_SIZE));
   std::vector<string_value> held;
   for (int i = 0; i < 5; ++i) held.push_back(temporary("x"));
@@ -140,7 +140,7 @@ TEST_F(Strings, BoundedStringSpace) {
   EXPECT_EQ(text(v.value()), "abcd");
 }
 
-TEST_F(Strings, CompactionKeepsEveryLiveString) {
+TEST_F(strings, compaction_keeps_every_live_string) {
   // A space just big enough for its live strings: churn forces compaction
   // again and again, and every handle still shows its bytes.
   lira::string_space_init(3 * (3 + lira::STRING_HEADER_SIZE));
@@ -170,7 +170,7 @@ TEST_F(Strings, CompactionKeepsEveryLiveString) {
   EXPECT_TRUE(moved) << "compaction slid the string down over the hole";
 }
 
-TEST_F(Strings, ReinitialisingEmptiesWhatLived) {
+TEST_F(strings, reinitialising_empties_what_lived) {
   string_variable v;
   assign_string(v, constant("old"));
   lira::string_space_init(64);
@@ -178,7 +178,7 @@ TEST_F(Strings, ReinitialisingEmptiesWhatLived) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, TooLongIsRefused) {
+TEST_F(strings, too_long_is_refused) {
   EXPECT_EQ(error_number_of([] {
               std::string big(lira::STRING_MAX_LENGTH + 1, 'x');
               temporary(big);

@@ -31,7 +31,7 @@ void wait_menu(tmux_session& tmux) {
   ASSERT_TRUE(tmux.wait_for_row(3, std::string(MENU_THREE))) << tmux.dump();
 }
 
-TEST(ConversionScreens, YtlToTlWorkedExample) {
+TEST(conversion_screens, ytl_to_tl_worked_example) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("1");
@@ -52,7 +52,7 @@ TEST(ConversionScreens, YtlToTlWorkedExample) {
   EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
 }
 
-TEST(ConversionScreens, TlToYtlWorkedExample) {
+TEST(conversion_screens, tl_to_ytl_worked_example) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("2");
@@ -68,7 +68,7 @@ TEST(ConversionScreens, TlToYtlWorkedExample) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, ResultLines) {
+TEST(conversion_screens, result_lines) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   for (const auto& c : RESULT_LINES) {
@@ -87,7 +87,7 @@ TEST(ConversionScreens, ResultLines) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, KeysAfterAResult) {
+TEST(conversion_screens, keys_after_a_result) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("1");
@@ -121,7 +121,7 @@ TEST(ConversionScreens, KeysAfterAResult) {
   EXPECT_TRUE(cursor_at(tmux, 0, 4));
 }
 
-TEST(ConversionScreens, NotANumberIsAskedAgain) {
+TEST(conversion_screens, not_a_number_is_asked_again) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("1");
@@ -141,7 +141,7 @@ TEST(ConversionScreens, NotANumberIsAskedAgain) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
+TEST(conversion_screens, overflow_report_end_pause_and_status) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("2");
@@ -165,7 +165,7 @@ TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
-TEST(ConversionScreens, KeyRowShownByCtrlTIsBlankAfterTheEnd) {
+TEST(conversion_screens, key_row_shown_by_ctrl_t_is_blank_after_the_end) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   tmux.type("1");

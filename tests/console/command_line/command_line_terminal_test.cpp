@@ -10,7 +10,7 @@
 namespace lira_test {
 namespace {
 
-TEST(CommandLineTerminal, FilterLeavesTheTerminalAlone) {
+TEST(command_line_terminal, filter_leaves_the_terminal_alone) {
   tmux_session tmux("echo before; " + std::string(LIRA_BINARY) + " --ytl-to-tl 2.5; " +
                     std::string(LIRA_BINARY) + " --tl-to-ytl");
   ASSERT_TRUE(tmux.wait_for_row(1, "2500000")) << tmux.dump();
