@@ -27,8 +27,11 @@
 #include "console/terminal/terminal.hpp"
 #include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
+#include "support/process.hpp"
 
 namespace {
+
+using lira_test::process_state;
 
 std::string read_all(int fd) {
   std::string out;
@@ -138,7 +141,9 @@ TEST(redirected_input, buffered_bytes_taken_in_runs_keep_the_offset) {
   close(file);
 }
 
-TEST(redirected_input, pipe_bytes_are_never_read_ahead) {
+TEST(redirected_input, pipe_bytes_are_never_read_ahead_and_the_rest_is_left) {
+  // printf '3rest' | { lira; cat; }: lira uses "3", nothing is read ahead, cat
+  // gets the rest.
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
   EXPECT_EQ(run_child(input,
@@ -168,21 +173,6 @@ TEST(redirected_input, file_bytes_come_undecoded_then_the_end) {
                       }),
             0);
   close(file);
-}
-
-TEST(redirected_input, pipe_rest_is_left_for_the_next_reader) {
-  // printf '3rest' | { lira; cat; }
-  int input = -1;
-  ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
-  EXPECT_EQ(run_child(input,
-                      [] {
-                        lira::keyboard_start();
-                        const int byte = lira::read_input_byte();
-                        lira::keyboard_end();
-                        return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
-                      }),
-            0);
-  close(input);
 }
 
 TEST(redirected_input, poll_key_ends_the_program_at_the_end) {
@@ -322,16 +312,6 @@ TEST(terminal_keyboard, raw_mode_and_exact_hand_back) {
 }
 
 // The process state letter of /proc/<pid>/stat ('T' when stopped).
-char process_state(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  FILE* stat = std::fopen(path.c_str(), "r");
-  if (stat == nullptr) return '?';
-  char state = '?';
-  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
-  std::fclose(stat);
-  return state;
-}
-
 bool wait_for_state(pid_t pid, char state) {
   for (int i = 0; i < 500; ++i) {
     if (process_state(pid) == state) return true;
