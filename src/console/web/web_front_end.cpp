@@ -17,12 +17,6 @@
 namespace lira {
 namespace {
 
-// The page's terminal has this size and starts with its cursor at the top left.
-constexpr int PAGE_COLUMNS = 80;
-constexpr int PAGE_ROWS = 25;
-// The page's terminal sends DEL for Backspace.
-constexpr std::uint8_t ERASE = 0x7F;
-
 // Everything to the page's terminal: the host takes every byte at once.
 void write_to_page(const char* bytes, std::size_t length) {
   write_all(STDOUT_FILENO, bytes, length);
@@ -34,9 +28,10 @@ class web_screen final : public painting_sink {
 
   bool is_console() const override { return true; }
 
+  // The page's terminal is 80 x 25 and starts with its cursor at the top left.
   void start(int& width, int& height, screen_position& cursor) override {
-    width = PAGE_COLUMNS;
-    height = PAGE_ROWS;
+    width = COLUMNS;
+    height = ROWS;
     cursor = {1, 1};
     take_over(width, height, glyphs_, cursor);
   }
@@ -46,6 +41,8 @@ class web_screen final : public painting_sink {
   }
 
  private:
+  static constexpr int COLUMNS = 80;
+  static constexpr int ROWS = 25;
   glyph_table glyphs_;  // UTF-8, which the page's terminal reads
 };
 
@@ -74,6 +71,7 @@ class web_keys final : public console_keys {
 
  private:
   static constexpr std::size_t CAPACITY = 4096;
+  static constexpr std::uint8_t ERASE = 0x7F;  // the page's terminal sends DEL for Backspace
 
   // Reads what waits of the current chunk behind the queued bytes, or the
   // next chunk when the queue is empty. True when bytes or a page key came.
