@@ -234,9 +234,9 @@ void fit_item(std::size_t length) {
   if (!fits && column > 1) new_line();
 }
 
-}  // namespace
-
-void print_item(const unsigned char* bytes, std::size_t length) {
+// Every print item, strings and numbers alike: the fit rule, then the
+// screen model or the one redirected output path.
+inline void print_run(const unsigned char* bytes, std::size_t length) {
   fit_item(length);
   if (output_is_console()) {
     for (std::size_t i = 0; i < length; ++i) con().screen.put(bytes[i]);
@@ -246,12 +246,16 @@ void print_item(const unsigned char* bytes, std::size_t length) {
   }
 }
 
-void print_number_text(const number_text_buffer& text) {
-  // The blank goes into the buffer's room for it: the item is one run, and
-  // goes out as every other item does.
-  number_text_buffer item = text;
-  item.bytes[text.length] = ' ';
-  print_item(item.bytes, text.length + std::size_t{1});
+}  // namespace
+
+void print_item(const unsigned char* bytes, std::size_t length) {
+  print_run(bytes, length);
+}
+
+void print_number_text(number_text_buffer text) {
+  // The blank goes into the buffer's room for it: the item is one run.
+  text.bytes[text.length] = ' ';
+  print_run(text.bytes, text.length + std::size_t{1});
 }
 
 void print_string(string_value text) {

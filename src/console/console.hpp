@@ -36,7 +36,7 @@ void print_item(const unsigned char* bytes, std::size_t length);
 void print_single(float value);
 void print_double(double value);
 // Their common step: a number text already made, plus one blank.
-void print_number_text(const number_text_buffer& text);
+void print_number_text(number_text_buffer text);
 
 void put_char(std::uint8_t byte);
 // put_char of each byte in turn; a redirected output takes runs at once.

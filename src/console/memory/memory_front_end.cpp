@@ -101,10 +101,10 @@ class memory_output final : public output_sink {
     height = height_;
   }
   void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
-    screen.clear_changes();
     display_.shape = wanted;
     display_.cursor_placed = place_cursor;
     ++display_.presents;
+    screen.clear_changes();
   }
   void raw_written() override { ++display_.raw_writes; }
   void write(const unsigned char* bytes, std::size_t length) override {
