@@ -99,6 +99,84 @@ TEST(CommandLine, ReadErrorGives255) {
   EXPECT_EQ(ran.output, "255\n");
 }
 
+// A line or an argument longer than any amount is refused by its first 32
+// bytes, escaped, and its length; one of 255 bytes (and a CR) is an amount.
+TEST(command_line, a_line_longer_than_an_amount_is_refused_by_its_head_and_length) {
+  const std::string sevens(300, '7');
+  const std::string head(32, '7');
+  const std::string amount_of_255 = "1" + std::string(254, '0');
+  const std::string high(40, '\xff');
+  std::string high_head;
+  for (int i = 0; i < 32; ++i) high_head += "\\xff";
+  const run_case cases[] = {
+      {{"--tl-to-ytl"},
+       sevens + "\n5\n",
+       ".000005\n",
+       "lira: '" + head + "...' (300 bytes): not a number\n",
+       1},
+      {{"--tl-to-ytl", sevens, "5"},
+       "",
+       ".000005\n",
+       "lira: '" + head + "...' (300 bytes): not a number\n",
+       1},
+      {{"--tl-to-ytl"},
+       amount_of_255 + "\r\n",
+       "",
+       "lira: '" + amount_of_255 + "': too large to convert\n",
+       1},
+      {{"--tl-to-ytl"},
+       amount_of_255 + "0\r\n",
+       "",
+       "lira: '1" + std::string(31, '0') + "...' (256 bytes): not a number\n",
+       1},
+      {{"--ytl-to-tl"},
+       high + std::string(300, 'x') + "\n",
+       "",
+       "lira: '" + high_head + "...' (340 bytes): not a number\n",
+       1},
+      // Blank, however long, is skipped.
+      {{"--ytl-to-tl"}, std::string(5000, ' ') + "\r\n1\n", "1000000\n", "", 0},
+  };
+  for (const auto& c : cases) {
+    cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
+    EXPECT_EQ(result.output, c.output) << c.arguments.size() << " " << c.input.size();
+    EXPECT_EQ(result.errors, c.errors) << c.arguments.size() << " " << c.input.size();
+    EXPECT_EQ(result.status, c.status) << c.arguments.size() << " " << c.input.size();
+  }
+}
+
+// A 40 MB line in a 100 MB address space: refused in one short message, and
+// the lines after it still converted.
+TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
+  const process_result ran = run_shell(
+      "(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | "
+      "(ulimit -v 100000; exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",
+      "");
+  EXPECT_EQ(ran.output,
+            "lira: '" + std::string(32, '7') + "...' (40000000 bytes): not a number\n2\n 1\n");
+}
+
+// Results and messages keep their order on a shared stream.
+TEST(command_line, results_come_before_a_later_message) {
+  const process_result ran =
+      run_shell("printf '5\\n6\\nx\\n7\\n' | " LIRA_BINARY " --tl-to-ytl 2>&1; echo \" $?\"", "");
+  EXPECT_EQ(ran.output, ".000005\n.000006\nlira: 'x': not a number\n.000007\n 1\n");
+}
+
+// A read or write error is said on standard error, and the status is 255.
+TEST(command_line, stream_errors_are_said) {
+  const std::string full = "lira: write error: No space left on device\n";
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "5"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--ytl-to-tl"}, "5\n", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--help"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--version"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "5"}, "", {}, "/dev/full").errors,
+            "lira: 'x': not a number\n" + full);
+  const process_result ran =
+      run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ 2>&1 >/dev/null; echo $?", "");
+  EXPECT_EQ(ran.output, "lira: read error: Is a directory\n255\n");
+}
+
 // The filter answers each line before the next one is written.
 TEST(CommandLine, FilterAnswersEachLineAtOnce) {
   int to_child[2], from_child[2];
