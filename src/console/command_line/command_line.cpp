@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -152,6 +153,12 @@ struct run {
   }
 };
 
+// No allocation of the command line is large, but none may abort either.
+void on_allocation_failure() {
+  write_text(STDERR_FILENO, "lira: Out of memory\n");
+  _exit(STATUS_IO_ERROR);
+}
+
 int write_or_say(std::string_view text) {
   if (write_text(STDOUT_FILENO, text)) return 0;
   say_stream_error("write", errno);
@@ -168,6 +175,7 @@ bool is_command_line_option(const char* argument) {
 }
 
 int run_command_line(int argc, char** argv) {
+  std::set_new_handler(on_allocation_failure);
   std::string_view option = argv[1];
   if (option == "--help" || option == "-h") return write_or_say(help_text());
   if (option == "--version") return write_or_say(version_text());

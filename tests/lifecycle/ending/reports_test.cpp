@@ -130,10 +130,10 @@ TEST(run_time_error_report, redirected_bytes_and_status) {
 
 TEST(run_time_error_report, before_the_program_runs) {
   const driver_case cases[] = {
-      // The start-up form: the text alone.
-      {{"startup", "7"}, "Out of memory", 0},
+      // The start-up form: the text alone; too little memory is a failure.
+      {{"startup", "7"}, "Out of memory", 255},
       {{"startup", "0x9801"}, "Error during run-time initialization", 0},
-      {{"startup", "0x9802"}, "Out of memory", 0},
+      {{"startup", "0x9802"}, "Out of memory", 255},
       // The fatal report.
       {{"startup", "0x9A02"}, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255},
       {{"startup", "0x9A04"}, "\r\nrun-time error R6004\r\n- DOS 2.10 or later required", 255},
