@@ -77,6 +77,12 @@ void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
 void terminal_screen::end(screen_model& screen) {
   terminal_signal_view().restored = 1;  // nothing left for a signal to put back
   if (!painter_) return;
+  // A stream error's message on the terminal stays readable: no last frame
+  // is drawn over it, and the cursor is left below it.
+  if (stream_error_said() && is_the_terminal(STDERR_FILENO)) {
+    screen.clear_changes();
+    painter_->forget_cursor();
+  }
   painter_->finish(screen);
   write_painted(screen);
 }
