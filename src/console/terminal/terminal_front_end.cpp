@@ -19,9 +19,11 @@ namespace {
 void remember_for_signals(const screen_model& screen, const renderer& painter) {
   terminal_hand_back& view = terminal_signal_view();
   screen_position at = screen.cursor();
+  at.column = std::min(at.column, screen.width());
+  at = painter.on_terminal(at);
   view.display.row = at.row;
-  view.display.column = std::min(at.column, screen.width());
-  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.display.column = at.column;
+  view.display.key_row = screen.key_row_on() ? painter.terminal_row_of(screen.height()) : 0;
   view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
   view.display.shape_changed = painter.shape_changed() ? 1 : 0;
 }
@@ -29,7 +31,10 @@ void remember_for_signals(const screen_model& screen, const renderer& painter) {
 }  // namespace
 
 void terminal_screen::start(int& width, int& height, screen_position& cursor) {
-  if (!terminal_size(width, height) || width < 1 || height < 2) {
+  const bool sized = terminal_size(width, height) && width >= 1 && height >= 1;
+  const int terminal_width = width;
+  const int terminal_height = height;
+  if (!sized || height < 2) {
     width = DEFAULT_SCREEN_WIDTH;
     height = DEFAULT_SCREEN_HEIGHT;
   }
@@ -38,6 +43,8 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   const bool found_cursor = query_cursor_position(row, column);
   if (found_cursor) cursor = {row, column};
   painter_.emplace(width, height, glyph_table_for_environment_locale());
+  // A terminal too small for a model shows the model's part with the cursor.
+  if (sized) painter_->set_terminal_size(terminal_width, terminal_height);
   if (found_cursor) painter_->set_terminal_cursor(cursor);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
@@ -71,6 +78,8 @@ void terminal_screen::raw_written() {
 }
 
 void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
+  // On the terminal these are a report's raw bytes, which a redraw repeats.
+  if (console_ && painter_) painter_->record_raw(bytes, length);
   write_output(bytes, length);
 }
 
@@ -99,6 +108,7 @@ void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
   painter_->invalidate();
   screen.mark_all_dirty();
   painter_->render(screen, wanted);
+  painter_->replay_raw();
   write_painted(screen);
 }
 

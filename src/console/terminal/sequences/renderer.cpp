@@ -73,6 +73,53 @@ void renderer::forget_cursor() {
   raw_cursor_ = true;
 }
 
+void renderer::record_raw(const unsigned char* bytes, std::size_t length) {
+  // The first raw bytes follow a step that put the cursor at the print position.
+  if (raw_.empty()) raw_from_ = placed_for_;
+  const std::size_t room = RAW_KEPT - std::min(raw_.size(), RAW_KEPT);
+  raw_.append(reinterpret_cast<const char*>(bytes), std::min(length, room));
+}
+
+void renderer::replay_raw() {
+  if (raw_.empty()) return;
+  hide_cursor();
+  const int row = std::clamp(raw_from_.row - top_ + 1, 1, terminal_height_);
+  const int column = std::clamp(raw_from_.column - left_ + 1, 1, terminal_width_);
+  cursor_known_ = false;
+  out_ += "\x1b[";
+  append_number(row);
+  out_ += ';';
+  append_number(column);
+  out_ += 'H';
+  out_ += raw_;
+  cursor_known_ = false;
+  raw_cursor_ = true;
+}
+
+screen_position renderer::on_terminal(screen_position at) const {
+  return {std::clamp(at.row - top_ + 1, 1, terminal_height_),
+          std::clamp(std::min(at.column, width_ + 1) - left_ + 1, 1, terminal_width_)};
+}
+
+int renderer::terminal_row_of(int row) const {
+  const int shown = row - top_ + 1;
+  return shown >= 1 && shown <= terminal_height_ ? shown : 0;
+}
+
+bool renderer::follow_cursor(const screen_model& model) {
+  const screen_position at = model.cursor();
+  const int row = std::clamp(at.row, 1, height_);
+  const int column = std::clamp(at.column, 1, width_);
+  const int top = row > terminal_height_ ? row - terminal_height_ + 1 : 1;
+  const int left = column > terminal_width_ ? column - terminal_width_ + 1 : 1;
+  if (top == top_ && left == left_) return false;
+  top_ = top;
+  left_ = left;
+  std::fill(shadow_.begin(), shadow_.end(), cell{' ', UNKNOWN_ATTRIBUTE});
+  cursor_known_ = false;
+  return true;
+}
+
 void renderer::invalidate() {
   std::fill(shadow_.begin(), shadow_.end(), cell{' ', UNKNOWN_ATTRIBUTE});
   cursor_known_ = false;
@@ -89,9 +136,9 @@ void renderer::append_number(int value) {
 void renderer::move_to(int row, int column) {
   if (cursor_known_ && cursor_.row == row && cursor_.column == column) return;
   out_ += "\x1b[";
-  append_number(row);
+  append_number(row - top_ + 1);
   out_ += ';';
-  append_number(column);
+  append_number(column - left_ + 1);
   out_ += 'H';
   cursor_ = {row, column};
   cursor_known_ = true;
@@ -126,7 +173,7 @@ bool renderer::scroll(int count) {
     append_number(last_row);
     out_ += 'r';
     cursor_known_ = false;
-    move_to(last_row, 1);
+    move_to(last_row, left_);
     out_.append(static_cast<std::size_t>(count), '\n');
     out_ += RESET_SCROLL_REGION;
     cursor_known_ = false;
@@ -142,12 +189,13 @@ bool renderer::scroll(int count) {
 }
 
 void renderer::draw_row(const screen_model& model, int row) {
-  const int columns = std::min(width_, terminal_width_);
+  // The viewport's columns: left_ .. columns.
+  const int columns = std::min(width_, left_ + terminal_width_ - 1);
   // Model cells from blank_from to W are all blanks.
   int blank_from = width_ + 1;
   while (blank_from > 1 && is_blank(model.at(row, blank_from - 1))) --blank_from;
 
-  int column = 1;
+  int column = left_;
   while (column <= columns) {
     if (!differs(shadow(row, column), model.at(row, column))) {
       ++column;
@@ -183,7 +231,8 @@ void renderer::draw_row(const screen_model& model, int row) {
     // After the terminal's last column the cursor waits in its pending wrap;
     // that is column W+1 only when the terminal is exactly W wide.
     cursor_ = {row, write_end + 1};
-    if (write_end == terminal_width_ && terminal_width_ != width_) cursor_known_ = false;
+    if (write_end - left_ + 1 == terminal_width_ && terminal_width_ != width_)
+      cursor_known_ = false;
     column = end + 1;
   }
 }
@@ -193,15 +242,19 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   if (drawing || wanted == cursor_shape::hidden) hide_cursor();
   for (int beeps = model.take_beeps(); beeps > 0; --beeps) out_ += '\a';
   const int scrolls = model.take_scrolls();
-  if (drawing && !colours_set_) {
+  // A viewport that moved to keep the cursor on the terminal is drawn anew.
+  const bool moved = follow_cursor(model);
+  if ((drawing || moved) && !colours_set_) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;
   }
-  const bool rewrite_viewport = scrolls > 0 && scroll(scrolls);
-  const int rows = std::min(height_, terminal_height_);
-  for (int row = 1; row <= rows; ++row) {
+  if (moved) hide_cursor();
+  const bool rewrite_viewport = moved || (scrolls > 0 && scroll(scrolls));
+  const int rows = std::min(height_, top_ + terminal_height_ - 1);
+  for (int row = top_; row <= rows; ++row) {
     // After a scroll by rewriting, every viewport row must be drawn.
-    if (model.row_dirty(row) || (rewrite_viewport && row < height_)) draw_row(model, row);
+    if (model.row_dirty(row) || (rewrite_viewport && (moved || row < height_)))
+      draw_row(model, row);
   }
   model.clear_changes();
 
@@ -213,7 +266,7 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
     return;
   }
   screen_position at = model.cursor();
-  move_to(std::min(at.row, terminal_height_), std::min({at.column, width_, terminal_width_}));
+  move_to(at.row, std::min(at.column, width_));
   int code = wanted == cursor_shape::underline ? DECSCUSR_UNDERLINE : DECSCUSR_BLOCK;
   if (!shape_known_ || shape_code_ != code) {
     set_shape(code);
@@ -225,9 +278,9 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
 void renderer::move_to_print_position(const screen_model& model) {
   screen_position at = model.cursor();
   placed_for_ = at;
-  int row = std::min(at.row, terminal_height_);
+  int row = at.row;
   if (at.column <= width_) {
-    move_to(row, std::min(at.column, terminal_width_));
+    move_to(row, at.column);
     return;
   }
   if (cursor_known_ && cursor_ == screen_position{row, width_ + 1}) return;
@@ -239,12 +292,14 @@ void renderer::move_to_print_position(const screen_model& model) {
     shadow(row, width_) = last;
     cursor_ = {row, width_ + 1};
   } else {
-    move_to(row, std::min(width_ + 1, terminal_width_));
+    // A wider terminal has column W+1; a narrower one shows column W last.
+    move_to(row, terminal_width_ > width_ ? width_ + 1 : width_);
   }
 }
 
 void renderer::place_cursor(const screen_model& model) {
   raw_cursor_ = false;
+  raw_.clear();
   move_to_print_position(model);
 }
 

@@ -82,6 +82,20 @@ class renderer {
   void set_terminal_size(int width, int height);
   // Raw bytes moved the terminal's cursor.
   void forget_cursor();
+  // Raw bytes (a report, the pause line), written from where the cursor was
+  // last placed: kept (the first RAW_KEPT), so that a redraw writes them
+  // again after the model's rows.
+  void record_raw(const unsigned char* bytes, std::size_t length);
+  // After a redraw's render: the raw bytes kept, again from where they began.
+  void replay_raw();
+
+  // The viewport: when the terminal is smaller than the model, it shows the
+  // model's rows that end at the cursor's row and the columns that end at its
+  // column (from the top left corner when the cursor is within the terminal).
+  // A model position on the terminal, clamped to it.
+  screen_position on_terminal(screen_position at) const;
+  // The terminal row that shows a model row, 0 when none does.
+  int terminal_row_of(int row) const;
   // The terminal may show anything (after a stop or a resize): forget the
   // shadow, the cursor, its visibility and shape, and the colours.
   void invalidate();
@@ -118,6 +132,9 @@ class renderer {
   // DECSCUSR with that parameter.
   void set_shape(int code);
   void move_to_print_position(const screen_model& model);
+  // Moves the viewport to hold the model's cursor; true when it moved (the
+  // shadow is then unknown).
+  bool follow_cursor(const screen_model& model);
 
   const glyph_table& glyphs_;
   int width_;
@@ -134,6 +151,13 @@ class renderer {
   bool shape_changed_ = false;
   bool colours_set_ = false;
   bool raw_cursor_ = false;
+  // The model's row and column on the terminal's first row and column.
+  int top_ = 1;
+  int left_ = 1;
+  // The raw bytes since the cursor was last placed, and where they began.
+  static constexpr std::size_t RAW_KEPT = 1024;
+  std::string raw_;
+  screen_position raw_from_{1, 1};
   std::string out_;
 };
 
