@@ -37,7 +37,18 @@ TEST(CommandLine, VersionIsTheProjectsAndNamesTheLicence) {
   ASSERT_EQ(version.output.substr(0, first.size()), first);
   std::string second = version.output.substr(first.size());
   EXPECT_NE(second.find("MIT"), std::string::npos);
-  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
+}
+
+// Each edition's licence where that edition has it: the package's copyright
+// file, the installed LICENSE, the one beside the Windows program, the
+// source tree's.
+TEST(command_line, version_says_where_each_edition_has_the_licence) {
+  const std::string text = run_cli({"--version"}).output;
+  for (const char* place :
+       {"/usr/share/doc/lira/copyright", "share/doc/lira/LICENSE",
+        "LICENSE\nbeside lira.exe in the Windows zip", "LICENSE in the source tree"})
+    EXPECT_NE(text.find(place), std::string::npos) << place << " in " << text;
+  for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
 }
 
 struct run_case {
