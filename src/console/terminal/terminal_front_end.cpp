@@ -40,14 +40,19 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   }
   int row = 1;
   int column = 1;
-  const bool found_cursor = query_cursor_position(row, column);
+  int style = -1;
+  const bool found_cursor = query_cursor_position(row, column, &style);
   if (found_cursor) cursor = {row, column};
+  // What the terminal answered is put back; 0 asks for its default shape.
+  const int found_shape = style >= 0 ? style : 0;
   painter_.emplace(width, height, glyph_table_for_environment_locale());
+  painter_->set_found_shape(found_shape);
   // A terminal too small for a model shows the model's part with the cursor.
   if (sized) painter_->set_terminal_size(terminal_width, terminal_height);
   if (found_cursor) painter_->set_terminal_cursor(cursor);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
+  view.display.found_shape = found_shape;
   view.display.row = cursor.row;
   view.display.column = cursor.column;
 }

@@ -12,7 +12,6 @@ constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char NORMAL_COLOURS[] = "\x1b[0m";
 constexpr char ERASE_TO_END[] = "\x1b[K";
 constexpr char RESET_SCROLL_REGION[] = "\x1b[r";
-constexpr char DEFAULT_SHAPE[] = "\x1b[0 q";
 constexpr char SAVE_CURSOR[] =
     "\x1b"
     "7";
@@ -27,7 +26,6 @@ constexpr int MERGE_GAP = 4;
 // run that reaches it to column W), EL erases the tail instead.
 constexpr int ERASE_MINIMUM = 4;
 
-constexpr int DECSCUSR_DEFAULT = 0;
 constexpr int DECSCUSR_BLOCK = 2;
 constexpr int DECSCUSR_UNDERLINE = 4;
 
@@ -61,6 +59,10 @@ cell& renderer::shadow(int row, int column) {
 void renderer::set_terminal_cursor(screen_position position) {
   cursor_ = position;
   cursor_known_ = true;
+}
+
+void renderer::set_found_shape(int code) {
+  found_shape_ = code;
 }
 
 void renderer::set_terminal_size(int width, int height) {
@@ -313,7 +315,7 @@ void renderer::finish(screen_model& model) {
     cursor_known_ = false;
   }
   if (!keep_raw_position) place_cursor(model);
-  if (shape_changed_) set_shape(DECSCUSR_DEFAULT);
+  if (shape_changed_) set_shape(found_shape_);
   show_cursor();
 }
 
@@ -333,6 +335,13 @@ std::size_t append_cup(char* out, std::size_t at, long row, long column) {
   return at;
 }
 
+// DECSCUSR with that parameter.
+std::size_t append_shape(char* out, std::size_t at, long code) {
+  at = append_text(out, at, "\x1b[");
+  at += write_decimal(static_cast<unsigned>(code), out + at);
+  return append_text(out, at, " q");
+}
+
 }  // namespace
 
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
@@ -342,12 +351,12 @@ std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BA
     at = append_text(out, at, ERASE_TO_END);
   }
   if (view.move_cursor != 0 || view.key_row != 0) at = append_cup(out, at, view.row, view.column);
-  if (view.shape_changed != 0) at = append_text(out, at, DEFAULT_SHAPE);
+  if (view.shape_changed != 0) at = append_shape(out, at, view.found_shape);
   return append_text(out, at, SHOW_CURSOR);
 }
 
-std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]) {
-  return append_text(out, append_text(out, 0, DEFAULT_SHAPE), SHOW_CURSOR);
+std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]) {
+  return append_text(out, append_shape(out, 0, found_shape), SHOW_CURSOR);
 }
 
 }  // namespace lira
