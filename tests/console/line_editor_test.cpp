@@ -447,6 +447,28 @@ void break_while_editing(const std::vector<key_event>& script) {
   lira::edit_line();
 }
 
+// While the editor waits for a key the display is asked for the mode's
+// shape: an underline in overwrite mode, a block in insert mode.
+TEST(line_editor, the_display_gets_the_cursor_shape_of_the_mode) {
+  struct shape_case {
+    const char* name;
+    keys script;
+    lira::cursor_shape shape;
+  };
+  const shape_case cases[] = {
+      {"a new line", keys{}, lira::cursor_shape::underline},
+      {"typed in overwrite mode", typed("ab"), lira::cursor_shape::underline},
+      {"Ins", keys{}.key(scan::INS), lira::cursor_shape::block},
+      {"typed in insert mode", keys{}.key(scan::INS).type("ab"), lira::cursor_shape::block},
+      {"Ins twice", keys{}.key(scan::INS).key(scan::INS), lira::cursor_shape::underline},
+  };
+  for (const shape_case& c : cases) {
+    const lira::line_editor_state& state = edit(c.script);
+    EXPECT_EQ(lira::presented_cursor_shape(), c.shape) << c.name;
+    EXPECT_EQ(state.insert_mode, c.shape == lira::cursor_shape::block) << c.name;
+  }
+}
+
 TEST(line_editor_break, ctrl_c_and_ctrl_break_end_the_program) {
   EXPECT_EXIT(break_while_editing(typed("123").key(scan::HOME).control(0x03).events),
               testing::ExitedWithCode(0), "");

@@ -107,8 +107,13 @@ TEST(terminal_viewport, a_one_row_terminal_shows_the_cursors_row) {
 
   // One cell: the cursor's, where the next character goes.
   tmux_session tiny(LIRA_BINARY, 1, 1);
-  tiny.type("25");
+  // The menu polls with the cursor hidden, the editor waits with it shown.
+  ASSERT_TRUE(tiny.wait_for([&] { return !tiny.cursor_visible(); })) << tiny.dump();
+  tiny.type("2");
+  ASSERT_TRUE(tiny.wait_for([&] { return tiny.cursor_visible(); })) << tiny.dump();
+  tiny.type("5");
   tiny.send_keys({"Enter"});
+  ASSERT_TRUE(tiny.wait_for([&] { return !tiny.cursor_visible(); })) << tiny.dump();
   tiny.type("3");
   EXPECT_EQ(tiny.wait_exit(), 0);
   EXPECT_EQ(tiny.stty_before(), tiny.stty_after());

@@ -26,6 +26,13 @@ class memory_keys final : public key_source {
       return true;
     }
     if (!wait) return false;
+    if (!later_.empty()) {
+      // Typed while the core waits: they come now.
+      keys_.insert(keys_.end(), later_.begin(), later_.end());
+      later_.clear();
+      key = keys_[next_++];
+      return true;
+    }
     std::jmp_buf* jump = memory_detail::out_of_keys_jump();
     if (jump == nullptr) {
       std::fputs("memory front end: the key script ran out\n", stderr);
@@ -48,9 +55,11 @@ class memory_keys final : public key_source {
   void script(std::span<const key_event> keys) {
     console_ = true;
     keys_.assign(keys.begin(), keys.end());
+    later_.clear();
     bytes_.clear();
     next_ = 0;
   }
+  void script_later(std::span<const key_event> keys) { later_.assign(keys.begin(), keys.end()); }
   void script(const std::string& bytes) {
     console_ = false;
     keys_.clear();
@@ -61,6 +70,7 @@ class memory_keys final : public key_source {
  private:
   bool console_ = true;
   std::vector<key_event> keys_;
+  std::vector<key_event> later_;  // typed once the core waits with none typed
   std::string bytes_;
   std::size_t next_ = 0;
 };
@@ -72,7 +82,10 @@ class memory_output final : public output_sink {
     width = width_;
     height = height_;
   }
-  void present(screen_model& screen, cursor_shape, bool) override { screen.clear_changes(); }
+  void present(screen_model& screen, cursor_shape wanted, bool) override {
+    presented_ = wanted;
+    screen.clear_changes();
+  }
   void write(const unsigned char* bytes, std::size_t length) override {
     collected_.append(reinterpret_cast<const char*>(bytes), length);
   }
@@ -84,8 +97,10 @@ class memory_output final : public output_sink {
     collected_.clear();
   }
   std::string take() { return std::exchange(collected_, {}); }
+  cursor_shape presented() const { return presented_; }
 
  private:
+  cursor_shape presented_ = cursor_shape::hidden;
   bool console_ = true;
   int width_ = DEFAULT_SCREEN_WIDTH;
   int height_ = DEFAULT_SCREEN_HEIGHT;
@@ -150,6 +165,14 @@ void keyboard_start_scripted(std::span<const key_event> keys) {
   front_end().keys.script(keys);
   core().keyboard = keyboard_state{};
   keyboard_start();
+}
+
+void keyboard_script_typed_at_the_wait(std::span<const key_event> keys) {
+  front_end().keys.script_later(keys);
+}
+
+cursor_shape presented_cursor_shape() {
+  return front_end().output.presented();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {

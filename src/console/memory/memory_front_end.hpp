@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "console/front_end.hpp"
 #include "console/key_event.hpp"
 #include "console/screen.hpp"
 
@@ -22,6 +23,8 @@ struct in_memory_console {
 // position at (1,1); the console's state starts anew.
 void console_start_in_memory(const in_memory_console& setup);
 const screen_model& console_screen();
+// The cursor shape of the last present, as a display receives it.
+cursor_shape presented_cursor_shape();
 // Standard output's bytes since the last take (redirected output, reports).
 std::string take_redirected_output();
 
@@ -29,6 +32,9 @@ std::string take_redirected_output();
 // byte string (then -1 at its end); the keyboard's state starts anew.
 void keyboard_start_scripted(std::span<const key_event> keys);
 void keyboard_start_redirected_bytes(const std::string& bytes);
+// Keys typed only once the core waits for a key with none typed ahead (after
+// keyboard_start_scripted): discarding before the wait leaves them.
+void keyboard_script_typed_at_the_wait(std::span<const key_event> keys);
 
 // Runs `step` until it returns (true) or until the core waits for a key
 // after the script has run out (false): the wait jumps back here, and the

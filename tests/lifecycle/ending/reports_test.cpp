@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
 #include "support/process.hpp"
 
@@ -74,6 +75,19 @@ TEST(write_raw, writes_collected_output_out_before_the_first_raw_bytes) {
   lira::report_line_end();
   EXPECT_EQ(lira::take_redirected_output(), "\r\n");
   EXPECT_EQ(lira::console_screen().cursor(), (lira::screen_position{2, 1}));
+}
+
+// The end pause drops the keys typed before it, waits for one, and drops
+// those that came with that one: none is left for whoever reads next.
+TEST(end_pause, discards_the_keys_typed_ahead_and_those_after_its_key) {
+  lira::console_start_in_memory({80, 25, true});
+  const lira::key_event ahead[] = {{'a', 0}, {'b', 0}, {'c', 0}};
+  lira::keyboard_start_scripted(ahead);
+  const lira::key_event at_the_wait[] = {{'k', 0}, {'x', 0}, {'y', 0}};
+  lira::keyboard_script_typed_at_the_wait(at_the_wait);
+  ASSERT_TRUE(lira::run_until_keys_run_out([] { lira::end_pause(); }));
+  EXPECT_EQ(lira::take_redirected_output(), "\r\nHit any key to return to system\r\n");
+  EXPECT_FALSE(lira::run_until_keys_run_out([] { lira::wait_any_key(); })) << "a key was left over";
 }
 
 // What write_message sends to standard output.
