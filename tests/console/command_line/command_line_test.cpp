@@ -156,13 +156,22 @@ TEST(command_line, a_line_longer_than_an_amount_is_refused_by_its_head_and_lengt
   }
 }
 
+// Whether this test runs under AddressSanitizer, which reserves far more
+// address space than the limit below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
 // A 40 MB line in a 100 MB address space: refused in one short message, and
 // the lines after it still converted.
 TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
-  const process_result ran = run_shell(
-      "(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | "
-      "(ulimit -v 100000; exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",
-      "");
+  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 100000; ";
+  const process_result ran =
+      run_shell("(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | (" + limit +
+                    "exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",
+                "");
   EXPECT_EQ(ran.output,
             "lira: '" + std::string(32, '7') + "...' (40000000 bytes): not a number\n2\n 1\n");
 }
