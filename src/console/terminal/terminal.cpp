@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -160,6 +161,12 @@ bool answers_readable() {
   return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0;
 }
 
+// The Linux console knows no DCS: it would show the request's bytes as text.
+bool takes_device_control_strings() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strncmp(term, "linux", 5) != 0;
+}
+
 }  // namespace
 
 bool query_cursor_position(int& row, int& column, int* cursor_style) {
@@ -168,7 +175,7 @@ bool query_cursor_position(int& row, int& column, int* cursor_style) {
   // position came without the style before it, no style is coming.
   static const char REQUEST[] = "\x1b[6n";
   if (cursor_style != nullptr) *cursor_style = -1;
-  if (!answers_readable()) cursor_style = nullptr;
+  if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
   if (cursor_style != nullptr)
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
   terminal_write(REQUEST, sizeof REQUEST - 1);

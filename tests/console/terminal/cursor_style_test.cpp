@@ -21,13 +21,14 @@ const std::string POSITION_REQUEST = "\x1b[6n";
 
 class scripted_terminal {
  public:
-  scripted_terminal() {
+  explicit scripted_terminal(const char* term = "xterm") {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       setenv("LC_ALL", "C.UTF-8", 1);
+      setenv("TERM", term, 1);
       execl(LIRA_BINARY, LIRA_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -153,6 +154,19 @@ TEST(cursor_style, an_ending_signal_puts_back_the_style_answered) {
   ASSERT_EQ(kill(terminal.pid(), SIGTERM), 0);
   EXPECT_EQ(terminal.read_to_the_end(), 128 + SIGTERM);
   EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(terminal.output());
+}
+
+// The Linux console knows no DCS and would print the request: it is not
+// asked, and gets its default shape back.
+TEST(cursor_style, the_linux_console_is_not_asked) {
+  scripted_terminal terminal("linux");
+  ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
+  EXPECT_EQ(terminal.output().find(STYLE_REQUEST), std::string::npos);
+  terminal.send("\x1b[1;1R");
+  ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+  convert_and_leave(terminal);
+  EXPECT_EQ(terminal.read_to_the_end(), 0);
+  EXPECT_EQ(terminal.last_shape(), "0") << ::testing::PrintToString(terminal.output());
 }
 
 }  // namespace
