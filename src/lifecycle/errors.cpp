@@ -22,6 +22,10 @@ void install_program_ending(program_ending& with) {
   installed = &with;
 }
 
+bool program_ending_installed() {
+  return installed != nullptr;
+}
+
 // An ending never comes back; should one, nothing may go on after it.
 void raise_error(std::uint16_t number) {
   ending().report_error(number);

@@ -70,6 +70,8 @@ class program_ending {
 };
 
 void install_program_ending(program_ending& ending);
+// Whether an ending is installed yet.
+bool program_ending_installed();
 
 // The steps: each forwards to the installed ending and never returns.
 [[noreturn]] void raise_error(std::uint16_t number);

@@ -275,6 +275,38 @@ TEST(number_items, the_trailing_blank_counts_for_the_fit_rule) {
   EXPECT_EQ(lira::cursor_position(), (lira::screen_position{2, 10}));
 }
 
+// Redirected, a number item (its text and its blank) moves the output
+// column counter by its whole length: the next item's fit is decided from
+// there. Every column before the number and every next item's length near
+// the row's end.
+TEST(redirected_output, the_column_after_a_number_item_drives_the_fit_rule) {
+  struct number_item {
+    bool single;
+    double value;
+    std::string text;  // with its blank
+  };
+  const number_item numbers[] = {{false, 5000000.0, " 5000000 "}, {true, -0.5, "-.5 "}};
+  for (const number_item& number : numbers) {
+    for (int before = 50; before <= 80 - static_cast<int>(number.text.size()); ++before) {
+      for (int next = 1; next <= 20; ++next) {
+        start_redirected();
+        for (int i = 0; i < before; ++i) lira::put_char('-');
+        lira::take_redirected_output();
+        if (number.single)
+          lira::print_single(static_cast<float>(number.value));
+        else
+          lira::print_double(number.value);
+        const std::string item(static_cast<std::size_t>(next), 'x');
+        print_text(item);
+        const int column = before + 1 + static_cast<int>(number.text.size());
+        const bool fits = 80 - (column - 1) >= next;
+        EXPECT_EQ(lira::take_redirected_output(), number.text + (fits ? "" : CRLF) + item)
+            << number.text << " after " << before << " bytes, then " << next;
+      }
+    }
+  }
+}
+
 // Runs `body` in a child in a session of its own (so no terminal is the
 // controlling one) with standard output on a pipe; returns what it wrote.
 std::string output_of_child(const std::function<void()>& body) {

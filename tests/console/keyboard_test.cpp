@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <thread>
 
+#include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
 #include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
@@ -363,6 +365,48 @@ TEST(terminal_keyboard, stop_hands_the_terminal_back_and_continue_takes_it_again
   child.read_until("<done>");
   EXPECT_TRUE(same_mode(child.mode(), child.mode_before()));
   EXPECT_EQ(child.wait_exit(), 0);
+}
+
+// ESC O and its final byte in a later read (a slow link splits them) are
+// still one key, as ESC [ sequences are; the gap is well within the wait
+// for a sequence's rest. A gap that grew past it (a loaded machine) proves
+// nothing, and the run is tried again.
+TEST(terminal_keys, esc_o_split_across_two_reads_is_still_one_key) {
+  std::string first_run;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    pty_child child(echo_keys_until_q);
+    child.read_until("<ready>");
+    const auto sent = std::chrono::steady_clock::now();
+    child.send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // its own read
+    child.send("OP");
+    const auto gap = std::chrono::steady_clock::now() - sent;
+    child.send("q");
+    const std::string keys = child.read_until("<done>");
+    EXPECT_EQ(child.wait_exit(), 0);
+    if (gap >= std::chrono::milliseconds(lira::ESCAPE_TIMEOUT_MS - 5)) continue;
+    // F1: ESC O P, one key; never Esc, 'O', 'P'.
+    EXPECT_EQ(keys, "59/32;");
+    return;
+  }
+  GTEST_SKIP() << "the two writes never came within the wait for a sequence";
+}
+
+// A lone Esc is a key once the wait for a sequence's rest is over: about
+// 40 ms, far less than the 400 the line would otherwise wait.
+TEST(terminal_keys, a_lone_esc_is_a_key_within_the_sequence_wait) {
+  pty_child child(echo_keys_until_q);
+  child.read_until("<ready>");
+  const auto sent = std::chrono::steady_clock::now();
+  child.send("\x1b");
+  const std::string keys = child.read_until(";");
+  const auto waited = std::chrono::steady_clock::now() - sent;
+  child.send("q");
+  child.read_until("<done>");
+  EXPECT_EQ(child.wait_exit(), 0);
+  EXPECT_EQ(keys, "27/0") << "Esc alone";
+  EXPECT_GE(waited, std::chrono::milliseconds(lira::ESCAPE_TIMEOUT_MS - 5));
+  EXPECT_LT(waited, std::chrono::milliseconds(300)) << "the Esc waited too long";
 }
 
 TEST(terminal_keyboard, peek_never_waits_and_poll_gives_the_key_bytes) {

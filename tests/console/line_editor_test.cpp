@@ -5,7 +5,9 @@
 #include "console/line_editor.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -539,6 +541,22 @@ TEST(line_editor, a_large_paste_is_refused_past_the_limit) {
   EXPECT_EQ(state.beeps, 100000 / 16 - 15);
 }
 
+// In a death test's child: the run ends with status 0 only when what it
+// wrote to standard output is `expected`; else it says what came and ends
+// with 3.
+std::string expected_output;
+void expect_output_at_exit(std::string expected) {
+  expected_output = std::move(expected);
+  lira::observe_memory_exit([](int) {
+    const std::string got = lira::take_redirected_output();
+    if (got == expected_output) return;
+    std::fprintf(stderr, "output: %s\n", ::testing::PrintToString(got).c_str());
+    _exit(3);
+  });
+}
+
+const std::string PAUSE_LINE = "\r\nHit any key to return to system\r\n";
+
 // With standard output redirected there is no end pause to wait for a key.
 void break_while_editing(const std::vector<key_event>& script) {
   lira::console_start_in_memory({80, 25, false});
@@ -546,10 +564,58 @@ void break_while_editing(const std::vector<key_event>& script) {
   lira::edit_line();
 }
 
+// While the editor waits for a key the display is asked for the mode's
+// shape: an underline in overwrite mode, a block in insert mode.
+TEST(line_editor, the_display_gets_the_cursor_shape_of_the_mode) {
+  struct shape_case {
+    const char* name;
+    keys script;
+    lira::cursor_shape shape;
+  };
+  const shape_case cases[] = {
+      {"a new line", keys{}, lira::cursor_shape::underline},
+      {"typed in overwrite mode", typed("ab"), lira::cursor_shape::underline},
+      {"Ins", keys{}.key(scan::INS), lira::cursor_shape::block},
+      {"typed in insert mode", keys{}.key(scan::INS).type("ab"), lira::cursor_shape::block},
+      {"Ins twice", keys{}.key(scan::INS).key(scan::INS), lira::cursor_shape::underline},
+  };
+  for (const shape_case& c : cases) {
+    const lira::line_editor_state& state = edit(c.script);
+    EXPECT_EQ(lira::memory_display_record().shape, c.shape) << c.name;
+    EXPECT_EQ(state.insert_mode, c.shape == lira::cursor_shape::block) << c.name;
+  }
+}
+
 TEST(line_editor_break, ctrl_c_and_ctrl_break_end_the_program) {
-  EXPECT_EXIT(break_while_editing(typed("123").key(scan::HOME).control(0x03).events),
+  EXPECT_EXIT(
+      {
+        expect_output_at_exit("*Break*");
+        break_while_editing(typed("123").key(scan::HOME).control(0x03).events);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        expect_output_at_exit("*Break*");
+        break_while_editing({{0, lira::KEY_CODE_BREAK}});
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// On the console the break is followed by the end pause: its line, a wait
+// for a key, a line end.
+void break_on_the_console(const std::vector<key_event>& script) {
+  expect_output_at_exit("*Break*" + PAUSE_LINE);
+  lira::console_start_in_memory({80, 25, true});
+  lira::keyboard_start_scripted(script);
+  const std::vector<key_event> at_the_wait = {{'k', 0}};
+  lira::keyboard_script_typed_at_the_wait(at_the_wait);
+  lira::edit_line();
+}
+
+TEST(line_editor_break, on_the_console_the_break_is_said_and_pauses) {
+  EXPECT_EXIT(break_on_the_console(typed("123").key(scan::HOME).control(0x03).events),
               testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(break_while_editing({{0, lira::KEY_CODE_BREAK}}), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(break_on_the_console({{0, lira::KEY_CODE_BREAK}}), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "console/line_input.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -289,14 +291,47 @@ TEST(line_input_process, endings_with_redirected_streams) {
 }
 #endif
 
+// In a death test's child: the run ends with status 0 only when what it
+// wrote to standard output is `expected`; else it says what came and ends
+// with 3.
+std::string expected_output;
+void expect_output_at_exit(std::string expected) {
+  expected_output = std::move(expected);
+  lira::observe_memory_exit([](int) {
+    const std::string got = lira::take_redirected_output();
+    if (got == expected_output) return;
+    std::fprintf(stderr, "output: %s\n", ::testing::PrintToString(got).c_str());
+    _exit(3);
+  });
+}
+
+const std::string PAUSE_LINE = "\r\nHit any key to return to system\r\n";
+
 TEST(line_input_break, a_03h_byte_from_redirected_input_breaks) {
   EXPECT_EXIT(
       {
+        expect_output_at_exit(PROMPT + "? *Break*");
         lira::console_start_in_memory({80, 25, false});
         lira::keyboard_start_redirected_bytes("12\x03");
         run_statement(ONE_SINGLE);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Ctrl-C typed in the line on the console: "*Break*" after the typed text,
+// then the end pause.
+void ctrl_c_in_the_line_on_the_console() {
+  expect_output_at_exit("*Break*" + PAUSE_LINE);
+  lira::console_start_in_memory({80, 25, true});
+  const std::vector<key_event> keys = {{'1', 0}, {'2', 0}, {0x03, 0}};
+  lira::keyboard_start_scripted(keys);
+  const std::vector<key_event> at_the_wait = {{'k', 0}};
+  lira::keyboard_script_typed_at_the_wait(at_the_wait);
+  run_statement(ONE_SINGLE);
+}
+
+TEST(line_input_break, ctrl_c_on_the_console_says_break_and_pauses) {
+  EXPECT_EXIT(ctrl_c_in_the_line_on_the_console(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -170,6 +170,32 @@ TEST_F(strings, compaction_keeps_every_live_string) {
   EXPECT_TRUE(moved) << "compaction slid the string down over the hole";
 }
 
+// The copy of a string in the space, when the copy needs compaction: the
+// source slides down over a hole and the string after it slides into the
+// source's old place. The copy is still the source's text.
+TEST(strings_compaction, a_copy_reads_its_source_where_compaction_moved_it) {
+  // Four strings of 3 bytes fit the budget; the arena (five times it) holds
+  // seven blocks of 13 bytes before it must compact.
+  lira::string_space_init(4 * (3 + lira::STRING_HEADER_SIZE));
+  string_variable hole;
+  string_variable source;
+  string_variable after;
+  string_variable churn;
+  assign_string(hole, constant("xxx"));
+  assign_string(source, constant("sss"));
+  assign_string(after, constant("yyy"));
+  assign_string(hole, string_value{});
+  for (int i = 0; i < 4; ++i) assign_string(churn, constant("ttt"));
+  const unsigned char* before = source.value().bytes().data();
+  string_variable copy;
+  assign_string(copy, source.value());
+  ASSERT_NE(source.value().bytes().data(), before) << "the copy compacted the space";
+  EXPECT_EQ(text(copy.value()), "sss");
+  EXPECT_EQ(text(source.value()), "sss");
+  EXPECT_EQ(text(after.value()), "yyy");
+  EXPECT_EQ(text(churn.value()), "ttt");
+}
+
 TEST_F(strings, reinitialising_empties_what_lived) {
   string_variable v;
   assign_string(v, constant("old"));

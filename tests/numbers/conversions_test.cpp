@@ -10,8 +10,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lifecycle/errors.hpp"
+#include "numbers/extended.hpp"
 #include "numbers/number_text.hpp"
 #include "support/raised_error.hpp"
 
@@ -162,6 +164,62 @@ TEST(tl_to_ytl, not_finite_values_pass_through) {
   std::optional<float> nan = lira::tl_to_ytl_kernel(std::bit_cast<double>(0xFFF8000000000000));
   ASSERT_TRUE(nan.has_value());
   EXPECT_EQ(std::bit_cast<std::uint32_t>(*nan), 0xFFC00000U);
+}
+
+}  // namespace
+
+namespace {
+
+using lira::uint128;
+
+// TL to YTL rounds q = floor(n·2^64 / 15625) (n the amount's 53-bit integer
+// significand) at a binary place `shift`, with a sticky bit for the
+// remainder t = n·2^64 − 15625·q, 0 <= t < 15625. A tie broken by that
+// sticky bit (the kept bits exactly at the half, t > 0) cannot occur:
+//   at the half, q = (2k+1)·2^(shift−1), so t = n·2^64 − 15625·(2k+1)·2^(shift−1)
+//   is a multiple of 2^min(64, shift−1). The premise: shift >= 27, since q
+//   has at least 51 bits (n >= 1 and 2^64 / 15625 > 2^50) and a single keeps
+//   at most 24 (below the normal range, fewer). Then 2^min(64, shift−1) >=
+//   2^26 > 15625 > t, so t = 0: the remainder is zero.
+// The tests hold the premise and, on a family of amounts, the conclusion.
+TEST(tl_to_ytl_tie, the_premise_a_quotient_of_51_bits_and_a_remainder_below_2_to_26) {
+  EXPECT_GE(~std::uint64_t{0} / 15625, std::uint64_t{1} << 50);
+  EXPECT_LT(std::uint64_t{15625}, std::uint64_t{1} << 26);
+  // A single keeps 24 bits: a float's significand.
+  EXPECT_EQ(std::numeric_limits<float>::digits, 24);
+}
+
+int bits_of(uint128 value) {
+  int length = 0;
+  for (; value != 0; value >>= 1) ++length;
+  return length;
+}
+
+TEST(tl_to_ytl_tie, a_quotient_at_the_half_of_any_place_from_27_up_has_no_remainder) {
+  std::mt19937_64 random(18);
+  std::vector<std::uint64_t> amounts = {
+      1, 2, 3, 15624, 15625, 15626, (std::uint64_t{1} << 53) - 1, std::uint64_t{1} << 52};
+  for (int i = 0; i < 20000; ++i) amounts.push_back(random() >> 11);
+  // Multiples of 15625 and their neighbours, where exact ties live.
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t multiple = (random() >> 25) * 15625;
+    for (std::uint64_t n : {multiple - 1, multiple, multiple + 1}) amounts.push_back(n);
+  }
+  int halves = 0;
+  for (std::uint64_t n : amounts) {
+    if (n == 0 || n >= (std::uint64_t{1} << 53)) continue;
+    const uint128 dividend = uint128{n} << 64;
+    const uint128 q = dividend / 15625;
+    const bool remainder = dividend % 15625 != 0;
+    ASSERT_GE(bits_of(q), 51) << n;
+    for (int shift = 27; shift <= bits_of(q); ++shift) {
+      const uint128 rest = q & ((uint128{1} << shift) - 1);
+      if (rest != uint128{1} << (shift - 1)) continue;
+      ++halves;
+      EXPECT_FALSE(remainder) << "n " << n << " at place " << shift;
+    }
+  }
+  EXPECT_GT(halves, 0) << "the family reaches exact halves";
 }
 
 }  // namespace

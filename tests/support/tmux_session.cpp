@@ -129,6 +129,10 @@ void tmux_session::send_hex(const std::string& hex_bytes) {
   tmux("send-keys -t " + target_ + " -H" + args);
 }
 
+void tmux_session::resize(int width, int height) {
+  tmux("resize-window -t t -x " + std::to_string(width) + " -y " + std::to_string(height));
+}
+
 std::string tmux_session::pane_format(const std::string& format) {
   return trim_right(tmux("display-message -p -t " + target_ + " " + quote(format)));
 }

@@ -31,6 +31,8 @@ class tmux_session {
   void type(const std::string& text);
   // Raw bytes given as hex (send-keys -H), e.g. "1b 5b 41".
   void send_hex(const std::string& hex_bytes);
+  // The pane's new size (the program gets SIGWINCH).
+  void resize(int width, int height);
 
   // A path in the session's own folder, which goes when the session ends.
   std::string path_for(const std::string& name) const { return directory_ + "/" + name; }

@@ -2,6 +2,7 @@
 // command line (node browser_test.mjs CASE). Exit status 0 passed, 1 failed,
 // 77 skipped (LIRA_WEB_SKIP says why, or Chromium is missing).
 import assert from "node:assert/strict";
+import {join, resolve} from "node:path";
 
 import {
   AFTER,
@@ -43,11 +44,31 @@ const TRAPPING_MODULE = Buffer.from(
   "hex",
 );
 
+const SERVE_NOTICE = "python3 -m http.server -d build-web/site";
+
 const CASES = {
   async main_menu({page}) {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
     assert.equal(await page.isVisible("#restart"), false);
+    // Served, the page has no notice that it must be.
+    assert.equal(await page.locator("#serve-me").count(), 0);
+  },
+
+  // Opened from disk, the browser runs no module script: the page says that
+  // it must be served, and how.
+  async opened_from_disk({page}) {
+    await page.goto("file://" + join(resolve(process.env.LIRA_SITE), "index.html"));
+    const notice = page.locator("#serve-me");
+    assert.equal(await notice.isVisible(), true);
+    const text = await notice.textContent();
+    assert.ok(text.includes("must be served"), text);
+    assert.ok(text.includes(SERVE_NOTICE), text);
+    assert.ok(text.includes("http://localhost:8000/"), text);
+    // And it stays: nothing of the program runs.
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await notice.isVisible(), true);
+    assert.deepEqual((await rows(page)).filter((row) => row !== ""), []);
   },
 
   async worked_conversions({page}) {

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "console/command_line/amount.hpp"
 #include "console/command_line/help_text.hpp"
+#include "console/command_line/line_splitter.hpp"
 #include "console/redirected/stream_io.hpp"
 
 namespace lira {
@@ -17,67 +20,150 @@ namespace {
 constexpr int STATUS_REFUSED = 1;
 constexpr int STATUS_IO_ERROR = 255;
 
+// What a refusal of a longer amount quotes of it.
+constexpr std::size_t QUOTED_HEAD = 32;
+
 bool write_text(int fd, std::string_view text) {
   return write_all(fd, text.data(), text.size());
 }
 
-// The run's state: the exit status so far and the direction.
+// "lira: write error: No space left on device"; standard error may be gone
+// too, the status still tells.
+void say_stream_error(const char* what, int error) {
+  std::string line = std::string("lira: ") + what + " error: " + std::strerror(error) + "\n";
+  write_text(STDERR_FILENO, line);
+}
+
+// Standard output's results, gathered and written in one write: before every
+// read of more input, before every message on standard error, and when full.
+class output_batch {
+ public:
+  // False when a write failed (errno tells which).
+  bool add(std::string_view text) {
+    if (text.size() > CAPACITY - length_ && !flush()) return false;
+    if (text.size() > CAPACITY) return write_text(STDOUT_FILENO, text);
+    std::memcpy(bytes_ + length_, text.data(), text.size());
+    length_ += text.size();
+    return true;
+  }
+  bool flush() {
+    const std::size_t length = length_;
+    length_ = 0;
+    return write_all(STDOUT_FILENO, bytes_, length);
+  }
+
+ private:
+  static constexpr std::size_t CAPACITY = 64 * 1024;
+  char bytes_[CAPACITY];
+  std::size_t length_ = 0;
+};
+
+// The refusal's line: the amount escaped, or for one longer than any amount
+// its first bytes, "..." and its length.
+std::string refusal(std::string_view amount, std::size_t length, const char* reason) {
+  std::string message = "lira: '";
+  if (length <= AMOUNT_MAX_LENGTH) {
+    message += escaped_amount(amount) + "': ";
+  } else {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+    message += escaped_amount(amount.substr(0, QUOTED_HEAD)) + "...' (" + std::string(digits, end) +
+               " bytes): ";
+  }
+  return message + reason + "\n";
+}
+
+const char* reason_of(amount_outcome outcome) {
+  switch (outcome) {
+    case amount_outcome::out_of_range:
+      return "out of range";
+    case amount_outcome::too_large_to_convert:
+      return "too large to convert";
+    default:
+      return "not a number";
+  }
+}
+
+// The run's state: the exit status so far, the direction and the results not
+// yet written.
 struct run {
+  explicit run(conversion way) : direction(way) {}
   conversion direction;
   int status = 0;
+  output_batch results;
 
-  // Converts one amount and writes its result or its message; false on a
-  // write error to standard output.
-  bool take(std::string_view amount) {
-    amount_result result = convert_amount(amount, direction);
+  // The run stops at a write error to standard output: said, status 255.
+  bool write_failed() {
+    say_stream_error("write", errno);
+    status = STATUS_IO_ERROR;
+    return false;
+  }
+
+  // Converts one amount and takes its result or writes its message; false
+  // on a write error to standard output. `length` is the amount's length,
+  // of which only the first bytes are given when it is longer than any amount.
+  bool take(std::string_view amount, std::size_t length) {
+    amount_result result =
+        length <= AMOUNT_MAX_LENGTH ? convert_amount(amount, direction) : amount_result{};
     if (result.outcome == amount_outcome::converted) {
       result.text += '\n';
-      if (write_text(STDOUT_FILENO, result.text)) return true;
-      status = STATUS_IO_ERROR;
-      return false;
+      return results.add(result.text) || write_failed();
     }
-    const char* reason = result.outcome == amount_outcome::out_of_range ? "out of range"
-                         : result.outcome == amount_outcome::too_large_to_convert
-                             ? "too large to convert"
-                             : "not a number";
-    std::string message = "lira: '" + escaped_amount(amount) + "': " + reason + "\n";
+    // Standard output's results come first, as a shared stream shows them.
+    if (!results.flush()) return write_failed();
     // A lost message does not stop the rest; the status says it.
-    bool told = write_text(STDERR_FILENO, message);
+    bool told = write_text(STDERR_FILENO, refusal(amount, length, reason_of(result.outcome)));
     if (status == 0) status = STATUS_REFUSED;
     if (!told) status = STATUS_IO_ERROR;
     return true;
   }
 
-  // One line of the filter: a CR before the LF is dropped, a blank line skipped.
-  bool take_line(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(' ') == std::string_view::npos) return true;
-    return take(line);
+  // One line of the filter (a CR before the LF already dropped): a blank one
+  // is skipped.
+  bool take_line(const split_line& line) {
+    if (line.blank) return true;
+    return take(line.head, line.length);
   }
 
-  // Standard input line by line; each result is written before more is read.
+  // Standard input line by line. The results of the complete lines of one
+  // read are written before the next read waits for more.
   void filter() {
-    std::string pending;
-    char buffer[4096];
+    static char input[256 * 1024];
+    line_splitter lines;
     for (;;) {
-      ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (!results.flush()) {
+        write_failed();
+        return;
+      }
+      ssize_t got = ::read(STDIN_FILENO, input, sizeof input);
       if (got < 0) {
         if (errno == EINTR) continue;
+        say_stream_error("read", errno);
         status = STATUS_IO_ERROR;
         return;
       }
       if (got == 0) break;
-      pending.append(buffer, static_cast<std::size_t>(got));
-      std::size_t start = 0;
-      for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
-           start = end + 1) {
-        if (!take_line(std::string_view(pending).substr(start, end - start))) return;
-      }
-      pending.erase(0, start);
+      if (!lines.split({input, static_cast<std::size_t>(got)},
+                       [this](const split_line& line) { return take_line(line); }))
+        return;
     }
-    if (!pending.empty()) take_line(pending);
+    if (lines.finish([this](const split_line& line) { return take_line(line); }) &&
+        !results.flush())
+      write_failed();
   }
 };
+
+// No allocation of the command line is large, but none may abort either.
+void on_allocation_failure() {
+  write_text(STDERR_FILENO, "lira: Out of memory\n");
+  _exit(STATUS_IO_ERROR);
+}
+
+int write_or_say(std::string_view text) {
+  if (write_text(STDOUT_FILENO, text)) return 0;
+  say_stream_error("write", errno);
+  return STATUS_IO_ERROR;
+}
 
 }  // namespace
 
@@ -89,21 +175,20 @@ bool is_command_line_option(const char* argument) {
 }
 
 int run_command_line(int argc, char** argv) {
+  std::set_new_handler(on_allocation_failure);
   std::string_view option = argv[1];
-  if (option == "--help" || option == "-h") {
-    return write_text(STDOUT_FILENO, help_text()) ? 0 : STATUS_IO_ERROR;
-  }
-  if (option == "--version") {
-    return write_text(STDOUT_FILENO, version_text()) ? 0 : STATUS_IO_ERROR;
-  }
-  run conversions{option == "--tl-to-ytl" ? conversion::tl_to_ytl : conversion::ytl_to_tl};
+  if (option == "--help" || option == "-h") return write_or_say(help_text());
+  if (option == "--version") return write_or_say(version_text());
+  static run conversions(option == "--tl-to-ytl" ? conversion::tl_to_ytl : conversion::ytl_to_tl);
   if (argc == 2) {
     conversions.filter();
-  } else {
-    for (int i = 2; i < argc; ++i) {
-      if (!conversions.take(argv[i])) break;
-    }
+    return conversions.status;
   }
+  for (int i = 2; i < argc; ++i) {
+    std::string_view amount = argv[i];
+    if (!conversions.take(amount, amount.size())) return conversions.status;
+  }
+  if (!conversions.results.flush()) conversions.write_failed();
   return conversions.status;
 }
 

@@ -37,7 +37,10 @@ std::string_view help_text() {
 std::string_view version_text() {
   return "lira " LIRA_VERSION
          "\n"
-         "License MIT: see the LICENSE file; copyright the lira authors.\n";
+         "License MIT; copyright the lira authors. The licence's text is in\n"
+         "/usr/share/doc/lira/copyright from the Debian package, in\n"
+         "share/doc/lira/LICENSE under the prefix of `cmake --install`, in LICENSE\n"
+         "beside lira.exe in the Windows zip, and in LICENSE in the source tree.\n";
 }
 
 }  // namespace lira

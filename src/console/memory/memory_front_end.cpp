@@ -47,6 +47,7 @@ class memory_keys final : public console_keys {
       return true;
     }
     if (!wait) return false;
+    if (typed_at_the_wait()) return next_key(key, false);
     platform_.end_run_out_of_keys();
   }
   void discard_keys() override { next_ = keys_.size(); }
@@ -54,20 +55,31 @@ class memory_keys final : public console_keys {
   // a wait wakes once with nothing there (as a real one may), and the next
   // ends the run.
   void wait_for_input() override {
-    if (next_ < keys_.size()) return;
+    if (next_ < keys_.size() || typed_at_the_wait()) return;
     if (woken_idle_) platform_.end_run_out_of_keys();
     woken_idle_ = true;
   }
 
   void script(std::span<const key_event> keys) {
     keys_.assign(keys.begin(), keys.end());
+    later_.clear();
     next_ = 0;
     woken_idle_ = false;
   }
+  void script_later(std::span<const key_event> keys) { later_.assign(keys.begin(), keys.end()); }
 
  private:
+  // The keys typed once the core waits with none typed ahead come now.
+  bool typed_at_the_wait() {
+    if (later_.empty()) return false;
+    keys_.insert(keys_.end(), later_.begin(), later_.end());
+    later_.clear();
+    return true;
+  }
+
   memory_host& platform_;
   std::vector<key_event> keys_;
+  std::vector<key_event> later_;  // typed once the core waits with none typed
   std::size_t next_ = 0;
   bool woken_idle_ = false;
 };
@@ -208,6 +220,10 @@ void keyboard_start_scripted(std::span<const key_event> keys) {
   front_end().input_console = true;
   attach();
   keyboard_start_anew();
+}
+
+void keyboard_script_typed_at_the_wait(std::span<const key_event> keys) {
+  front_end().keys.script_later(keys);
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {

@@ -31,6 +31,9 @@ std::string take_redirected_output();
 // byte string (then -1 at its end); the keyboard's state starts anew.
 void keyboard_start_scripted(std::span<const key_event> keys);
 void keyboard_start_redirected_bytes(const std::string& bytes);
+// Keys typed only once the core waits for a key with none typed ahead (after
+// keyboard_start_scripted): discarding before the wait leaves them.
+void keyboard_script_typed_at_the_wait(std::span<const key_event> keys);
 
 // What a display would have been given: the text cursor as last presented,
 // whether that present put the real cursor at the print position (as before

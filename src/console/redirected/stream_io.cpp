@@ -34,12 +34,14 @@ namespace {
 
 // Standard output failed and that was said: what follows is dropped.
 bool output_lost = false;
+bool error_said = false;
 
 // "lira: write error: No space left on device" and the like. Standard error
 // may be gone too; the status still tells.
 void say_stream_error(const char* what, int error) {
   std::string line = std::string("lira: ") + what + " error: " + std::strerror(error) + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
+  error_said = true;
 }
 
 }  // namespace
@@ -55,6 +57,10 @@ void write_output(const void* bytes, std::size_t length) {
 void end_on_read_error(int error) {
   say_stream_error("read", error);
   end_after_stream_error();
+}
+
+bool stream_error_said() {
+  return error_said;
 }
 
 int wait_readable(int fd, int timeout_ms) {

@@ -19,6 +19,8 @@ void write_output(const void* bytes, std::size_t length);
 // then the run ends with status 255. It returns only when the ending is
 // already under way; the caller then takes the error as the input's end.
 void end_on_read_error(int error);
+// Whether a write or read error was said on standard error.
+bool stream_error_said();
 
 // Waits until the descriptor has input (or its end) and returns 1; 0 when a
 // signal interrupted the wait; -1 on an error.

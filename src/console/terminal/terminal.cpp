@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "console/redirected/stream_io.hpp"
+#include "console/terminal/sequences/terminal_answers.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
@@ -138,12 +140,48 @@ bool terminal_size(int& width, int& height) {
   return true;
 }
 
-bool query_cursor_position(int& row, int& column) {
+namespace {
+
+// The cursor style's answer in the queue, taken out: its style, or -1.
+bool take_cursor_style_answer(int& style) {
+  const found_answer answer = find_cursor_style_answer({queue, queued});
+  if (!answer.found) return false;
+  style = answer.style;
+  const std::size_t end = answer.start + answer.length;
+  std::memmove(&queue[answer.start], &queue[end], queued - end);
+  queued -= answer.length;
+  return true;
+}
+
+// Whether the terminal is read byte by byte (raw mode, the keyboard). When
+// it is not, its lines stay canonical and an answer, which ends no line,
+// stays for whoever reads a line next (another reader of the terminal may
+// be waiting): no answer is asked for but the position, as always.
+bool answers_readable() {
+  return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0;
+}
+
+// The Linux console knows no DCS: it would show the request's bytes as text.
+bool takes_device_control_strings() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strncmp(term, "linux", 5) != 0;
+}
+
+}  // namespace
+
+bool query_cursor_position(int& row, int& column, int* cursor_style) {
   if (terminal_fd() < 0) return false;
+  // Every terminal answers the position; it answers in order, so when the
+  // position came without the style before it, no style is coming.
   static const char REQUEST[] = "\x1b[6n";
+  if (cursor_style != nullptr) *cursor_style = -1;
+  if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
+  if (cursor_style != nullptr)
+    terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
   terminal_write(REQUEST, sizeof REQUEST - 1);
   const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
   while (true) {
+    if (cursor_style != nullptr) take_cursor_style_answer(*cursor_style);
     if (take_cursor_report(row, column)) return row > 0 && column > 0;
     const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;

@@ -18,18 +18,28 @@ terminal_screen::terminal_screen(bool output_console)
     : painting_sink(terminal_write), console_(output_console) {}
 
 void terminal_screen::start(int& width, int& height, screen_position& cursor) {
-  if (!terminal_size(width, height) || width < 1 || height < 2) {
+  const bool sized = terminal_size(width, height) && width >= 1 && height >= 1;
+  const int terminal_width = width;
+  const int terminal_height = height;
+  if (!sized || height < 2) {
     width = DEFAULT_SCREEN_WIDTH;
     height = DEFAULT_SCREEN_HEIGHT;
   }
   int row = 1;
   int column = 1;
-  const bool found_cursor = query_cursor_position(row, column);
+  int style = -1;
+  const bool found_cursor = query_cursor_position(row, column, &style);
   if (found_cursor) cursor = {row, column};
+  // What the terminal answered is put back; 0 asks for its default shape.
+  const int found_shape = style >= 0 ? style : 0;
   take_over(width, height, glyph_table_for_environment_locale(),
             found_cursor ? std::optional(cursor) : std::nullopt);
+  painter().set_found_shape(found_shape);
+  // A terminal too small for a model shows the model's part with the cursor.
+  if (sized) painter().set_terminal_size(terminal_width, terminal_height);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
+  view.display.found_shape = found_shape;
   view.display.row = cursor.row;
   view.display.column = cursor.column;
 }
@@ -39,9 +49,11 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
 void terminal_screen::drawn(const screen_model& screen, const renderer& painter) {
   terminal_hand_back& view = terminal_signal_view();
   screen_position at = screen.cursor();
+  at.column = std::min(at.column, screen.width());
+  at = painter.on_terminal(at);
   view.display.row = at.row;
-  view.display.column = std::min(at.column, screen.width());
-  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.display.column = at.column;
+  view.display.key_row = screen.key_row_on() ? painter.terminal_row_of(screen.height()) : 0;
   view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
   view.display.shape_changed = painter.shape_changed() ? 1 : 0;
 }
@@ -57,11 +69,19 @@ void terminal_screen::raw_written() {
 }
 
 void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
+  // On the terminal these are a report's raw bytes, which a redraw repeats.
+  if (console_ && taken_over()) painter().record_raw(bytes, length);
   write_output(bytes, length);
 }
 
 void terminal_screen::end(screen_model& screen) {
   terminal_signal_view().restored = 1;  // nothing left for a signal to put back
+  // A stream error's message on the terminal stays readable: no last frame
+  // is drawn over it, and the cursor is left below it.
+  if (taken_over() && stream_error_said() && is_the_terminal(STDERR_FILENO)) {
+    screen.clear_changes();
+    painter().forget_cursor();
+  }
   painting_sink::end(screen);
 }
 

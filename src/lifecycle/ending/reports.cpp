@@ -58,6 +58,12 @@ int report_exit_status(std::uint16_t message_number) {
   return message_number == MSG_STOP ? 0 : 255;
 }
 
+int startup_exit_status(std::uint16_t message_number) {
+  const bool out_of_memory = message_number == MSG_STARTUP_OUT_OF_MEMORY ||
+                             message_number == message_number_of(ERROR_OUT_OF_MEMORY);
+  return out_of_memory ? 255 : 0;
+}
+
 std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offset,
                                 unsigned char (&out)[REPORT_BODY_CAPACITY]) {
   std::size_t at = append(out, 0, message_text(message_number));
@@ -76,7 +82,7 @@ void report_error_and_end(std::uint16_t error_number) {
   if (!program_running()) {
     if (number < FIRST_FATAL_MESSAGE) {
       write_message(number);
-      exit_program(0);
+      exit_program(startup_exit_status(number));
     }
     write_message(MSG_FATAL_PREFIX);
     write_message(number);

@@ -32,6 +32,9 @@ void end_pause();
 
 // Exit status after the report of that message number: 255, 0 for "STOP".
 int report_exit_status(std::uint16_t message_number);
+// Exit status after a start-up form: 255 for "Out of memory", a failure
+// (not the 0 of the run-time this program imitates), else 0.
+int startup_exit_status(std::uint16_t message_number);
 
 // Message numbers from here on are start-up errors (no address, no pause),
 // and from FIRST_FATAL on fatal reports.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "console/console.hpp"
@@ -18,6 +19,8 @@
 #include "console/terminal/terminal.hpp"
 #include "console/terminal/terminal_front_end.hpp"
 #include "lifecycle/ending/reports.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/messages.hpp"
 #include "lifecycle/startup/signals.hpp"
 
 namespace lira {
@@ -29,6 +32,27 @@ void open_closed_standard_streams() {
   }
 }
 
+namespace {
+
+// An allocation that fails is the run-time error "Out of memory": its report
+// (the start-up form before the program runs), the end pause on the console,
+// status 255. Should the report need memory that is not there either, the
+// message alone is written and the terminal handed back as on a signal.
+void on_allocation_failure() {
+  static bool failed = false;
+  if (!failed && program_ending_installed()) {
+    failed = true;
+    raise_error(ERROR_OUT_OF_MEMORY);
+  }
+  hand_back_screen_signal_safe();
+  const auto text = message_text(message_number_of(ERROR_OUT_OF_MEMORY));
+  write_raw_signal_safe(text.data(), text.size());
+  hand_back_keyboard_signal_safe();
+  _exit(255);
+}
+
+}  // namespace
+
 native_host& native_start_host() {
   static native_host platform;
   return platform;
@@ -38,6 +62,7 @@ native_host& native_start_host() {
 // keys when standard input is it, else standard input's bytes), else plain
 // redirected streams.
 void native_host::attach_front_ends() {
+  std::set_new_handler(on_allocation_failure);
   if (terminal_fd() < 0) {
     attach_front_end(*new redirected_bytes(), *new redirected_output(), *this);
     return;

@@ -37,7 +37,18 @@ TEST(command_line, version_is_the_projects_and_names_the_licence) {
   ASSERT_EQ(version.output.substr(0, first.size()), first);
   std::string second = version.output.substr(first.size());
   EXPECT_NE(second.find("MIT"), std::string::npos);
-  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
+}
+
+// Each edition's licence where that edition has it: the package's copyright
+// file, the installed LICENSE, the one beside the Windows program, the
+// source tree's.
+TEST(command_line, version_says_where_each_edition_has_the_licence) {
+  const std::string text = run_cli({"--version"}).output;
+  for (const char* place :
+       {"/usr/share/doc/lira/copyright", "share/doc/lira/LICENSE",
+        "LICENSE\nbeside lira.exe in the Windows zip", "LICENSE in the source tree"})
+    EXPECT_NE(text.find(place), std::string::npos) << place << " in " << text;
+  for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
 }
 
 struct run_case {
@@ -97,6 +108,93 @@ TEST(command_line, read_error_gives255) {
   const process_result ran =
       run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ >/dev/null 2>&1; echo $?", "");
   EXPECT_EQ(ran.output, "255\n");
+}
+
+// A line or an argument longer than any amount is refused by its first 32
+// bytes, escaped, and its length; one of 255 bytes (and a CR) is an amount.
+TEST(command_line, a_line_longer_than_an_amount_is_refused_by_its_head_and_length) {
+  const std::string sevens(300, '7');
+  const std::string head(32, '7');
+  const std::string amount_of_255 = "1" + std::string(254, '0');
+  const std::string high(40, '\xff');
+  std::string high_head;
+  for (int i = 0; i < 32; ++i) high_head += "\\xff";
+  const run_case cases[] = {
+      {{"--tl-to-ytl"},
+       sevens + "\n5\n",
+       ".000005\n",
+       "lira: '" + head + "...' (300 bytes): not a number\n",
+       1},
+      {{"--tl-to-ytl", sevens, "5"},
+       "",
+       ".000005\n",
+       "lira: '" + head + "...' (300 bytes): not a number\n",
+       1},
+      {{"--tl-to-ytl"},
+       amount_of_255 + "\r\n",
+       "",
+       "lira: '" + amount_of_255 + "': too large to convert\n",
+       1},
+      {{"--tl-to-ytl"},
+       amount_of_255 + "0\r\n",
+       "",
+       "lira: '1" + std::string(31, '0') + "...' (256 bytes): not a number\n",
+       1},
+      {{"--ytl-to-tl"},
+       high + std::string(300, 'x') + "\n",
+       "",
+       "lira: '" + high_head + "...' (340 bytes): not a number\n",
+       1},
+      // Blank, however long, is skipped.
+      {{"--ytl-to-tl"}, std::string(5000, ' ') + "\r\n1\n", "1000000\n", "", 0},
+  };
+  for (const auto& c : cases) {
+    cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
+    EXPECT_EQ(result.output, c.output) << c.arguments.size() << " " << c.input.size();
+    EXPECT_EQ(result.errors, c.errors) << c.arguments.size() << " " << c.input.size();
+    EXPECT_EQ(result.status, c.status) << c.arguments.size() << " " << c.input.size();
+  }
+}
+
+// Whether this test runs under AddressSanitizer, which reserves far more
+// address space than the limit below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+// A 40 MB line in a 100 MB address space: refused in one short message, and
+// the lines after it still converted.
+TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
+  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 100000; ";
+  const process_result ran =
+      run_shell("(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | (" + limit +
+                    "exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",
+                "");
+  EXPECT_EQ(ran.output,
+            "lira: '" + std::string(32, '7') + "...' (40000000 bytes): not a number\n2\n 1\n");
+}
+
+// Results and messages keep their order on a shared stream.
+TEST(command_line, results_come_before_a_later_message) {
+  const process_result ran =
+      run_shell("printf '5\\n6\\nx\\n7\\n' | " LIRA_BINARY " --tl-to-ytl 2>&1; echo \" $?\"", "");
+  EXPECT_EQ(ran.output, ".000005\n.000006\nlira: 'x': not a number\n.000007\n 1\n");
+}
+
+// A read or write error is said on standard error, and the status is 255.
+TEST(command_line, stream_errors_are_said) {
+  const std::string full = "lira: write error: No space left on device\n";
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "5"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--ytl-to-tl"}, "5\n", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--help"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--version"}, "", {}, "/dev/full").errors, full);
+  EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "5"}, "", {}, "/dev/full").errors,
+            "lira: 'x': not a number\n" + full);
+  const process_result ran =
+      run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ 2>&1 >/dev/null; echo $?", "");
+  EXPECT_EQ(ran.output, "lira: read error: Is a directory\n255\n");
 }
 
 // The filter answers each line before the next one is written.

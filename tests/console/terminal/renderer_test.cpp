@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/terminal/locale_charsets.hpp"
 
@@ -298,6 +302,91 @@ TEST(renderer, other_charsets_get_their_own_bytes_or_the_substitute) {
   put_text(model, "\x80\x98\x9E\xA6\x01");
   painter.render(model, cursor_shape::hidden);
   EXPECT_EQ(painter.output(), cup(2, 1) + "\xC7\xDD\xDE\xD0?");
+}
+
+}  // namespace
+}  // namespace lira_test
+
+namespace lira_test {
+namespace {
+
+// Every CUP in the bytes, as (row, column).
+std::vector<std::pair<int, int>> cups_in(const std::string& bytes) {
+  std::vector<std::pair<int, int>> found;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 2)) {
+    int row = 0;
+    int column = 0;
+    char end = 0;
+    if (std::sscanf(bytes.c_str() + at, "\x1b[%d;%d%c", &row, &column, &end) == 3 && end == 'H')
+      found.emplace_back(row, column);
+  }
+  return found;
+}
+
+// For every terminal smaller than the model and every cursor row, no CUP
+// leaves the terminal, and the cursor ends on its cell of the viewport: the
+// last row when the model's row lies below the terminal.
+TEST(renderer_viewport, every_cup_stays_on_the_terminal_and_the_cursor_on_its_row) {
+  for (int height : {1, 2, 3, 8, 24}) {
+    for (int width : {1, 2, 40, 79}) {
+      for (int cursor_row : {1, 2, 9, 24, 25}) {
+        cleared_terminal terminal;
+        terminal.painter.set_terminal_size(width, height);
+        terminal.painter.invalidate();
+        terminal.model.mark_all_dirty();
+        terminal.model.set_cursor({cursor_row, 1});
+        put_text(terminal.model, "row text");
+        const std::string bytes = terminal.step(cursor_shape::underline);
+        const auto cups = cups_in(bytes);
+        ASSERT_FALSE(cups.empty());
+        for (auto [row, column] : cups) {
+          EXPECT_GE(row, 1);
+          EXPECT_LE(row, height) << width << "x" << height << " cursor row " << cursor_row;
+          EXPECT_GE(column, 1);
+          EXPECT_LE(column, width) << width << "x" << height << " cursor row " << cursor_row;
+        }
+        const int expected_row = std::min(cursor_row, height);
+        const int expected_column = std::min(9, width);
+        EXPECT_EQ(cups.back(), std::make_pair(expected_row, expected_column))
+            << width << "x" << height << " cursor row " << cursor_row;
+        // The row with the cursor is drawn on that terminal row.
+        const int left = 9 > width ? 9 - width + 1 : 1;
+        const std::string shown =
+            std::string("row text ")
+                .substr(static_cast<std::size_t>(left - 1),
+                        static_cast<std::size_t>(std::min(width, 9 - left + 1)));
+        EXPECT_NE(bytes.find(cup(expected_row, 1) + shown), std::string::npos)
+            << width << "x" << height << " cursor row " << cursor_row << ": " << bytes;
+      }
+    }
+  }
+}
+
+// Raw bytes after the model's step are written again, from where they
+// began, when the terminal is redrawn.
+TEST(renderer_viewport, a_redraw_writes_the_raw_bytes_again_where_they_began) {
+  cleared_terminal terminal;
+  terminal.model.set_cursor({3, 5});
+  terminal.painter.place_cursor(terminal.model);
+  terminal.painter.clear_output();
+  const std::string report = "\r\nOverflow\r\n\r\nHit any key to return to system";
+  terminal.painter.record_raw(reinterpret_cast<const unsigned char*>(report.data()), report.size());
+  terminal.painter.forget_cursor();
+  terminal.painter.invalidate();
+  terminal.model.mark_all_dirty();
+  terminal.painter.render(terminal.model, cursor_shape::hidden);
+  terminal.painter.replay_raw();
+  const std::string bytes = terminal.painter.output();
+  const std::string tail = cup(3, 5) + report;
+  ASSERT_GE(bytes.size(), tail.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+  // Once the model's cursor is placed again, nothing is kept.
+  terminal.painter.clear_output();
+  terminal.painter.place_cursor(terminal.model);
+  terminal.painter.clear_output();
+  terminal.painter.replay_raw();
+  EXPECT_EQ(terminal.painter.output(), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
 #include "support/process.hpp"
 
@@ -84,6 +85,19 @@ TEST(write_raw, writes_collected_output_out_before_the_first_raw_bytes) {
   EXPECT_EQ(lira::memory_display_record().raw_writes, 2);
 }
 
+// The end pause drops the keys typed before it, waits for one, and drops
+// those that came with that one: none is left for whoever reads next.
+TEST(end_pause, discards_the_keys_typed_ahead_and_those_after_its_key) {
+  lira::console_start_in_memory({80, 25, true});
+  const lira::key_event ahead[] = {{'a', 0}, {'b', 0}, {'c', 0}};
+  lira::keyboard_start_scripted(ahead);
+  const lira::key_event at_the_wait[] = {{'k', 0}, {'x', 0}, {'y', 0}};
+  lira::keyboard_script_typed_at_the_wait(at_the_wait);
+  ASSERT_TRUE(lira::run_until_keys_run_out([] { lira::end_pause(); }));
+  EXPECT_EQ(lira::take_redirected_output(), "\r\nHit any key to return to system\r\n");
+  EXPECT_FALSE(lira::run_until_keys_run_out([] { lira::wait_any_key(); })) << "a key was left over";
+}
+
 // What write_message sends to standard output.
 std::string written_by_write_message(std::uint16_t number) {
   lira::console_start_in_memory({80, 25, false});
@@ -138,10 +152,10 @@ TEST(run_time_error_report, redirected_bytes_and_status) {
 
 TEST(run_time_error_report, before_the_program_runs) {
   const driver_case cases[] = {
-      // The start-up form: the text alone.
-      {{"startup", "7"}, "Out of memory", 0},
+      // The start-up form: the text alone; too little memory is a failure.
+      {{"startup", "7"}, "Out of memory", 255},
       {{"startup", "0x9801"}, "Error during run-time initialization", 0},
-      {{"startup", "0x9802"}, "Out of memory", 0},
+      {{"startup", "0x9802"}, "Out of memory", 255},
       // The fatal report.
       {{"startup", "0x9A02"}, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255},
       {{"startup", "0x9A04"}, "\r\nrun-time error R6004\r\n- DOS 2.10 or later required", 255},

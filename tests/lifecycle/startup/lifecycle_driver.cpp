@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
     lira::exit_program(7);
   }
   if (mode == "wait") {
+    // As the program routes them: faults first, then the ending signals.
+    lira::install_fault_routing();
     lira::install_ending_signals();
     say("READY " + std::to_string(getpid()) + " " + ttyname(STDIN_FILENO) + "\r\n");
     unsigned char key = 0;

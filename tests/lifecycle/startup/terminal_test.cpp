@@ -99,10 +99,11 @@ TEST_P(ending_signal, hands_the_terminal_back_then_ends_by_the_signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(terminal, ending_signal,
+                         // SIGFPE sent by a process is an ending signal too, not a fault.
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT,
-                                         SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                                         SIGXFSZ, SIGSYS, SIGTRAP, SIGSTKFLT, SIGPWR, SIGIO,
-                                         SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
+                                         SIGFPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                         SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGSTKFLT, SIGPWR,
+                                         SIGIO, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
                          [](const testing::TestParamInfo<int>& param) {
                            const char* name = sigabbrev_np(param.param);
                            return name != nullptr ? std::string(name)

@@ -45,6 +45,7 @@ void painting_sink::redraw(screen_model& screen, cursor_shape wanted) {
   painter_->invalidate();
   screen.mark_all_dirty();
   painter_->render(screen, wanted);
+  painter_->replay_raw();
   write_painted(screen);
 }
 

@@ -34,6 +34,8 @@ class painting_sink : public output_sink {
   void take_over(int width, int height, const glyph_table& glyphs,
                  std::optional<screen_position> cursor);
   bool taken_over() const { return painter_.has_value(); }
+  // The renderer, once taken over.
+  renderer& painter() { return *painter_; }
   // After each drawing is written (the terminal copies what a signal
   // handler needs).
   virtual void drawn(const screen_model&, const renderer&) {}

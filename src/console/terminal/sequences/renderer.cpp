@@ -12,7 +12,6 @@ constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char NORMAL_COLOURS[] = "\x1b[0m";
 constexpr char ERASE_TO_END[] = "\x1b[K";
 constexpr char RESET_SCROLL_REGION[] = "\x1b[r";
-constexpr char DEFAULT_SHAPE[] = "\x1b[0 q";
 constexpr char SAVE_CURSOR[] =
     "\x1b"
     "7";
@@ -27,7 +26,6 @@ constexpr int MERGE_GAP = 4;
 // run that reaches it to column W), EL erases the tail instead.
 constexpr int ERASE_MINIMUM = 4;
 
-constexpr int DECSCUSR_DEFAULT = 0;
 constexpr int DECSCUSR_BLOCK = 2;
 constexpr int DECSCUSR_UNDERLINE = 4;
 
@@ -63,6 +61,10 @@ void renderer::set_terminal_cursor(screen_position position) {
   cursor_known_ = true;
 }
 
+void renderer::set_found_shape(int code) {
+  found_shape_ = code;
+}
+
 void renderer::set_terminal_size(int width, int height) {
   terminal_width_ = std::max(width, 1);
   terminal_height_ = std::max(height, 1);
@@ -71,6 +73,53 @@ void renderer::set_terminal_size(int width, int height) {
 void renderer::forget_cursor() {
   cursor_known_ = false;
   raw_cursor_ = true;
+}
+
+void renderer::record_raw(const unsigned char* bytes, std::size_t length) {
+  // The first raw bytes follow a step that put the cursor at the print position.
+  if (raw_.empty()) raw_from_ = placed_for_;
+  const std::size_t room = RAW_KEPT - std::min(raw_.size(), RAW_KEPT);
+  raw_.append(reinterpret_cast<const char*>(bytes), std::min(length, room));
+}
+
+void renderer::replay_raw() {
+  if (raw_.empty()) return;
+  hide_cursor();
+  const int row = std::clamp(raw_from_.row - top_ + 1, 1, terminal_height_);
+  const int column = std::clamp(raw_from_.column - left_ + 1, 1, terminal_width_);
+  cursor_known_ = false;
+  out_ += "\x1b[";
+  append_number(row);
+  out_ += ';';
+  append_number(column);
+  out_ += 'H';
+  out_ += raw_;
+  cursor_known_ = false;
+  raw_cursor_ = true;
+}
+
+screen_position renderer::on_terminal(screen_position at) const {
+  return {std::clamp(at.row - top_ + 1, 1, terminal_height_),
+          std::clamp(std::min(at.column, width_ + 1) - left_ + 1, 1, terminal_width_)};
+}
+
+int renderer::terminal_row_of(int row) const {
+  const int shown = row - top_ + 1;
+  return shown >= 1 && shown <= terminal_height_ ? shown : 0;
+}
+
+bool renderer::follow_cursor(const screen_model& model) {
+  const screen_position at = model.cursor();
+  const int row = std::clamp(at.row, 1, height_);
+  const int column = std::clamp(at.column, 1, width_);
+  const int top = row > terminal_height_ ? row - terminal_height_ + 1 : 1;
+  const int left = column > terminal_width_ ? column - terminal_width_ + 1 : 1;
+  if (top == top_ && left == left_) return false;
+  top_ = top;
+  left_ = left;
+  std::fill(shadow_.begin(), shadow_.end(), cell{' ', UNKNOWN_ATTRIBUTE});
+  cursor_known_ = false;
+  return true;
 }
 
 void renderer::invalidate() {
@@ -89,9 +138,9 @@ void renderer::append_number(int value) {
 void renderer::move_to(int row, int column) {
   if (cursor_known_ && cursor_.row == row && cursor_.column == column) return;
   out_ += "\x1b[";
-  append_number(row);
+  append_number(row - top_ + 1);
   out_ += ';';
-  append_number(column);
+  append_number(column - left_ + 1);
   out_ += 'H';
   cursor_ = {row, column};
   cursor_known_ = true;
@@ -126,7 +175,7 @@ bool renderer::scroll(int count) {
     append_number(last_row);
     out_ += 'r';
     cursor_known_ = false;
-    move_to(last_row, 1);
+    move_to(last_row, left_);
     out_.append(static_cast<std::size_t>(count), '\n');
     out_ += RESET_SCROLL_REGION;
     cursor_known_ = false;
@@ -142,12 +191,13 @@ bool renderer::scroll(int count) {
 }
 
 void renderer::draw_row(const screen_model& model, int row) {
-  const int columns = std::min(width_, terminal_width_);
+  // The viewport's columns: left_ .. columns.
+  const int columns = std::min(width_, left_ + terminal_width_ - 1);
   // Model cells from blank_from to W are all blanks.
   int blank_from = width_ + 1;
   while (blank_from > 1 && is_blank(model.at(row, blank_from - 1))) --blank_from;
 
-  int column = 1;
+  int column = left_;
   while (column <= columns) {
     if (!differs(shadow(row, column), model.at(row, column))) {
       ++column;
@@ -183,7 +233,8 @@ void renderer::draw_row(const screen_model& model, int row) {
     // After the terminal's last column the cursor waits in its pending wrap;
     // that is column W+1 only when the terminal is exactly W wide.
     cursor_ = {row, write_end + 1};
-    if (write_end == terminal_width_ && terminal_width_ != width_) cursor_known_ = false;
+    if (write_end - left_ + 1 == terminal_width_ && terminal_width_ != width_)
+      cursor_known_ = false;
     column = end + 1;
   }
 }
@@ -193,15 +244,19 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   if (drawing || wanted == cursor_shape::hidden) hide_cursor();
   for (int beeps = model.take_beeps(); beeps > 0; --beeps) out_ += '\a';
   const int scrolls = model.take_scrolls();
-  if (drawing && !colours_set_) {
+  // A viewport that moved to keep the cursor on the terminal is drawn anew.
+  const bool moved = follow_cursor(model);
+  if ((drawing || moved) && !colours_set_) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;
   }
-  const bool rewrite_viewport = scrolls > 0 && scroll(scrolls);
-  const int rows = std::min(height_, terminal_height_);
-  for (int row = 1; row <= rows; ++row) {
+  if (moved) hide_cursor();
+  const bool rewrite_viewport = moved || (scrolls > 0 && scroll(scrolls));
+  const int rows = std::min(height_, top_ + terminal_height_ - 1);
+  for (int row = top_; row <= rows; ++row) {
     // After a scroll by rewriting, every viewport row must be drawn.
-    if (model.row_dirty(row) || (rewrite_viewport && row < height_)) draw_row(model, row);
+    if (model.row_dirty(row) || (rewrite_viewport && (moved || row < height_)))
+      draw_row(model, row);
   }
   model.clear_changes();
 
@@ -213,7 +268,7 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
     return;
   }
   screen_position at = model.cursor();
-  move_to(std::min(at.row, terminal_height_), std::min({at.column, width_, terminal_width_}));
+  move_to(at.row, std::min(at.column, width_));
   int code = wanted == cursor_shape::underline ? DECSCUSR_UNDERLINE : DECSCUSR_BLOCK;
   if (!shape_known_ || shape_code_ != code) {
     set_shape(code);
@@ -225,9 +280,9 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
 void renderer::move_to_print_position(const screen_model& model) {
   screen_position at = model.cursor();
   placed_for_ = at;
-  int row = std::min(at.row, terminal_height_);
+  int row = at.row;
   if (at.column <= width_) {
-    move_to(row, std::min(at.column, terminal_width_));
+    move_to(row, at.column);
     return;
   }
   if (cursor_known_ && cursor_ == screen_position{row, width_ + 1}) return;
@@ -239,12 +294,14 @@ void renderer::move_to_print_position(const screen_model& model) {
     shadow(row, width_) = last;
     cursor_ = {row, width_ + 1};
   } else {
-    move_to(row, std::min(width_ + 1, terminal_width_));
+    // A wider terminal has column W+1; a narrower one shows column W last.
+    move_to(row, terminal_width_ > width_ ? width_ + 1 : width_);
   }
 }
 
 void renderer::place_cursor(const screen_model& model) {
   raw_cursor_ = false;
+  raw_.clear();
   move_to_print_position(model);
 }
 
@@ -258,7 +315,7 @@ void renderer::finish(screen_model& model) {
     cursor_known_ = false;
   }
   if (!keep_raw_position) place_cursor(model);
-  if (shape_changed_) set_shape(DECSCUSR_DEFAULT);
+  if (shape_changed_) set_shape(found_shape_);
   show_cursor();
 }
 
@@ -278,6 +335,13 @@ std::size_t append_cup(char* out, std::size_t at, long row, long column) {
   return at;
 }
 
+// DECSCUSR with that parameter.
+std::size_t append_shape(char* out, std::size_t at, long code) {
+  at = append_text(out, at, "\x1b[");
+  at += write_decimal(static_cast<unsigned>(code), out + at);
+  return append_text(out, at, " q");
+}
+
 }  // namespace
 
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
@@ -287,12 +351,12 @@ std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BA
     at = append_text(out, at, ERASE_TO_END);
   }
   if (view.move_cursor != 0 || view.key_row != 0) at = append_cup(out, at, view.row, view.column);
-  if (view.shape_changed != 0) at = append_text(out, at, DEFAULT_SHAPE);
+  if (view.shape_changed != 0) at = append_shape(out, at, view.found_shape);
   return append_text(out, at, SHOW_CURSOR);
 }
 
-std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]) {
-  return append_text(out, append_text(out, 0, DEFAULT_SHAPE), SHOW_CURSOR);
+std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]) {
+  return append_text(out, append_shape(out, 0, found_shape), SHOW_CURSOR);
 }
 
 }  // namespace lira

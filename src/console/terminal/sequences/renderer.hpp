@@ -19,15 +19,19 @@
 //                       home the cursor, so its position is forgotten after.
 //                       When the terminal is smaller than the model (resized)
 //                       or the viewport is one row, scrolling is done by
-//                       rewriting the viewport's rows instead.
+//                       rewriting the viewport's rows instead. The viewport
+//                       then follows the cursor: the model's rows that end
+//                       at the cursor's row, the columns that end at its
+//                       column; all of it is drawn anew when it moves.
 //   ESC [ ? 25 l        DECTCEM hide the cursor: before drawing and whenever
 //                       the line editor is not waiting for a key. Hidden, it
 //                       is still put at the print position after a step.
 //   ESC [ ? 25 h        DECTCEM show the cursor (the line editor waits; the end).
 //   ESC [ 4 SP q        DECSCUSR steady underline: overwrite mode.
 //   ESC [ 2 SP q        DECSCUSR steady block: insert mode.
-//   ESC [ 0 SP q        DECSCUSR the terminal's default shape: at the end, if
-//                       a shape was ever set.
+//   ESC [ N SP q        DECSCUSR the shape found at start (DECRQSS), at the
+//                       end if a shape was ever set; N is 0, the terminal's
+//                       default shape, when the terminal did not answer.
 //   ESC 7 / ESC 8       DECSC / DECRC, around the last drawing at the end
 //                       when a report's raw bytes placed the cursor.
 //   BEL (07h)           the beep.
@@ -61,6 +65,7 @@ struct display_hand_back {
   volatile std::sig_atomic_t move_cursor = 1;
   volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
   volatile std::sig_atomic_t shape_changed = 0;
+  volatile std::sig_atomic_t found_shape = 0;  // the DECSCUSR parameter put back
 };
 
 // The bytes that hand the terminal back from a signal handler, built without
@@ -68,8 +73,8 @@ struct display_hand_back {
 // position if drawing moved it, the default shape if one was set, shown.
 inline constexpr std::size_t HAND_BACK_CAPACITY = 96;
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
-// On a stop: the default shape and the cursor shown.
-std::size_t compose_stop_hand_back(char (&out)[HAND_BACK_CAPACITY]);
+// On a stop: the shape found (a DECSCUSR parameter) and the cursor shown.
+std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]);
 
 class renderer {
  public:
@@ -78,10 +83,27 @@ class renderer {
   renderer(int width, int height, const glyph_table& glyphs);
 
   void set_terminal_cursor(screen_position position);
+  // The cursor's style as the terminal answered it (a DECSCUSR parameter),
+  // put back at the end; 0, the terminal's default, when it did not answer.
+  void set_found_shape(int code);
   // The terminal's size changed: draw only what fits.
   void set_terminal_size(int width, int height);
   // Raw bytes moved the terminal's cursor.
   void forget_cursor();
+  // Raw bytes (a report, the pause line), written from where the cursor was
+  // last placed: kept (the first RAW_KEPT), so that a redraw writes them
+  // again after the model's rows.
+  void record_raw(const unsigned char* bytes, std::size_t length);
+  // After a redraw's render: the raw bytes kept, again from where they began.
+  void replay_raw();
+
+  // The viewport: when the terminal is smaller than the model, it shows the
+  // model's rows that end at the cursor's row and the columns that end at its
+  // column (from the top left corner when the cursor is within the terminal).
+  // A model position on the terminal, clamped to it.
+  screen_position on_terminal(screen_position at) const;
+  // The terminal row that shows a model row, 0 when none does.
+  int terminal_row_of(int row) const;
   // The terminal may show anything (after a stop or a resize): forget the
   // shadow, the cursor, its visibility and shape, and the colours.
   void invalidate();
@@ -118,6 +140,9 @@ class renderer {
   // DECSCUSR with that parameter.
   void set_shape(int code);
   void move_to_print_position(const screen_model& model);
+  // Moves the viewport to hold the model's cursor; true when it moved (the
+  // shadow is then unknown).
+  bool follow_cursor(const screen_model& model);
 
   const glyph_table& glyphs_;
   int width_;
@@ -131,9 +156,17 @@ class renderer {
   known visibility_ = known::yes_visible;
   bool shape_known_ = true;
   int shape_code_ = 0;  // the DECSCUSR parameter in effect: 0, 2 or 4
+  int found_shape_ = 0;
   bool shape_changed_ = false;
   bool colours_set_ = false;
   bool raw_cursor_ = false;
+  // The model's row and column on the terminal's first row and column.
+  int top_ = 1;
+  int left_ = 1;
+  // The raw bytes since the cursor was last placed, and where they began.
+  static constexpr std::size_t RAW_KEPT = 1024;
+  std::string raw_;
+  screen_position raw_from_{1, 1};
   std::string out_;
 };
 

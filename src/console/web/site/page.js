@@ -11,6 +11,9 @@ const BASE_FONT_SIZE = 16;
 
 const CTRL_T = "\x14";
 
+// The page's script runs: the page is served, and its notice that it must be goes.
+document.getElementById("serve-me")?.remove();
+
 const screen = document.getElementById("screen");
 const ended = document.getElementById("ended");
 const status_line = document.getElementById("status");
