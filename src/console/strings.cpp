@@ -61,7 +61,9 @@ void set_up(std::size_t budget) {
     space().temporary_in_use[i] = false;
   }
   space().temporaries_alive = 0;
-  space().arena = std::make_unique<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
+  // Not zeroed: only blocks below `top` are ever read, each written first,
+  // so the arena's pages are touched as strings fill them.
+  space().arena = std::make_unique_for_overwrite<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
   space().capacity = budget * ARENA_PER_BUDGET_BYTE;
   space().budget = budget;
   space().top = 0;
