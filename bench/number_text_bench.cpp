@@ -1,7 +1,8 @@
 // number_text against the standard library's conversions on the same 4096
 // finite values of mixed magnitudes, doubles at 15 digits and singles at 7.
 // Every function writes its text into the same buffer, kept alive with
-// DoNotOptimize; compare the times of one run only.
+// DoNotOptimize; compare the times of one run only. number_text_general is
+// number display before its short way for integers.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -89,6 +90,14 @@ void double_number_text(benchmark::State& state) {
     return static_cast<int>(text.length);
   });
 }
+void double_number_text_general(benchmark::State& state) {
+  run(state, doubles(), [](double v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
 void double_to_chars_general_15(benchmark::State& state) {
   run(state, doubles(), [](double v, char* out) {
     return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 15).ptr -
@@ -112,6 +121,14 @@ void single_number_text(benchmark::State& state) {
     return static_cast<int>(text.length);
   });
 }
+void single_number_text_general(benchmark::State& state) {
+  run(state, singles(), [](float v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(lira::widen_single(v), lira::number_kind::single_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
 void single_to_chars_general_7(benchmark::State& state) {
   run(state, singles(), [](float v, char* out) {
     return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 7).ptr -
@@ -131,10 +148,12 @@ void single_snprintf_7G(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(double_number_text);
+BENCHMARK(double_number_text_general);
 BENCHMARK(double_to_chars_general_15);
 BENCHMARK(double_to_chars_shortest);
 BENCHMARK(double_snprintf_15G);
 BENCHMARK(single_number_text);
+BENCHMARK(single_number_text_general);
 BENCHMARK(single_to_chars_general_7);
 BENCHMARK(single_to_chars_shortest);
 BENCHMARK(single_snprintf_7G);
