@@ -61,6 +61,23 @@ std::vector<float> mixed_singles() {
   return values;
 }
 
+// The screens' TL amounts: three quarters integers up to 10^12, one quarter
+// with two decimals.
+std::vector<double> money_doubles() {
+  std::mt19937_64 random(4096);
+  std::vector<double> values;
+  for (int i = 0; i < VALUE_COUNT; ++i) {
+    auto amount = static_cast<double>(1 + random() % 1000000000000ULL);
+    values.push_back(random() % 4 == 0 ? amount + static_cast<double>(random() % 100) / 100
+                                       : amount);
+  }
+  return values;
+}
+
+const std::vector<double>& amounts() {
+  static const std::vector<double> values = money_doubles();
+  return values;
+}
 const std::vector<double>& doubles() {
   static const std::vector<double> values = mixed_doubles();
   return values;
@@ -96,6 +113,27 @@ void double_number_text_general(benchmark::State& state) {
         lira::number_text_general(v, lira::number_kind::double_precision);
     std::memcpy(out, text.bytes, sizeof text.bytes);
     return static_cast<int>(text.length);
+  });
+}
+void amount_number_text(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    lira::number_text_buffer text = lira::number_text(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
+void amount_number_text_general(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
+void amount_to_chars_general_15(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 15).ptr -
+                            out);
   });
 }
 void double_to_chars_general_15(benchmark::State& state) {
@@ -152,6 +190,9 @@ BENCHMARK(double_number_text_general);
 BENCHMARK(double_to_chars_general_15);
 BENCHMARK(double_to_chars_shortest);
 BENCHMARK(double_snprintf_15G);
+BENCHMARK(amount_number_text);
+BENCHMARK(amount_number_text_general);
+BENCHMARK(amount_to_chars_general_15);
 BENCHMARK(single_number_text);
 BENCHMARK(single_number_text_general);
 BENCHMARK(single_to_chars_general_7);

@@ -76,7 +76,7 @@ pinned "$timer" --rounds "$rounds" "${screens[@]}"
 echo
 echo "== peak RSS: each lira started directly"
 for l in "${liras[@]}"; do
-  "$timer" --rounds 1 --stdin "$work/amounts" "${l%%=*}_filter=${l#*=} --tl-to-ytl" | tail -n 1
-  "$timer" --rounds 1 --stdin "$work/screen_keys" "${l%%=*}_screens=${l#*=}" | tail -n 1
-  "$timer" --rounds 1 "${l%%=*}_start=${l#*=}" | tail -n 1
+  "$timer" --rounds 1 --peak --stdin "$work/amounts" "${l%%=*}_filter=${l#*=} --tl-to-ytl" | tail -n 1
+  "$timer" --rounds 1 --peak --stdin "$work/screen_keys" "${l%%=*}_screens=${l#*=}" | tail -n 1
+  "$timer" --rounds 1 --peak "${l%%=*}_start=${l#*=}" | tail -n 1
 done
