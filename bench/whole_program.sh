@@ -74,9 +74,10 @@ for l in "${liras[@]}"; do screens+=("${l%%=*}=${l#*=} < $work/screen_keys > $wo
 pinned "$timer" --rounds "$rounds" "${screens[@]}"
 
 echo
-echo "== peak RSS: each lira started directly"
+echo "== peak RSS (VmHWM at exit): each lira started directly"
+peak() { "$timer" --rounds 1 --peak "$@" | awk 'END { printf "%-28s %7s KB\n", $1, $(NF - 1) }'; }
 for l in "${liras[@]}"; do
-  "$timer" --rounds 1 --peak --stdin "$work/amounts" "${l%%=*}_filter=${l#*=} --tl-to-ytl" | tail -n 1
-  "$timer" --rounds 1 --peak --stdin "$work/screen_keys" "${l%%=*}_screens=${l#*=}" | tail -n 1
-  "$timer" --rounds 1 --peak "${l%%=*}_start=${l#*=}" | tail -n 1
+  peak --stdin "$work/amounts" "${l%%=*}_filter=${l#*=} --tl-to-ytl"
+  peak --stdin "$work/screen_keys" "${l%%=*}_screens=${l#*=}"
+  peak "${l%%=*}_start=${l#*=}"
 done
