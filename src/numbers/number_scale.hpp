@@ -86,8 +86,8 @@ inline double plain_to_double(std::uint64_t digits, std::uint32_t fraction, bool
 // Why the scaling is correctly rounded here: x = D / 10^f lies in [2^e,
 // 2^(e+1)) with ulp u = 2^(e-52). The scaled y carries at most four
 // roundings of relative size 2^-64 (two table entries, two products), so
-// |y - x| <= 2^-62 · 2^(e+1) = u / 512, and y rounds as x does unless x
-// lies within u / 512 of a midpoint m = (2k + 1) · u/2. But (x - m) · 5^f ·
+// |y - x| < 4.01 · 2^-64 · 2^(e+1) < u / 500, and y rounds as x does unless
+// x lies within u / 500 of a midpoint m = (2k + 1) · u/2. But (x - m) · 5^f ·
 // 2^(53-e) = D · 2^(53-e-f) - (2k + 1) · 5^f is an integer, and as x < 2^53 /
 // 10^f makes 53 - e - f >= 1 + 2.3 f for f >= 1, it is even minus odd, so
 // never zero: |x - m| >= u / (2 · 5^f) >= u / 50. No tie arises either.
