@@ -1,7 +1,8 @@
 // number_text against the standard library's conversions on the same 4096
 // finite values of mixed magnitudes, doubles at 15 digits and singles at 7.
 // Every function writes its text into the same buffer, kept alive with
-// DoNotOptimize; compare the times of one run only.
+// DoNotOptimize; compare the times of one run only. number_text_general is
+// number display before its short way for integers.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -60,6 +61,23 @@ std::vector<float> mixed_singles() {
   return values;
 }
 
+// The screens' TL amounts: three quarters integers up to 10^12, one quarter
+// with two decimals.
+std::vector<double> money_doubles() {
+  std::mt19937_64 random(4096);
+  std::vector<double> values;
+  for (int i = 0; i < VALUE_COUNT; ++i) {
+    auto amount = static_cast<double>(1 + random() % 1000000000000ULL);
+    values.push_back(random() % 4 == 0 ? amount + static_cast<double>(random() % 100) / 100
+                                       : amount);
+  }
+  return values;
+}
+
+const std::vector<double>& amounts() {
+  static const std::vector<double> values = money_doubles();
+  return values;
+}
 const std::vector<double>& doubles() {
   static const std::vector<double> values = mixed_doubles();
   return values;
@@ -89,6 +107,35 @@ void double_number_text(benchmark::State& state) {
     return static_cast<int>(text.length);
   });
 }
+void double_number_text_general(benchmark::State& state) {
+  run(state, doubles(), [](double v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
+void amount_number_text(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    lira::number_text_buffer text = lira::number_text(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
+void amount_number_text_general(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(v, lira::number_kind::double_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
+void amount_to_chars_general_15(benchmark::State& state) {
+  run(state, amounts(), [](double v, char* out) {
+    return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 15).ptr -
+                            out);
+  });
+}
 void double_to_chars_general_15(benchmark::State& state) {
   run(state, doubles(), [](double v, char* out) {
     return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 15).ptr -
@@ -112,6 +159,14 @@ void single_number_text(benchmark::State& state) {
     return static_cast<int>(text.length);
   });
 }
+void single_number_text_general(benchmark::State& state) {
+  run(state, singles(), [](float v, char* out) {
+    lira::number_text_buffer text =
+        lira::number_text_general(lira::widen_single(v), lira::number_kind::single_precision);
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return static_cast<int>(text.length);
+  });
+}
 void single_to_chars_general_7(benchmark::State& state) {
   run(state, singles(), [](float v, char* out) {
     return static_cast<int>(std::to_chars(out, out + 64, v, std::chars_format::general, 7).ptr -
@@ -131,10 +186,15 @@ void single_snprintf_7G(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(double_number_text);
+BENCHMARK(double_number_text_general);
 BENCHMARK(double_to_chars_general_15);
 BENCHMARK(double_to_chars_shortest);
 BENCHMARK(double_snprintf_15G);
+BENCHMARK(amount_number_text);
+BENCHMARK(amount_number_text_general);
+BENCHMARK(amount_to_chars_general_15);
 BENCHMARK(single_number_text);
+BENCHMARK(single_number_text_general);
 BENCHMARK(single_to_chars_general_7);
 BENCHMARK(single_to_chars_shortest);
 BENCHMARK(single_snprintf_7G);

@@ -1,6 +1,8 @@
 // Number entry against the C++ and C library conversions on the same texts:
-// 4096 decimal strings of 1 to 19 significant digits, and a few typical
-// amounts one by one.
+// 4096 decimal strings of 1 to 19 significant digits, 4096 money-like
+// amounts (three quarters integers up to 10^12, one quarter with two
+// decimals), and a few typical amounts one by one. The general rules alone
+// (parse_number_general) are the number entry before its short ways.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -20,6 +22,27 @@ struct text_set {
   std::vector<std::size_t> lengths;
 };
 
+void add_text(text_set& s, const std::string& text) {
+  s.starts.push_back(s.bytes.size());
+  s.lengths.push_back(text.size());
+  s.bytes += text;
+  s.bytes += '\0';
+}
+
+const text_set& money_amounts() {
+  static const text_set set = [] {
+    text_set s;
+    std::mt19937_64 random(4096);
+    for (int i = 0; i < 4096; ++i) {
+      std::string text = std::to_string(1 + random() % 1000000000000ULL);
+      if (random() % 4 == 0) text += "." + std::to_string(10 + random() % 90);
+      add_text(s, text);
+    }
+    return s;
+  }();
+  return set;
+}
+
 const text_set& decimal_strings() {
   static const text_set set = [] {
     text_set s;
@@ -33,30 +56,33 @@ const text_set& decimal_strings() {
         if (d == point) text += '.';
         text += static_cast<char>((d == 0 ? '1' + random() % 9 : '0' + random() % 10));
       }
-      s.starts.push_back(s.bytes.size());
-      s.lengths.push_back(text.size());
-      s.bytes += text;
-      s.bytes += '\0';
+      add_text(s, text);
     }
     return s;
   }();
   return set;
 }
 
-void bm_parse_number_item(benchmark::State& state) {
-  const text_set& set = decimal_strings();
+template <lira::parse_result (*PARSE)(const unsigned char*, std::size_t, lira::item_type)>
+void bm_lira(benchmark::State& state, const text_set& set) {
   const auto* line = reinterpret_cast<const unsigned char*>(set.bytes.data());
   for (auto _ : state) {
     for (std::size_t start : set.starts) {
-      lira::parse_result r = lira::parse_number_item(line, start, lira::item_type::double_item);
+      lira::parse_result r = PARSE(line, start, lira::item_type::double_item);
       benchmark::DoNotOptimize(r);
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
 }
 
-void bm_from_chars(benchmark::State& state) {
-  const text_set& set = decimal_strings();
+void bm_parse_number_item(benchmark::State& state, const text_set& set) {
+  bm_lira<lira::parse_number_item>(state, set);
+}
+void bm_parse_number_general(benchmark::State& state, const text_set& set) {
+  bm_lira<lira::parse_number_general>(state, set);
+}
+
+void bm_from_chars(benchmark::State& state, const text_set& set) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < set.starts.size(); ++i) {
       const char* first = set.bytes.data() + set.starts[i];
@@ -69,8 +95,7 @@ void bm_from_chars(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
 }
 
-void bm_strtod(benchmark::State& state) {
-  const text_set& set = decimal_strings();
+void bm_strtod(benchmark::State& state, const text_set& set) {
   for (auto _ : state) {
     for (std::size_t start : set.starts) {
       char* end = nullptr;
@@ -103,9 +128,14 @@ void bm_amount_strtod(benchmark::State& state, const char* text) {
 
 }  // namespace
 
-BENCHMARK(bm_parse_number_item);
-BENCHMARK(bm_from_chars);
-BENCHMARK(bm_strtod);
+#define LIRA_SET(name, set)                                \
+  BENCHMARK_CAPTURE(bm_parse_number_item, name, set());    \
+  BENCHMARK_CAPTURE(bm_parse_number_general, name, set()); \
+  BENCHMARK_CAPTURE(bm_from_chars, name, set());           \
+  BENCHMARK_CAPTURE(bm_strtod, name, set())
+
+LIRA_SET(decimals, decimal_strings);
+LIRA_SET(money, money_amounts);
 
 #define LIRA_AMOUNT(name, text)                    \
   BENCHMARK_CAPTURE(bm_amount_kernel, name, text); \

@@ -1,5 +1,6 @@
 #include "console/strings.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,6 +21,13 @@ constexpr std::size_t DEFAULT_STRING_SPACE = 32768;
 constexpr std::size_t BLOCK_HEADER = sizeof(string_descriptor*) + sizeof(std::uint16_t);
 constexpr std::size_t ARENA_PER_BUDGET_BYTE = 5;
 static_assert(BLOCK_HEADER <= ARENA_PER_BUDGET_BYTE * STRING_HEADER_SIZE);
+
+// The arena is compacted before its blocks pass this size, or twice what its
+// live strings can take (at most 5 arena bytes per budget byte), whichever
+// is larger: while few strings live, the blocks stay within a few pages
+// instead of walking through the whole arena's memory, and each compaction
+// at least halves the blocks, so its cost per string stays bounded.
+constexpr std::size_t COMPACT_AT_LEAST = 16384;
 
 string_space& space() {
   return core().strings;
@@ -61,7 +69,9 @@ void set_up(std::size_t budget) {
     space().temporary_in_use[i] = false;
   }
   space().temporaries_alive = 0;
-  space().arena = std::make_unique<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
+  // Not zeroed: only blocks below `top` are ever read, each written first,
+  // so the arena's pages are touched as strings fill them.
+  space().arena = std::make_unique_for_overwrite<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
   space().capacity = budget * ARENA_PER_BUDGET_BYTE;
   space().budget = budget;
   space().top = 0;
@@ -94,13 +104,17 @@ void compact(const unsigned char*& tracked) {
   space().top = write;
 }
 
+std::size_t compaction_point() {
+  return std::max(COMPACT_AT_LEAST, 2 * ARENA_PER_BUDGET_BYTE * space().used);
+}
+
 // Storage for `length` (>= 1) bytes owned by `owner`, filled from `source`
 // (which may itself lie in the string space).
 unsigned char* allocate(string_descriptor* owner, const unsigned char* source, std::size_t length) {
   if (space().used + STRING_HEADER_SIZE + length > space().budget)
     raise_error(ERROR_OUT_OF_STRING_SPACE);
   const std::size_t size = BLOCK_HEADER + length;
-  if (space().top + size > space().capacity) compact(source);
+  if (space().top + size > std::min(space().capacity, compaction_point())) compact(source);
   const std::size_t at = space().top;
   set_block_owner(at, owner);
   const auto stored_length = static_cast<std::uint16_t>(length);

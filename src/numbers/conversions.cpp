@@ -38,7 +38,7 @@ namespace {
 // returned in a register, where an optional would pass through memory.
 constexpr std::uint64_t OVERFLOWED = std::uint64_t{1} << 32;
 
-std::uint64_t quotient_bits(double tl) {
+std::uint64_t quotient_bits_general(double tl) {
   auto bits = std::bit_cast<std::uint64_t>(tl);
   std::uint32_t sign = (bits >> 63) != 0 ? SINGLE_SIGN : 0;
   auto field = static_cast<int>((bits >> 52) & 0x7FF);
@@ -100,12 +100,46 @@ std::uint64_t quotient_bits(double tl) {
   return sign | magnitude;
 }
 
-}  // namespace
+// The usual case, a normal amount whose quotient is a normal single, in
+// 64-bit integers: |tl| = n · 2^p2 with n in [2^52, 2^53), so Q = ⌊n / 15625⌋
+// has 39 or 40 bits, 24 to keep and at least 15 below them for the
+// rounding, with the remainder n mod 15625 as the sticky part. The quotient
+// (Q + r/15625) · 2^(p2 − 6) lies in [2^x, 2^(x+1)). Adding the kept
+// significand to the exponent field one below its own lets a carry to 2^24
+// step the exponent up, to the infinity pattern at the overflow.
+std::uint64_t quotient_bits(double tl) {
+  auto bits = std::bit_cast<std::uint64_t>(tl);
+  auto field = static_cast<int>((bits >> 52) & 0x7FF);
+  if (field == 0 || field == 0x7FF) return quotient_bits_general(tl);
+  const std::uint64_t n = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t q = n / FACTOR_ODD_PART;
+  const bool sticky = n % FACTOR_ODD_PART != 0;
+  const int length = 64 - std::countl_zero(q);  // 39 or 40
+  const int x = length - 1 + (field - 1075) - FACTOR_TWOS;
+  if (x < -126) return quotient_bits_general(tl);  // a subnormal single or zero
+  const int shift = length - 24;
+  std::uint64_t kept = q >> shift;
+  const std::uint64_t rest = q & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  kept += static_cast<std::uint64_t>(rest > half || (rest == half && (sticky || (kept & 1) != 0)));
+  const std::uint64_t magnitude = (static_cast<std::uint64_t>(x + 126) << 23) + kept;
+  if (magnitude >= SINGLE_INFINITY) return OVERFLOWED;
+  return ((bits >> 63) != 0 ? SINGLE_SIGN : 0) | magnitude;
+}
 
-std::optional<float> tl_to_ytl_kernel(double tl) {
-  const std::uint64_t bits = quotient_bits(tl);
+std::optional<float> to_single(std::uint64_t bits) {
   if (bits == OVERFLOWED) return std::nullopt;
   return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
+
+}  // namespace
+
+std::optional<float> tl_to_ytl_general(double tl) {
+  return to_single(quotient_bits_general(tl));
+}
+
+std::optional<float> tl_to_ytl_kernel(double tl) {
+  return to_single(quotient_bits(tl));
 }
 
 float tl_to_ytl(double tl) {

@@ -107,6 +107,14 @@ int highest_bit(uint128 x) {
   auto high = static_cast<std::uint64_t>(x >> 64);
   return high != 0 ? 64 + highest_bit(high) : highest_bit(static_cast<std::uint64_t>(x));
 }
+// The position of the lowest set bit of a nonzero word.
+int lowest_bit(std::uint64_t x) {
+  return __builtin_ctzll(x);
+}
+int lowest_bit(uint128 x) {
+  auto low = static_cast<std::uint64_t>(x);
+  return low != 0 ? lowest_bit(low) : 64 + lowest_bit(static_cast<std::uint64_t>(x >> 64));
+}
 
 // The rounded digits as characters: the P kept ones d1…dm followed by P − m
 // '0' characters (what is above them does not matter), and e, the magnitude
@@ -215,6 +223,47 @@ number_text_buffer finite_text(double magnitude, bool negative, char letter) {
   return layout<P>(rounded_characters<P>(scale_to_fraction(magnitude)), negative, letter);
 }
 
+// An integer below 10^P is its own P-digit text: the rounding keeps every
+// digit and the layout puts m + e <= P digits and zeros in plain form. Its
+// characters come as the others' do, leading zeros included, and the word
+// is shifted down past those zeros.
+template <int P>
+number_text_buffer integer_text(std::uint64_t n, bool negative) {
+  using word = characters_word<P>;
+  constexpr int PLACES = sizeof(word);  // 8 or 16 characters, n < 10^P <= 10^15
+  word characters;
+  if constexpr (P <= 7) {
+    characters = eight_characters(static_cast<std::uint32_t>(n));
+  } else {
+    constexpr std::uint64_t TEN_8 = POWERS_OF_TEN[8];
+    characters = eight_characters(static_cast<std::uint32_t>(n / TEN_8)) |
+                 word{eight_characters(static_cast<std::uint32_t>(n % TEN_8))} << 64;
+  }
+  // The leading '0' characters are the low bytes that are '0' below the
+  // first other one (n >= 1 has one).
+  word nonzero = characters ^ ASCII_ZEROS<word>;
+  int zeros = lowest_bit(nonzero) / 8;
+  number_text_buffer text{};
+  text.bytes[0] = negative ? '-' : ' ';
+  word digits = characters >> (8 * zeros);
+  std::memcpy(text.bytes + 1, &digits, sizeof digits);
+  text.length = static_cast<std::uint8_t>(1 + PLACES - zeros);
+  return text;
+}
+
+// Integers below 10^P, the usual amounts, take the short way; every other
+// magnitude is scaled and rounded. (The cast back compares exactly: it only
+// tells whether the truncated value is the magnitude itself.)
+template <int P>
+number_text_buffer finite_or_integer_text(double magnitude, bool negative, char letter) {
+  constexpr auto LIMIT = static_cast<double>(POWERS_OF_TEN[P]);
+  if (magnitude < LIMIT) {
+    auto n = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(n) == magnitude) return integer_text<P>(n, negative);
+  }
+  return finite_text<P>(magnitude, negative, letter);
+}
+
 }  // namespace
 
 double widen_single_unusual(float value) {
@@ -235,9 +284,11 @@ double widen_single_unusual(float value) {
   return std::bit_cast<double>(wide);
 }
 
-number_text_buffer number_text(double value, number_kind kind) {
-  const bool is_single = kind == number_kind::single_precision;
+namespace {
 
+// The special values and zero, or the finite text by `finite`.
+template <typename Finite>
+number_text_buffer any_text(double value, Finite finite) {
   auto bits = std::bit_cast<std::uint64_t>(value);
   bool negative = (bits & SIGN_BIT) != 0;
   if ((bits & EXPONENT_FIELD) == EXPONENT_FIELD) return word_text(special_word(bits), negative);
@@ -247,9 +298,26 @@ number_text_buffer number_text(double value, number_kind kind) {
     text.put('0');
     return text.done();
   }
-  double magnitude = std::bit_cast<double>(magnitude_bits);
-  return is_single ? finite_text<7>(magnitude, negative, 'E')
-                   : finite_text<15>(magnitude, negative, 'D');
+  return finite(std::bit_cast<double>(magnitude_bits), negative);
+}
+
+}  // namespace
+
+number_text_buffer number_text(double value, number_kind kind) {
+  if (kind == number_kind::single_precision) {
+    return any_text(
+        value, [](double m, bool negative) { return finite_or_integer_text<7>(m, negative, 'E'); });
+  }
+  return any_text(
+      value, [](double m, bool negative) { return finite_or_integer_text<15>(m, negative, 'D'); });
+}
+
+number_text_buffer number_text_general(double value, number_kind kind) {
+  if (kind == number_kind::single_precision) {
+    return any_text(value,
+                    [](double m, bool negative) { return finite_text<7>(m, negative, 'E'); });
+  }
+  return any_text(value, [](double m, bool negative) { return finite_text<15>(m, negative, 'D'); });
 }
 
 }  // namespace lira

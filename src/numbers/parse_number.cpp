@@ -54,7 +54,9 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
   plain_number plain = scan_plain(line, at);
   if (!plain.plain) return parse_number_general(line, at, type);
   parse_result result;
-  result.value = plain_to_double(plain.digits, plain.fraction, plain.negative);
+  result.value = is_small_plain(plain.digits, plain.fraction)
+                     ? small_plain_to_double(plain.digits, plain.fraction, plain.negative)
+                     : plain_to_double(plain.digits, plain.fraction, plain.negative);
   if (type == item_type::single_item) result.value = round_to_single(result.value).value;
   result.terminator = upper_case(line[plain.end]);
   result.next = plain.end + 1;

@@ -1,5 +1,6 @@
 #include "console/command_line/amount.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -32,9 +33,11 @@ std::string shown(double value, number_kind kind) {
 
 amount_result convert_amount(std::string_view amount, conversion direction) {
   if (!typable(amount)) return {};
-  // The editor's line ends with a zero byte.
-  std::array<unsigned char, AMOUNT_MAX_LENGTH + 1> line{};
-  for (std::size_t i = 0; i < amount.size(); ++i) line[i] = static_cast<unsigned char>(amount[i]);
+  // The editor's line ends with a zero byte, and nothing past it is read:
+  // the amount and that byte are all the line needs.
+  std::array<unsigned char, AMOUNT_MAX_LENGTH + 1> line;
+  std::copy(amount.begin(), amount.end(), line.begin());
+  line[amount.size()] = 0;
 
   const bool from_tl = direction == conversion::tl_to_ytl;
   parse_result item = parse_number_kernel(

@@ -1,0 +1,210 @@
+// Every fast path of the number kernels against the general path it stands
+// for, over its whole boundary: number entry's integers and amounts with one
+// or two decimals, number text's integers, TL to YTL's 64-bit quotient.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numbers/conversions.hpp"
+#include "numbers/number_text.hpp"
+#include "numbers/parse_number.hpp"
+
+namespace {
+
+using lira::item_type;
+using lira::number_kind;
+
+constexpr std::uint64_t TWO_53 = std::uint64_t{1} << 53;
+
+std::string digits_text(std::uint64_t digits, int fraction, bool negative) {
+  std::string text = std::to_string(digits);
+  if (fraction > 0) {
+    if (static_cast<int>(text.size()) <= fraction)
+      text.insert(0, static_cast<std::size_t>(fraction + 1) - text.size(), '0');
+    text.insert(text.size() - static_cast<std::size_t>(fraction), ".");
+  }
+  return negative ? "-" + text : text;
+}
+
+// The kernel (with its fast path) gives the general rules' value bit for bit.
+void expect_entry_unchanged(const std::string& text) {
+  const auto* line = reinterpret_cast<const unsigned char*>(text.c_str());
+  for (item_type type : {item_type::double_item, item_type::single_item}) {
+    lira::parse_result fast = lira::parse_number_kernel(line, 0, type);
+    lira::parse_result general = lira::parse_number_general(line, 0, type);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(fast.value), std::bit_cast<std::uint64_t>(general.value))
+        << text << (type == item_type::single_item ? " (single)" : " (double)");
+    ASSERT_EQ(fast.error, general.error) << text;
+    ASSERT_EQ(fast.next, general.next) << text;
+  }
+}
+
+std::string text_of(const lira::number_text_buffer& t) {
+  return {reinterpret_cast<const char*>(t.bytes), t.length};
+}
+
+void expect_text_unchanged(double value, number_kind kind) {
+  ASSERT_EQ(text_of(lira::number_text(value, kind)),
+            text_of(lira::number_text_general(value, kind)))
+      << std::hexfloat << value;
+}
+
+void expect_quotient_unchanged(double tl) {
+  std::optional<float> fast = lira::tl_to_ytl_kernel(tl);
+  std::optional<float> general = lira::tl_to_ytl_general(tl);
+  ASSERT_EQ(fast.has_value(), general.has_value()) << std::hexfloat << tl;
+  if (fast) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(*fast), std::bit_cast<std::uint32_t>(*general))
+        << std::hexfloat << tl;
+  }
+}
+
+// Integers next to every power of two and of ten up to 2^64, where the fast
+// paths begin and end and where their digits and exponents change.
+std::vector<std::uint64_t> boundary_integers() {
+  std::vector<std::uint64_t> values;
+  auto around = [&values](std::uint64_t centre) {
+    for (std::uint64_t d = 0; d <= 3; ++d) {
+      values.push_back(centre + d);
+      if (centre >= d) values.push_back(centre - d);
+    }
+  };
+  for (int k = 0; k < 64; ++k) around(std::uint64_t{1} << k);
+  std::uint64_t ten = 1;
+  for (int k = 0; k < 20; ++k, ten *= 10) around(ten);
+  around(UINT64_MAX - 3);
+  return values;
+}
+
+// The benchmarks' amounts: three quarters integers from 1 to 10^12, one
+// quarter with two decimals.
+std::vector<std::string> money_amounts(int count) {
+  std::mt19937_64 random(19);
+  std::vector<std::string> amounts;
+  for (int i = 0; i < count; ++i) {
+    std::uint64_t amount = 1 + random() % 1000000000000ULL;
+    amounts.push_back(random() % 4 == 0 ? digits_text(amount * 100 + random() % 100, 2, false)
+                                        : std::to_string(amount));
+  }
+  return amounts;
+}
+
+TEST(number_entry_fast_path, agrees_at_every_power_of_two_and_ten) {
+  for (std::uint64_t digits : boundary_integers()) {
+    for (int fraction = 0; fraction <= 3; ++fraction) {
+      for (bool negative : {false, true}) {
+        std::string text = digits_text(digits, fraction, negative);
+        if (text.size() - negative - (fraction > 0) > 19) continue;  // not a plain item
+        expect_entry_unchanged(text);
+      }
+    }
+  }
+}
+
+TEST(number_entry_fast_path, agrees_on_every_small_amount) {
+  for (std::uint64_t digits = 0; digits <= 100000; ++digits) {
+    for (int fraction = 0; fraction <= 2; ++fraction)
+      expect_entry_unchanged(digits_text(digits, fraction, false));
+  }
+}
+
+TEST(number_entry_fast_path, agrees_on_random_amounts_up_to_two_to_the_53) {
+  std::mt19937_64 random(53);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t digits = random() >> (11 + random() % 53);  // every bit length up to 53
+    expect_entry_unchanged(digits_text(digits, static_cast<int>(i % 3), i % 7 == 0));
+  }
+  for (const std::string& amount : money_amounts(20000)) expect_entry_unchanged(amount);
+}
+
+TEST(number_entry_fast_path, keeps_leading_zeros_and_signs) {
+  for (const char* text : {"0", "-0", "+0", "0.00", "-0.00", "007", "0.05", "-.5", "+.25", "00.10",
+                           "9007199254740991", "9007199254740992", "9007199254740993",
+                           "90071992547409.91", "90071992547409.93", "0000000000000000001"}) {
+    expect_entry_unchanged(text);
+  }
+}
+
+TEST(number_text_fast_path, agrees_at_every_power_of_two_and_ten) {
+  for (std::uint64_t n : boundary_integers()) {
+    for (double value : {static_cast<double>(n), -static_cast<double>(n)}) {
+      expect_text_unchanged(value, number_kind::double_precision);
+      expect_text_unchanged(lira::widen_single(static_cast<float>(value)),
+                            number_kind::single_precision);
+      // The neighbours that are not integers.
+      expect_text_unchanged(std::nextafter(value, 0.0), number_kind::double_precision);
+      expect_text_unchanged(std::nextafter(value, 2 * value), number_kind::double_precision);
+    }
+  }
+}
+
+TEST(number_text_fast_path, agrees_on_every_single_integer_and_many_doubles) {
+  for (std::uint32_t n = 0; n <= 10000000; n += (n < 100000 ? 1 : 97)) {
+    expect_text_unchanged(static_cast<double>(n), number_kind::single_precision);
+    expect_text_unchanged(static_cast<double>(n), number_kind::double_precision);
+  }
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 200000; ++i) {
+    double integer = static_cast<double>(random() >> (14 + random() % 50));  // up to 2^50 > 10^15
+    expect_text_unchanged(integer, number_kind::double_precision);
+    expect_text_unchanged(integer + 0.5, number_kind::double_precision);
+    expect_text_unchanged(lira::widen_single(static_cast<float>(integer)),
+                          number_kind::single_precision);
+  }
+}
+
+TEST(tl_to_ytl_fast_path, agrees_next_to_the_midpoints_of_singles) {
+  std::mt19937 random(6);
+  for (int i = 0; i < 200000; ++i) {
+    // A normal single y and the midpoint above it, times 10^6, and its
+    // neighbours: the quotients closest to a rounding boundary.
+    auto bits = static_cast<std::uint32_t>(random() % 0x7F000000U) + 0x00800000U;
+    double y = static_cast<double>(std::bit_cast<float>(bits));
+    double up = static_cast<double>(std::bit_cast<float>(bits + 1));
+    double tl = (y + (up - y) / 2) * 1000000;
+    for (double near : {tl, std::nextafter(tl, 0.0), std::nextafter(tl, 2 * tl), y * 1000000}) {
+      expect_quotient_unchanged(near);
+      expect_quotient_unchanged(-near);
+    }
+  }
+}
+
+TEST(tl_to_ytl_fast_path, agrees_at_the_ends_of_the_single_range) {
+  // The smallest normal single and the overflow bound, times 10^6, and the
+  // doubles around them; then every binary exponent of the doubles.
+  for (double edge : {0x1p-126 * 1000000, 0x1.fffffeffffffp127 * 1000000, 0x1.ffffffp127 * 1000000,
+                      0x1p128 * 1000000}) {
+    double d = edge;
+    for (int i = 0; i < 1000; ++i) d = std::nextafter(d, 0.0);
+    for (int i = 0; i < 2000; ++i, d = std::nextafter(d, DBL_MAX)) expect_quotient_unchanged(d);
+  }
+  for (int e = -1074; e <= 1023; ++e) {
+    expect_quotient_unchanged(std::ldexp(1.0, e));
+    expect_quotient_unchanged(std::ldexp(1.5, e));
+    expect_quotient_unchanged(std::nextafter(std::ldexp(1.0, e), 0.0));
+  }
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  for (double special :
+       {0.0, -0.0, INF, -INF, std::numeric_limits<double>::quiet_NaN(), DBL_MAX, DBL_MIN}) {
+    expect_quotient_unchanged(special);
+  }
+}
+
+TEST(tl_to_ytl_fast_path, agrees_on_the_usual_amounts) {
+  for (const std::string& amount : money_amounts(20000)) {
+    expect_quotient_unchanged(std::stod(amount));
+  }
+  std::mt19937_64 random(64);
+  for (int i = 0; i < 200000; ++i) expect_quotient_unchanged(std::bit_cast<double>(random()));
+}
+
+}  // namespace
