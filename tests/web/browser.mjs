@@ -45,8 +45,10 @@ export function skip_reason() {
   return null;
 }
 
-// Chromium on a fresh profile, and the site on a local server; nothing loaded yet.
-export async function launch(site) {
+// Chromium on a fresh profile, and the site on a local server; nothing loaded
+// yet. `device` holds Playwright's context options for another device
+// (viewport, isMobile, hasTouch, ...).
+export async function launch(site, device = {}) {
   const executable = find_chromium();
   const profile = mkdtempSync(join(tmpdir(), "lira-chromium-"));
   const server = await serve(site);
@@ -56,6 +58,7 @@ export async function launch(site) {
     headless: true,
     chromiumSandbox: !as_root,
     viewport: {width: 1280, height: 720},
+    ...device,
     args: [
       "--disable-background-networking",
       "--disable-component-update",
@@ -67,21 +70,27 @@ export async function launch(site) {
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
   page.on("pageerror", (error) => messages.push(String(error)));
+  let serving = true;
+  const stop_server = async () => {
+    if (serving) await server.close();
+    serving = false;
+  };
   return {
     page,
     messages,
     url: server.url,
+    stop_server,
     async close() {
       await context.close();
-      await server.close();
+      await stop_server();
       rmSync(profile, {recursive: true, force: true});
     },
   };
 }
 
 // The site's page loaded; query is the page address's "?..." part.
-export async function open_site(site, query = "") {
-  const browser = await launch(site);
+export async function open_site(site, query = "", device = {}) {
+  const browser = await launch(site, device);
   await browser.page.goto(browser.url + query);
   return browser;
 }
@@ -170,6 +179,6 @@ export async function enter_amount(page, screen, typed) {
 
 // The text of the line under the screen once the run has ended.
 export async function wait_end(page, timeout = 5000) {
-  await page.waitForSelector("#ended:not([hidden])", {timeout});
+  await page.waitForSelector("#restart:not([hidden])", {timeout});
   return page.textContent("#status");
 }

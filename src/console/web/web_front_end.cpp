@@ -19,7 +19,7 @@
 namespace lira {
 namespace {
 
-// The page's terminal has this size and starts with its cursor at the top left.
+// The page's terminal has this size.
 constexpr int PAGE_COLUMNS = 80;
 constexpr int PAGE_ROWS = 25;
 // The page's terminal sends DEL for Backspace.
@@ -39,12 +39,14 @@ class web_screen final : public output_sink {
  public:
   bool is_console() const override { return true; }
 
+  // The page's cursor is not known: NO87's line may have moved it, and the
+  // page cannot be asked. So the first drawing places it, as on a terminal
+  // that did not answer.
   void start(int& width, int& height, screen_position& cursor) override {
     width = PAGE_COLUMNS;
     height = PAGE_ROWS;
     cursor = {1, 1};
     painter_.emplace(width, height, glyphs_);
-    painter_->set_terminal_cursor(cursor);
   }
 
   void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
