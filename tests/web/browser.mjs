@@ -182,3 +182,45 @@ export async function wait_end(page, timeout = 5000) {
   await page.waitForSelector("#restart:not([hidden])", {timeout});
   return page.textContent("#status");
 }
+
+// Playwright's context options for a 390 x 844 touch phone, upright.
+export const PHONE = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+export const PHONE_SIDEWAYS = {...PHONE, viewport: {width: 844, height: 390}};
+
+// The whole accessibility tree, from the DevTools protocol, with a lookup of
+// each node's parent and the language (the nearest lang attribute) of a node.
+export async function accessibility_tree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send("Accessibility.getFullAXTree");
+  const by_id = new Map(nodes.map((node) => [node.nodeId, node]));
+  const parent = new Map();
+  for (const node of nodes) for (const child of node.childIds ?? []) parent.set(child, node);
+  const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+  return {
+    nodes: nodes.filter((node) => !node.ignored),
+    role: (node) => node.role?.value,
+    name: (node) => node.name?.value ?? "",
+    property,
+    ancestors(node) {
+      const found = [];
+      for (let at = parent.get(node.nodeId); at; at = parent.get(at.nodeId)) found.push(at);
+      return found;
+    },
+    async language(node) {
+      const {object} = await cdp.send("DOM.resolveNode", {backendNodeId: node.backendDOMNodeId});
+      const {result} = await cdp.send("Runtime.callFunctionOn", {
+        objectId: object.objectId,
+        functionDeclaration:
+          "function() { const e = this.nodeType === 3 ? this.parentElement : this; return e.closest('[lang]')?.lang ?? null; }",
+        returnByValue: true,
+      });
+      return result.value;
+    },
+    by_id,
+  };
+}
+
+// The live region's announcements so far, in order.
+export const announcements = (page) =>
+  page.evaluate(() => [...document.querySelectorAll("[aria-live] > *")].map((line) => line.textContent));
+

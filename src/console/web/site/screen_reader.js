@@ -69,6 +69,7 @@ export function screen_reader(terminal, screen, spoken) {
   // the line editor waits for a key.
   let cursor_shown = true;
   let shown_before = true;
+  let editor_row = -1;  // the cursor's row at the last frame, when it was shown
   let line_ended = false;  // a key since the last frame ended a line
   let running = true;
 
@@ -90,18 +91,23 @@ export function screen_reader(terminal, screen, spoken) {
   }
 
   // After each frame: the changed rows mirrored, and announced unless they
-  // are the line editor's echo of keys typed into its line.
+  // are the line editor's echo of the keys typed into its line. While the
+  // editor waits (its cursor shown before and after) every change is echo;
+  // once a line has ended, its row's last change was (the editor writes
+  // nothing there on Enter) and the rows below are the program's answer.
   function frame() {
     const buffer = terminal.buffer.active;
     const echo = shown_before && cursor_shown && !line_ended;
+    const echo_row = shown_before && line_ended ? editor_row : -1;
     for (let i = 0; i < ROWS; ++i) {
       const text = buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? "";
       if (text === seen[i]) continue;
       seen[i] = text;
       show_parts(rows[i], text);
-      if (!echo && text.trim() !== "") announce(text);
+      if (!echo && i !== echo_row && text.trim() !== "") announce(text);
     }
     shown_before = cursor_shown;
+    editor_row = cursor_shown ? buffer.cursorY : -1;
     line_ended = false;
     if (!running) return;
     if (cursor_shown) label("amount");
@@ -119,6 +125,7 @@ export function screen_reader(terminal, screen, spoken) {
       seen = Array(ROWS).fill("");
       for (const row of rows) show_parts(row, "");
       cursor_shown = shown_before = true;
+      editor_row = -1;
       running = true;
     },
     ended() {
