@@ -422,6 +422,7 @@ const CASES = {
     await wait_row(page, 4, PAUSE);
     const report = await poll(() => announcements(page), (a) => a.at(-1) === PAUSE);
     assert.equal(report.at(-2), `Overflow in module ${MODULE} at address 1F4B:0155`);
+    assert.equal(await page.getAttribute("#screen textarea", "aria-label"), "any key");
     await page.keyboard.type("q");
     assert.equal(await wait_end(page), "exit status 255");
     const ended = await poll(
