@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/memory/memory_front_end.hpp"
+#include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace lira_test {
 namespace {
@@ -186,8 +186,8 @@ TEST(RedirectedOutput, PresentAndTheLinkFlushWriteOutTheCollectedBytes) {
   print_text("prompt? ");
   lira::present();
   lira::put_char('x');
-  lira::flush_for_raw_output();
-  EXPECT_EQ(lira::take_redirected_output(), "prompt? x");
+  lira::write_raw_output(reinterpret_cast<const unsigned char*>("!"), 1);
+  EXPECT_EQ(lira::take_redirected_output(), "prompt? x!");
   EXPECT_FALSE(lira::output_is_console());
 }
 
@@ -243,6 +243,30 @@ TEST(NumberItems, PrintTheNumberTextAndOneBlank) {
   }
 }
 
+// A number item goes out the way a string item of its bytes and a blank
+// does, column counter included, even with bytes 09h to 0Dh in it (which no
+// number text holds today).
+TEST(NumberItems, GoTheWayOfTheStringItems) {
+  const std::string texts[] = {" 5",    "-1.5E+20",          "1\t2", "3\r4", "5\n6",
+                               "\v7\f", std::string(22, '9')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    lira::number_text_buffer buffer{};
+    std::copy(text.begin(), text.end(), buffer.bytes);
+    buffer.length = static_cast<std::uint8_t>(text.size());
+    start_redirected();
+    print_text(std::string(70, '-'));
+    lira::print_number_text(buffer);
+    print_text("|");
+    const std::string as_number = lira::take_redirected_output();
+    start_redirected();
+    print_text(std::string(70, '-'));
+    print_text(text + " ");
+    print_text("|");
+    EXPECT_EQ(as_number, lira::take_redirected_output());
+  }
+}
+
 TEST(NumberItems, TheTrailingBlankCountsForTheFitRule) {
   lira::console_start_in_memory({});
   lira::set_cursor_position({1, 73});
@@ -262,7 +286,7 @@ std::string output_of_child(const std::function<void()>& body) {
     dup2(pipe_ends[1], STDOUT_FILENO);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
-    lira::attach_front_ends();
+    lira::native_start_host().attach_front_ends();
     body();
     _exit(0);
   }

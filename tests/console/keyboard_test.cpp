@@ -25,8 +25,8 @@
 #include <string>
 
 #include "console/terminal/terminal.hpp"
+#include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace {
 
@@ -72,7 +72,7 @@ int run_child(int input, Body body) {
     dup2(input, STDIN_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    lira::attach_front_ends();
+    lira::native_start_host().attach_front_ends();
     _exit(body());
   }
   return wait_status(child);
@@ -218,7 +218,7 @@ class pty_child {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(98);
-      lira::attach_front_ends();
+      lira::native_start_host().attach_front_ends();
       _exit(body());
     }
     close(slave);

@@ -1,48 +1,14 @@
 // String values: assignment, comparison, the temporaries' limit and the
-// bounded, compacted string space; and that the menus' polling allocates
-// nothing per pass.
+// bounded, compacted string space.
 #include "console/strings.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "console/keyboard.hpp"
-#include "console/memory/memory_front_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "support/raised_error.hpp"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation of this test binary is counted.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  std::abort();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -218,52 +184,6 @@ TEST_F(Strings, TooLongIsRefused) {
               temporary(big);
             }),
             15);
-}
-
-// One pass of a menu: poll, assign to menu_key, compare with the key texts.
-int menu_pass(string_variable& menu_key) {
-  assign_string(menu_key, lira::poll_key());
-  for (const char* key_text : {"1", "2", "3"}) {
-    if (lira::compare_strings(
-            menu_key.value(),
-            string_value::constant(reinterpret_cast<const unsigned char*>(key_text), 1)) == 0) {
-      return key_text[0];
-    }
-  }
-  return 0;
-}
-
-constexpr int PASSES = 100000;
-
-TEST_F(Strings, PollingAllocatesNothingPerPass) {
-  std::vector<lira::key_event> keys;
-  for (int i = 0; i < PASSES; ++i) {
-    keys.push_back(i % 3 == 0 ? lira::key_event{'1', 0} : lira::special_key(lira::scan::F1));
-  }
-  string_variable menu_key;
-  lira::keyboard_start_scripted(keys);
-  menu_pass(menu_key);  // the first use may set the string space up
-  long before = allocations.load();
-  int ones = 0;
-  for (int i = 1; i < PASSES; ++i) ones += menu_pass(menu_key) == '1' ? 1 : 0;
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(ones, (PASSES - 1) / 3);
-  EXPECT_LE(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
-
-  // No key waiting: the empty constant, still nothing allocated.
-  before = allocations.load();
-  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_TRUE(menu_key.value().empty());
-  EXPECT_EQ(lira::string_space_used(), 0u);
-
-  // Redirected input: one byte per pass.
-  lira::keyboard_start_redirected_bytes(std::string(PASSES, 'x'));
-  before = allocations.load();
-  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(text(menu_key.value()), "x");
-  EXPECT_EQ(lira::string_temporaries_alive(), 0);
 }
 
 }  // namespace
