@@ -440,6 +440,11 @@ const CASES = {
     await page.keyboard.type("3");
     assert.equal(await wait_end(page), "exit status 0");
     assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
+    // With the run over, Tab is the page's on the screen too.
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.closest("#screen") !== null), true);
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
     await page.keyboard.press("Enter");
     await wait_rows(page, (r) => r[3] === MENU[2] && r[4] === "");
     assert.equal(await page.isVisible("#restart"), false);

@@ -24,6 +24,9 @@ export function touch_keys(panel, send, open_keyboard) {
     panel.append(button);
     return button;
   };
-  for (const [label, bytes] of TOUCH_KEYS) add(label, () => send(bytes));
+  for (const [label, bytes] of TOUCH_KEYS) {
+    const key = add(label, () => send(bytes));
+    if (label === "Backspace") key.className = "double";
+  }
   add("System keyboard", open_keyboard).className = "wide";
 }
