@@ -192,7 +192,6 @@ export const PHONE_SIDEWAYS = {...PHONE, viewport: {width: 844, height: 390}};
 export async function accessibility_tree(page) {
   const cdp = await page.context().newCDPSession(page);
   const {nodes} = await cdp.send("Accessibility.getFullAXTree");
-  const by_id = new Map(nodes.map((node) => [node.nodeId, node]));
   const parent = new Map();
   for (const node of nodes) for (const child of node.childIds ?? []) parent.set(child, node);
   const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
@@ -216,7 +215,6 @@ export async function accessibility_tree(page) {
       });
       return result.value;
     },
-    by_id,
   };
 }
 

@@ -593,6 +593,8 @@ const SETUPS = {
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
   offline_update: {copy: true},
+  // The module is replaced on its way; a service worker would serve the real one.
+  trap: {device: {serviceWorkers: "block"}},
 };
 
 async function main() {
