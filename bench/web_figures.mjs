@@ -1,15 +1,21 @@
-// The browser edition's four figures, in one run against a built site:
-//   transfer  the bytes of every file the page loads, each gzip -9;
-//   menu      navigation start to the main menu drawn (median of 5 loads);
+// The browser edition's figures, in one run against a built site:
+//   transfer  the bytes of every file the page loads, each gzip -9; and
+//             what the service worker's offline copy fetches once after the
+//             first visit (every file of the site and the worker itself);
+//   menu      navigation start to the main menu drawn (median of 5 loads;
+//             the first from the server, the others from the offline copy);
 //   key       a key press to the screen changed (median of 20 keys, typed
 //             right after a frame and at any point of one);
-//   idle      the tab's CPU while idle at the menu over 5 s (TaskDuration).
+//   idle      the tab's CPU while idle at the menu over 5 s (TaskDuration);
+//   memory    the page's JavaScript heap, DOM nodes and listeners after
+//             garbage collection, after 10 and after 50 runs ended and run again.
 // usage: LIRA_NODE_MODULES=build-web/src/console/web/npm/node_modules \
 //          node bench/web_figures.mjs build-web/site
 // The key figure is taken at the YTL screen, where digits are echoed.
 import {gzipSync} from "node:zlib";
 
 import {
+  AFTER,
   MENU_THREE,
   YTL_PROMPT,
   count_pending,
@@ -24,6 +30,7 @@ import {
 const LOADS = 5;
 const KEYS = 20;
 const IDLE_MS = 5000;
+const RESTARTS = 50;
 
 const site = process.argv[2];
 
@@ -74,14 +81,19 @@ try {
     await page.goto(browser.url);
     loads.push(await menu_drawn(page));
   }
+  const gzipped = async (path) =>
+    gzipSync(Buffer.from(await (await fetch(new URL(path, browser.url))).arrayBuffer()), {level: 9}).length;
   let transfer = 0;
   const files = [];
   for (const path of [...fetched].sort()) {
-    const body = await (await fetch(new URL(path, browser.url))).arrayBuffer();
-    const size = gzipSync(Buffer.from(body), {level: 9}).length;
+    const size = await gzipped(path);
     files.push(`${path.slice(1) || "index.html"} ${size}`);
     transfer += size;
   }
+  const worker = await (await fetch(new URL("service_worker.js", browser.url))).text();
+  const copied = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
+  let copy = await gzipped("service_worker.js");
+  for (const file of copied) copy += await gzipped(file);
 
   // Idle: nothing typed, nothing changing, no timer or animation frame to come.
   await cdp.send("Performance.enable");
@@ -111,8 +123,31 @@ try {
   const keys = await key_series(() => 0);
   const keys_any_phase = await key_series((i) => (i * 7) % 17);
 
+  // Memory: each run ended by its farewell and run again with "Run again".
+  await cdp.send("HeapProfiler.enable");
+  const memory = async () => {
+    await cdp.send("HeapProfiler.collectGarbage");
+    const metrics = (await cdp.send("Performance.getMetrics")).metrics;
+    const value = (name) => metrics.find((m) => m.name === name).value;
+    return {heap: value("JSHeapUsedSize"), nodes: value("Nodes"), listeners: value("JSEventListeners")};
+  };
+  const after = [];
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("Enter");
+  await wait_row(page, 2, AFTER);
+  await page.keyboard.type("1");
+  for (let run = 1; run <= RESTARTS; ++run) {
+    await wait_row(page, 3, MENU_THREE);
+    await page.keyboard.type("3");
+    await page.waitForSelector("#restart:not([hidden])");
+    await page.keyboard.press("Enter");  // "Run again" has the focus
+    await page.waitForSelector("#restart", {state: "hidden"});
+    if (run === 10 || run === RESTARTS) after.push(await memory());
+  }
+
   console.log("files (gzip -9 bytes): " + files.join(", "));
   console.log(`transfer  ${(transfer / 1024).toFixed(1)} KB     goal <= 250 KB`);
+  console.log(`          ${(copy / 1024).toFixed(1)} KB                 (the offline copy, once after the first visit)`);
   console.log(
     `menu      ${median(loads).toFixed(0)} ms        goal <= 300 ms  (loads: ${loads.map((t) => t.toFixed(0)).join(" ")})`,
   );
@@ -122,6 +157,12 @@ try {
     `          ${median(keys_any_phase).toFixed(1)} ms                       (${spread(keys_any_phase)}; at any point of a frame)`,
   );
   console.log(`idle      ${(idle * 100).toFixed(2)} %       goal < 1 %`);
+  const [ten, fifty] = after;
+  console.log(
+    `memory    heap ${(ten.heap / 1024).toFixed(0)} KB -> ${(fifty.heap / 1024).toFixed(0)} KB, ` +
+      `nodes ${ten.nodes} -> ${fifty.nodes}, listeners ${ten.listeners} -> ${fifty.listeners}` +
+      `   (after 10 -> ${RESTARTS} runs; goal: flat)`,
+  );
 } finally {
   await browser.close();
 }

@@ -45,8 +45,10 @@ export function skip_reason() {
   return null;
 }
 
-// Chromium on a fresh profile, and the site on a local server; nothing loaded yet.
-export async function launch(site) {
+// Chromium on a fresh profile, and the site on a local server; nothing loaded
+// yet. `device` holds Playwright's context options for another device
+// (viewport, isMobile, hasTouch, ...).
+export async function launch(site, device = {}) {
   const executable = find_chromium();
   const profile = mkdtempSync(join(tmpdir(), "lira-chromium-"));
   const server = await serve(site);
@@ -56,6 +58,7 @@ export async function launch(site) {
     headless: true,
     chromiumSandbox: !as_root,
     viewport: {width: 1280, height: 720},
+    ...device,
     args: [
       "--disable-background-networking",
       "--disable-component-update",
@@ -67,21 +70,27 @@ export async function launch(site) {
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
   page.on("pageerror", (error) => messages.push(String(error)));
+  let serving = true;
+  const stop_server = async () => {
+    if (serving) await server.close();
+    serving = false;
+  };
   return {
     page,
     messages,
     url: server.url,
+    stop_server,
     async close() {
       await context.close();
-      await server.close();
+      await stop_server();
       rmSync(profile, {recursive: true, force: true});
     },
   };
 }
 
 // The site's page loaded; query is the page address's "?..." part.
-export async function open_site(site, query = "") {
-  const browser = await launch(site);
+export async function open_site(site, query = "", device = {}) {
+  const browser = await launch(site, device);
   await browser.page.goto(browser.url + query);
   return browser;
 }
@@ -170,6 +179,46 @@ export async function enter_amount(page, screen, typed) {
 
 // The text of the line under the screen once the run has ended.
 export async function wait_end(page, timeout = 5000) {
-  await page.waitForSelector("#ended:not([hidden])", {timeout});
+  await page.waitForSelector("#restart:not([hidden])", {timeout});
   return page.textContent("#status");
 }
+
+// Playwright's context options for a 390 x 844 touch phone, upright.
+export const PHONE = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+export const PHONE_SIDEWAYS = {...PHONE, viewport: {width: 844, height: 390}};
+
+// The whole accessibility tree, from the DevTools protocol, with a lookup of
+// each node's parent and the language (the nearest lang attribute) of a node.
+export async function accessibility_tree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send("Accessibility.getFullAXTree");
+  const parent = new Map();
+  for (const node of nodes) for (const child of node.childIds ?? []) parent.set(child, node);
+  const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+  return {
+    nodes: nodes.filter((node) => !node.ignored),
+    role: (node) => node.role?.value,
+    name: (node) => node.name?.value ?? "",
+    property,
+    ancestors(node) {
+      const found = [];
+      for (let at = parent.get(node.nodeId); at; at = parent.get(at.nodeId)) found.push(at);
+      return found;
+    },
+    async language(node) {
+      const {object} = await cdp.send("DOM.resolveNode", {backendNodeId: node.backendDOMNodeId});
+      const {result} = await cdp.send("Runtime.callFunctionOn", {
+        objectId: object.objectId,
+        functionDeclaration:
+          "function() { const e = this.nodeType === 3 ? this.parentElement : this; return e.closest('[lang]')?.lang ?? null; }",
+        returnByValue: true,
+      });
+      return result.value;
+    },
+  };
+}
+
+// The live region's announcements so far, in order.
+export const announcements = (page) =>
+  page.evaluate(() => [...document.querySelectorAll("[aria-live] > *")].map((line) => line.textContent));
+

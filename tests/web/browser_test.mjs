@@ -2,14 +2,21 @@
 // command line (node browser_test.mjs CASE). Exit status 0 passed, 1 failed,
 // 77 skipped (LIRA_WEB_SKIP says why, or Chromium is missing).
 import assert from "node:assert/strict";
-import {join, resolve} from "node:path";
+import {createHash} from "node:crypto";
+import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join, relative, resolve} from "node:path";
 
 import {
   AFTER,
   MENU_THREE,
+  PHONE,
+  PHONE_SIDEWAYS,
   SKIP,
   TL_PROMPT,
   YTL_PROMPT,
+  accessibility_tree,
+  announcements,
   count_pending,
   enter_amount,
   menu,
@@ -45,6 +52,66 @@ const TRAPPING_MODULE = Buffer.from(
 );
 
 const SERVE_NOTICE = "python3 -m http.server -d build-web/site";
+
+// The on-screen keys' labels, which are their accessible names.
+const TOUCH_LABELS = [
+  ..."0123456789.-ED",
+  "Enter", "Backspace", "Esc", "Ins", "Left", "Right", "Home", "End", "Tab", "Ctrl-C", "Ctrl-T",
+];
+
+const tap = (page, label) => page.locator("#keys").getByRole("button", {name: label, exact: true}).tap();
+
+// Where the screen, the line under it and each on-screen key stand.
+const boxes = (page) =>
+  page.evaluate(() => {
+    const box = (element) => {
+      const {left, top, right, bottom, width, height} = element.getBoundingClientRect();
+      return {left, top, right, bottom, width, height};
+    };
+    return {
+      window: {width: innerWidth, height: innerHeight},
+      scroll: {width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight},
+      screen: box(document.querySelector("#screen .xterm-screen")),
+      line: box(document.querySelector(".end-line")),
+      keys: [...document.querySelectorAll("#keys button")].map(box),
+      font: parseFloat(getComputedStyle(document.querySelector("#screen .xterm-rows")).fontSize),
+    };
+  });
+
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// A run by taps alone on a touch phone: a TL amount, its result, the farewell.
+async function run_by_taps(page) {
+  await menu(page);
+  for (const label of ["2", "1", "2", "3", "Enter"]) await tap(page, label);
+  const shown = await wait_row(page, 2, AFTER);
+  assert.equal(shown[0], TL_PROMPT + "123");
+  assert.equal(shown[1], " 123  TL =  .000123  YTL YE EŞİTTİR");
+  await tap(page, "3");
+  await wait_row(page, 3, FAREWELL);
+  assert.equal(await wait_end(page), "exit status 0");
+}
+
+// Every key there, by its exact name, and none over the screen or its line.
+async function keys_beside_the_screen(page) {
+  for (const label of TOUCH_LABELS) {
+    assert.equal(await page.locator("#keys").getByRole("button", {name: label, exact: true}).count(), 1, label);
+  }
+  const shown = await boxes(page);
+  assert.equal(shown.keys.length, TOUCH_LABELS.length + 1);
+  for (const key of shown.keys) {
+    assert.ok(!overlap(key, shown.screen), `a key over the screen: ${JSON.stringify(key)}`);
+    assert.ok(!overlap(key, shown.line), `a key over the status line: ${JSON.stringify(key)}`);
+  }
+  assert.ok(shown.scroll.width <= shown.window.width, "no sideways scrolling");
+  return shown;
+}
+
+// Once the service worker has copied the site: the names of the caches.
+async function copied(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return page.evaluate(() => caches.keys());
+}
 
 const CASES = {
   async main_menu({page}) {
@@ -265,6 +332,289 @@ const CASES = {
     await page.keyboard.press("Control+c");
     await wait_row(page, 0, TL_PROMPT + "34*Break*");
   },
+
+  // NO87's line is written before the first screen, which clears it: the
+  // title still stands on row 1.
+  async no87_title({page}) {
+    const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
+    assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
+  },
+
+  // A whole run by taps on an upright phone; the screen spans the width.
+  async touch_upright({page}) {
+    await menu(page);
+    const shown = await keys_beside_the_screen(page);
+    assert.ok(shown.screen.left >= 0 && shown.screen.right <= shown.window.width);
+    assert.ok(shown.screen.width >= 0.95 * shown.window.width, `screen ${shown.screen.width} wide`);
+    await run_by_taps(page);
+  },
+
+  // Sideways: all 25 rows on the page, the keys beside them.
+  async touch_sideways({page}) {
+    await menu(page);
+    const shown = await keys_beside_the_screen(page);
+    assert.ok(shown.screen.top >= 0 && shown.screen.bottom <= shown.window.height, JSON.stringify(shown.screen));
+    assert.ok(shown.line.bottom <= shown.window.height, "the status line on the page");
+    await run_by_taps(page);
+  },
+
+  // The system keyboard's button gives the screen the focus, for any other
+  // character; pasting still types.
+  async touch_system_keyboard({page}) {
+    await menu(page);
+    await tap(page, "1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    // A key's tap leaves the focus where it was.
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), "BODY");
+    await page.locator("#keys").getByRole("button", {name: "System keyboard", exact: true}).tap();
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "amount");
+    await page.keyboard.type("&H1");
+    await wait_row(page, 0, YTL_PROMPT + "&H1");
+    await tap(page, "Esc");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData("text/plain", "2.5\n");
+      const event = new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true});
+      document.querySelector("#screen textarea").dispatchEvent(event);
+    });
+    const shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[1], " 2.5  YTL =  2500000  TL YE EŞİTTİR");
+  },
+
+  // With a mouse and a keyboard, no on-screen keys.
+  async no_touch_keys({page}) {
+    await menu(page);
+    assert.equal(await page.isVisible("#keys"), false);
+    assert.equal(await page.locator("#keys button:visible").count(), 0);
+  },
+
+  // The screen's text in the accessibility tree, each row in its language;
+  // the input labelled with what to type.
+  async accessibility_tree({page}) {
+    await menu(page);
+    let tree = await poll(
+      () => accessibility_tree(page),
+      (t) => t.nodes.some((node) => t.name(node) === TITLE && t.role(node) === "StaticText"),
+    );
+    const title = tree.nodes.find((node) => tree.name(node) === TITLE && tree.role(node) === "StaticText");
+    assert.ok(title, "the title in the accessibility tree");
+    assert.equal(await tree.language(title), "tr");
+    const input = () => tree.nodes.filter((node) => tree.role(node) === "textbox").map((node) => tree.name(node));
+    assert.deepEqual(input(), ["menu key 1, 2 or 3"]);
+    await enter_amount(page, "1", "abc");
+    await wait_row(page, 3, YTL_PROMPT.trimEnd());
+    tree = await poll(
+      () => accessibility_tree(page),
+      (t) => t.nodes.some((node) => t.name(node) === REDO),
+    );
+    const redo = tree.nodes.filter((node) => tree.name(node) === REDO && tree.role(node) === "StaticText");
+    assert.ok(redo.length > 0, "Redo from start in the accessibility tree");
+    for (const node of redo) assert.equal(await tree.language(node), "en");
+    assert.deepEqual(input(), ["amount"]);
+  },
+
+  // What the program writes reaches a polite live region, row by row, once
+  // each; the keys' echo does not.
+  async live_region({page}) {
+    await menu(page);
+    const first = await poll(() => announcements(page), (a) => a.length >= 4);
+    assert.deepEqual(first, [TITLE, ...MENU]);
+    await enter_amount(page, "1", "2.5");
+    const result = " 2.5  YTL =  2500000  TL YE EŞİTTİR";
+    const said = await poll(() => announcements(page), (a) => a.includes(AFTER));
+    assert.deepEqual(said.slice(4), [YTL_PROMPT.trimEnd(), result, AFTER]);
+    const tree = await accessibility_tree(page);
+    // (The tree holds the text as a line of text, its blanks collapsed.)
+    const words = (text) => text.trim().replace(/ +/g, " ");
+    const spoken = tree.nodes.filter(
+      (node) => tree.role(node) === "StaticText" && words(tree.name(node)) === words(result),
+    );
+    const in_live_region = spoken.filter((node) =>
+      tree.ancestors(node).some((at) => tree.property(at, "live") === "polite"),
+    );
+    assert.ok(in_live_region.length > 0, "the result in the polite live region");
+    assert.equal(await tree.language(in_live_region[0]), "tr");
+    // The report, in English, and the status once the run has ended.
+    await page.keyboard.type("1");
+    await menu(page);
+    await enter_amount(page, "2", "1E45");
+    await wait_row(page, 4, PAUSE);
+    const report = await poll(() => announcements(page), (a) => a.at(-1) === PAUSE);
+    assert.equal(report.at(-2), `Overflow in module ${MODULE} at address 1F4B:0155`);
+    assert.equal(await page.getAttribute("#screen textarea", "aria-label"), "any key");
+    await page.keyboard.type("q");
+    assert.equal(await wait_end(page), "exit status 255");
+    const ended = await poll(
+      () => accessibility_tree(page),
+      (t) => t.nodes.some((node) => t.role(node) === "status" && t.name(node).includes("exit status 255")) ||
+        t.nodes.some((node) => t.name(node) === "exit status 255" && t.ancestors(node).some((at) => t.role(at) === "status")),
+    );
+    const status = ended.nodes.find((node) => ended.name(node) === "exit status 255" && ended.role(node) === "StaticText");
+    assert.ok(status && ended.ancestors(status).some((at) => ended.role(at) === "status"), "exit status in a status region");
+  },
+
+  // After an end "Run again" has the focus, and Enter runs again.
+  async focus_after_end({page}) {
+    await menu(page);
+    await page.keyboard.type("3");
+    assert.equal(await wait_end(page), "exit status 0");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
+    // With the run over, Tab is the page's on the screen too.
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.closest("#screen") !== null), true);
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
+    await page.keyboard.press("Enter");
+    await wait_rows(page, (r) => r[3] === MENU[2] && r[4] === "");
+    assert.equal(await page.isVisible("#restart"), false);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+  },
+
+  // Tab is the program's while it runs; F6 moves the focus to the page's
+  // controls, Tab reaches each of them, F6 takes the screen back. The screen
+  // shows when it has the focus.
+  async focus_way_out({page}) {
+    const focused = () =>
+      page.evaluate(() => {
+        const at = document.activeElement;
+        return {
+          what: at.id || at.textContent || at.tagName,
+          screen: document.querySelector("#screen").matches(":focus-within"),
+          outline: getComputedStyle(document.querySelector("#screen")).outlineColor,
+          visible: at.matches(":focus-visible"),
+        };
+      });
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("1");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("2");
+    await wait_row(page, 0, YTL_PROMPT + "1       2");
+    const on_screen = await focused();
+    assert.equal(on_screen.screen, true);
+    await page.keyboard.press("F6");
+    const reached = [await focused()];
+    for (let i = 0; i < 2; ++i) {
+      await page.keyboard.press("Tab");
+      reached.push(await focused());
+    }
+    assert.deepEqual(reached.map((r) => r.what), ["ctrl-t", "font", "xterm.js"]);
+    assert.ok(reached.every((r) => !r.screen && r.visible));
+    assert.notEqual(reached[0].outline, on_screen.outline, "the screen's outline goes with the focus");
+    await page.keyboard.press("F6");
+    assert.equal((await focused()).screen, true);
+    await page.keyboard.type("3");
+    await wait_row(page, 0, YTL_PROMPT + "1       23");
+  },
+
+  // 1280 x 200: the page scrolls; the status line is under the screen, and
+  // "Run again" takes a click once scrolled to.
+  async short_window({page}) {
+    await page.setViewportSize({width: 1280, height: 200});
+    await menu(page);
+    await page.keyboard.type("3");
+    assert.equal(await wait_end(page), "exit status 0");
+    const shown = await boxes(page);
+    assert.ok(shown.screen.bottom <= shown.line.top, JSON.stringify(shown));
+    assert.ok(shown.scroll.height > shown.window.height, "the page scrolls");
+    await page.click("#restart");  // scrolls it into view, and fails if anything covers it
+    await wait_rows(page, (r) => r[3] === MENU[2] && r[4] === "");
+  },
+
+  // 200 x 150: the smallest font, scrolling both ways, nothing covered.
+  async tiny_window({page}) {
+    await page.setViewportSize({width: 200, height: 150});
+    await menu(page);
+    const shown = await poll(() => boxes(page), (b) => b.font === 6);
+    assert.equal(shown.font, 6);
+    assert.ok(shown.screen.width > 0 && shown.screen.height > 0);
+    assert.ok(shown.screen.left >= 0 && shown.screen.top >= 0, JSON.stringify(shown.screen));
+    assert.ok(shown.screen.bottom <= shown.line.top);
+    assert.ok(shown.scroll.width > shown.window.width && shown.scroll.height > shown.window.height);
+  },
+
+  // The status line's height is kept from the start: its showing moves nothing.
+  async no_jump({page}) {
+    await page.setViewportSize({width: 1280, height: 800});
+    await menu(page);
+    const before = await poll(() => boxes(page), (b) => b.screen.height > 0.75 * 800);
+    await page.keyboard.type("3");
+    await wait_end(page);
+    assert.deepEqual((await boxes(page)).screen, before.screen);
+  },
+
+  // After one visit the page runs without its server.
+  async offline({page, reload, stop_server}) {
+    await menu(page);
+    assert.equal((await copied(page)).length, 1);
+    await stop_server();
+    await reload();
+    await menu(page);
+    await enter_amount(page, "1", "2.5");
+    const shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[1], " 2.5  YTL =  2500000  TL YE EŞİTTİR");
+  },
+
+  // The app's manifest and its icons.
+  async manifest({page}) {
+    await menu(page);
+    const link = await page.getAttribute("link[rel=manifest]", "href");
+    const manifest = await page.evaluate(async (href) => (await fetch(href)).json(), link);
+    assert.equal(manifest.name, "lira: TL and YTL");
+    assert.equal(manifest.short_name, "lira");
+    assert.equal(manifest.start_url, "./");
+    assert.equal(manifest.display, "standalone");
+    const sizes = [];
+    for (const icon of manifest.icons) {
+      const bytes = Buffer.from(
+        await page.evaluate(async (src) => [...new Uint8Array(await (await fetch(src)).arrayBuffer())], icon.src),
+      );
+      assert.equal(bytes.subarray(1, 4).toString(), "PNG", icon.src);
+      const [width, height] = [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+      assert.equal(`${width}x${height}`, icon.sizes);
+      assert.equal(icon.type, "image/png");
+      sizes.push(width);
+    }
+    assert.deepEqual(sizes.sort((a, b) => a - b), [192, 512]);
+  },
+
+  // The cache's name carries a hash of every file of the site, and a new
+  // build's service worker replaces the old cache with its own.
+  async offline_update({page, reload, site_dir}) {
+    const files = readdirSync(site_dir, {recursive: true, withFileTypes: true})
+      .filter((entry) => entry.isFile())
+      .map((entry) => relative(site_dir, join(entry.parentPath ?? entry.path, entry.name)))
+      .filter((file) => file !== "service_worker.js")
+      .sort();
+    const digests = files
+      .map((file) => `${file} ${createHash("sha256").update(readFileSync(join(site_dir, file))).digest("hex")}\n`)
+      .join("");
+    const name = "lira-" + createHash("sha256").update(digests).digest("hex").slice(0, 16);
+    const worker = readFileSync(join(site_dir, "service_worker.js"), "utf8");
+    assert.ok(worker.includes(`const CACHE = "${name}";`), "the cache's name from the files");
+    assert.ok(worker.includes(`const FILES = [${files.map((file) => `"${file}"`).join(", ")}];`), "every file");
+    await menu(page);
+    assert.deepEqual(await copied(page), [name]);
+    writeFileSync(join(site_dir, "service_worker.js"), worker.replace(name, "lira-0123456789abcdef"));
+    await reload();
+    await menu(page);
+    const names = await poll(() => page.evaluate(() => caches.keys()), (keys) => keys.join() === "lira-0123456789abcdef", 10000);
+    assert.deepEqual(names, ["lira-0123456789abcdef"]);
+  },
+};
+
+// The address's query, the device and a copy of the site, where a case needs them.
+const SETUPS = {
+  no87_title: {query: "?NO87=hello"},
+  touch_upright: {device: PHONE},
+  touch_sideways: {device: PHONE_SIDEWAYS},
+  touch_system_keyboard: {device: PHONE},
+  offline_update: {copy: true},
+  // The module is replaced on its way; a service worker would serve the real one.
+  trap: {device: {serviceWorkers: "block"}},
 };
 
 async function main() {
@@ -278,8 +628,17 @@ async function main() {
     console.log(`skipped: ${skip}`);
     return SKIP;
   }
-  const site = await open_site(process.env.LIRA_SITE);
-  site.reload = () => site.page.goto(site.url);
+  const setup = SETUPS[name] ?? {};
+  let site_dir = process.env.LIRA_SITE;
+  if (setup.copy) {
+    // A copy of the site that the case may change.
+    site_dir = join(mkdtempSync(join(tmpdir(), "lira-site-")), "site");
+    cpSync(process.env.LIRA_SITE, site_dir, {recursive: true});
+  }
+  const query = setup.query ?? "";
+  const site = await open_site(site_dir, query, setup.device);
+  site.site_dir = site_dir;
+  site.reload = () => site.page.goto(site.url + query);
   try {
     await CASES[name](site);
     console.log(`${name}: passed`);
@@ -291,6 +650,7 @@ async function main() {
     return 1;
   } finally {
     await site.close();
+    if (setup.copy) rmSync(join(site_dir, ".."), {recursive: true, force: true});
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,12 +29,14 @@ class web_screen final : public painting_sink {
 
   bool is_console() const override { return true; }
 
-  // The page's terminal is 80 x 25 and starts with its cursor at the top left.
+  // The page's cursor is not known: NO87's line may have moved it, and the
+  // page cannot be asked. So the first drawing places it, as on a terminal
+  // that did not answer.
   void start(int& width, int& height, screen_position& cursor) override {
     width = COLUMNS;
     height = ROWS;
     cursor = {1, 1};
-    take_over(width, height, glyphs_, cursor);
+    take_over(width, height, glyphs_, std::nullopt);
   }
 
   void write(const unsigned char* bytes, std::size_t length) override {

@@ -3,11 +3,15 @@
 
 import {Terminal} from "./xterm.js";
 import {PAGE_KEY_CTRL_PAUSE, PAGE_KEY_KEYPAD_5, start_run} from "./run.js";
+import {screen_reader} from "./screen_reader.js";
+import {touch_keys} from "./touch_keys.js";
 
 const COLUMNS = 80;
 const ROWS = 25;
 const FONT = "Lira Mono";
 const BASE_FONT_SIZE = 16;
+const SMALLEST_FONT_SIZE = 6;
+const FONT_SIZE_STEP = 1 / 16;
 
 const CTRL_T = "\x14";
 
@@ -15,10 +19,11 @@ const CTRL_T = "\x14";
 document.getElementById("serve-me")?.remove();
 
 const screen = document.getElementById("screen");
-const ended = document.getElementById("ended");
 const status_line = document.getElementById("status");
 const restart = document.getElementById("restart");
 const ctrl_t = document.getElementById("ctrl-t");
+const keys = document.getElementById("keys");
+const coarse_pointer = matchMedia("(pointer: coarse)");
 
 const terminal = new Terminal({
   cols: COLUMNS,
@@ -44,8 +49,12 @@ function environment() {
   return no87 === null ? [] : [utf8.encode("NO87=" + no87)];
 }
 
+let reader = null;  // the screen reader's mirror, once the terminal is open
+
 function send(text) {
-  if (run !== null) run.give_input(utf8.encode(text));
+  if (run === null) return;
+  reader?.typed(text);
+  run.give_input(utf8.encode(text));
 }
 
 // Ctrl+Pause (Ctrl-Break) and the keypad's 5 without Num Lock, which the
@@ -61,9 +70,27 @@ function selection_on_page() {
   return document.activeElement !== terminal.textarea && String(window.getSelection()) !== "";
 }
 
+// The page's controls that take the focus, in order, as now shown.
+function controls() {
+  return [...document.querySelectorAll("main button, main a")].filter(
+    (control) => !control.hidden && control.getClientRects().length > 0,
+  );
+}
+
+// F6 moves the focus from the screen to the page's first control, and from
+// anywhere else back to the screen: the program has no use for F6 (it
+// ignores the function keys), and Tab is its own while it runs.
+const FOCUS_KEY = "F6";
+
 // false: xterm leaves the key alone (the browser acts on it, or we already did).
 function key_filter(event) {
   if (event.type !== "keydown") return true;
+  if (event.key === FOCUS_KEY && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    event.preventDefault();
+    controls()[0]?.focus();
+    return false;
+  }
+  if (event.key === "Tab" && run === null) return false;  // the run has ended: Tab is the page's
   if (event.key === "F5" || event.key === "F11" || event.key === "F12") return false;
   if (event.ctrlKey && event.shiftKey) return false;
   if (event.ctrlKey && (event.code === "Pause" || event.key === "Cancel")) {
@@ -82,33 +109,54 @@ function key_filter(event) {
   return true;
 }
 
-// The largest font size (in quarter pixels) at which the screen fits its box.
+// The largest font size (in steps of FONT_SIZE_STEP) at which the screen
+// fits its box, and never less than SMALLEST_FONT_SIZE: where even that does
+// not fit (or the box has no size at all), the box is made as large as the
+// screen, so the page scrolls instead of covering the line under it.
 function fit() {
-  const box = screen.parentElement.getBoundingClientRect();
+  const fitting = screen.parentElement;
+  fitting.style.minWidth = fitting.style.minHeight = "";
+  const box = fitting.getBoundingClientRect();
   const shown = () => terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
   const first = shown();
-  if (first.width === 0 || first.height === 0 || box.width === 0 || box.height === 0) return;
+  if (first.width === 0 || first.height === 0) return;  // not drawn yet
   const scale = Math.min(box.width / first.width, box.height / first.height);
-  let size = Math.max(6, Math.floor(terminal.options.fontSize * scale * 4) / 4);
-  terminal.options.fontSize = size;
-  for (let tries = 0; tries < 8 && size > 6; ++tries) {
+  const fitted = Math.floor((terminal.options.fontSize * scale) / FONT_SIZE_STEP) * FONT_SIZE_STEP;
+  let size = Math.max(SMALLEST_FONT_SIZE, fitted);
+  if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+  for (let tries = 0; tries < 32 && size > SMALLEST_FONT_SIZE; ++tries) {
     const now = shown();
     if (now.width <= box.width && now.height <= box.height) break;
-    size -= 0.25;
+    size = Math.max(SMALLEST_FONT_SIZE, size - FONT_SIZE_STEP);
     terminal.options.fontSize = size;
   }
+  const now = shown();
+  if (now.width > box.width) fitting.style.minWidth = `${Math.ceil(now.width)}px`;
+  if (now.height > box.height) fitting.style.minHeight = `${Math.ceil(now.height)}px`;
+  reader.fit(now, size);
+}
+
+// A visitor on a touch screen opens the system keyboard with its button:
+// the screen takes the focus by itself only where a keyboard is at hand.
+function focus_screen() {
+  if (!coarse_pointer.matches) terminal.focus();
 }
 
 function show_end(text) {
   status_line.textContent = text;
-  ended.hidden = false;
+  restart.hidden = false;
+  reader.ended();
+  restart.focus();
 }
 
 function begin(module) {
-  ended.hidden = true;
+  const had_focus = document.activeElement === terminal.textarea;
+  restart.hidden = true;
   status_line.textContent = "";
   terminal.reset();
-  terminal.focus();
+  reader.reset();
+  if (had_focus) terminal.focus();
+  else focus_screen();
   const current = start_run(module, {
     environment: environment(),
     write_screen: (bytes) => terminal.write(bytes),
@@ -142,8 +190,9 @@ async function main() {
   terminal.onData(send);
   await document.fonts.load(`${BASE_FONT_SIZE}px "${FONT}"`);
   terminal.open(screen);
+  reader = screen_reader(terminal, screen, document.getElementById("spoken"));
   new ResizeObserver(fit).observe(screen.parentElement);
-  terminal.focus();
+  focus_screen();
   // Keys typed while the module loads wait in the first run's queue.
   const early = [];
   run = {
@@ -161,20 +210,36 @@ async function main() {
   begin(module);
   for (const give of early) give(run);
   restart.addEventListener("click", () => begin(module));
+  register_offline_copy();
+}
+
+// The service worker keeps a copy of the site for visits without the server
+// (not from file:, where there is none).
+function register_offline_copy() {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("service_worker.js").catch(() => {});  // no copy, then
 }
 
 // The buttons never take the focus from the screen.
 for (const button of [restart, ctrl_t]) {
   button.addEventListener("mousedown", (event) => event.preventDefault());
 }
-// A click on the page gives the keyboard back to the screen, unless it
+// A mouse click on the page gives the keyboard back to the screen, unless it
 // selected text to copy.
-document.addEventListener("mouseup", () => {
-  if (!selection_on_page()) terminal.focus();
+document.addEventListener("pointerup", (event) => {
+  if (event.pointerType === "mouse" && !selection_on_page()) terminal.focus();
 });
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
+  focus_screen();
+});
+// F6 anywhere else on the page takes the screen back.
+document.addEventListener("keydown", (event) => {
+  if (event.key !== FOCUS_KEY || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (event.target === terminal.textarea) return;  // key_filter's
+  event.preventDefault();
   terminal.focus();
 });
+touch_keys(keys, send, () => terminal.focus());
 
 main();
