@@ -1,0 +1,16 @@
+// What the Windows edition's entry needs of its host before the start-up.
+#pragma once
+
+namespace lira {
+
+// The standard streams in binary mode for the C runtime too (the command
+// line reads through it): no CR LF turned into LF, no end of input at 1Ah.
+void set_binary_streams();
+
+// The environment as the start-up reads it: Windows keeps it in UTF-16, so
+// each entry is converted to code page 857 the way typed text is (a
+// character the code page lacks is left out), and NO87's name, which Windows
+// matches in any case, is given in capitals. Never freed.
+char** environment_in_cp857();
+
+}  // namespace lira
