@@ -37,7 +37,7 @@ std::string_view help_text() {
 std::string_view version_text() {
   return "lira " LIRA_VERSION
          "\n"
-         "License MIT: see the LICENSE file; copyright the lira authors.\n";
+         "License MIT: see " LIRA_LICENCE_PLACE "; copyright the lira authors.\n";
 }
 
 }  // namespace lira

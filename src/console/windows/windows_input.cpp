@@ -44,16 +44,14 @@ int windows_input::next_byte() {
 }
 
 int windows_input::next_stream_byte() {
-  while (true) {
-    unsigned char byte = 0;
-    DWORD got = 0;
-    if (!ReadFile(input_, &byte, 1, &got, nullptr)) {
-      const DWORD error = GetLastError();
-      return ended(error) ? -1 : read_error(error);
-    }
-    if (got == 1) return byte;
-    if (!pipe_) return -1;  // a pipe's writer may write nothing; its end is BROKEN_PIPE
+  unsigned char byte = 0;
+  DWORD got = 0;
+  if (!ReadFile(input_, &byte, 1, &got, nullptr)) {
+    const DWORD error = GetLastError();
+    return ended(error) ? -1 : read_error(error);
   }
+  // Nothing read is the end: wine gives it so at a pipe's end too.
+  return got == 1 ? byte : -1;
 }
 
 int windows_input::next_pipe_byte_interruptible() {
