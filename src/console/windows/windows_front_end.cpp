@@ -200,6 +200,22 @@ void windows_keys::end_signal_safe() {
   input_.put_offset_back();
 }
 
+// Waiting is a blocking read of the next record: wine's console does not
+// signal its input handle to WaitForSingleObject.
+bool windows_keys::next_record(INPUT_RECORD& record, bool wait) {
+  if (has_pending_) {
+    record = pending_;
+    has_pending_ = false;
+    return true;
+  }
+  if (!wait) {
+    DWORD count = 0;
+    if (!GetNumberOfConsoleInputEvents(handles_.input, &count) || count == 0) return false;
+  }
+  DWORD read = 0;
+  return ReadConsoleInputW(handles_.input, &record, 1, &read) != 0 && read == 1;
+}
+
 bool windows_keys::next_key(key_event& key, bool wait) {
   if (repeats_left_ > 0) {
     --repeats_left_;
@@ -207,17 +223,8 @@ bool windows_keys::next_key(key_event& key, bool wait) {
     return true;
   }
   if (!handles_.input_console) return false;
-  while (true) {
-    DWORD count = 0;
-    if (!GetNumberOfConsoleInputEvents(handles_.input, &count)) return false;
-    if (count == 0) {
-      if (!wait) return false;
-      WaitForSingleObject(handles_.input, INFINITE);
-      continue;
-    }
-    INPUT_RECORD record{};
-    DWORD read = 0;
-    if (!ReadConsoleInputW(handles_.input, &record, 1, &read) || read == 0) return false;
+  INPUT_RECORD record{};
+  while (next_record(record, wait)) {
     if (record.EventType != KEY_EVENT) continue;
     const KEY_EVENT_RECORD& pressed = record.Event.KeyEvent;
     if (!key_from_record(pressed, key)) continue;
@@ -227,17 +234,18 @@ bool windows_keys::next_key(key_event& key, bool wait) {
     }
     return true;
   }
+  return false;
 }
 
 void windows_keys::discard_keys() {
   repeats_left_ = 0;
+  has_pending_ = false;
   if (handles_.input_console) FlushConsoleInputBuffer(handles_.input);
 }
 
 void windows_keys::wait_for_input() {
-  if (handles_.input_console && repeats_left_ == 0) {
-    WaitForSingleObject(handles_.input, INFINITE);
-  }
+  if (!handles_.input_console || repeats_left_ > 0 || has_pending_) return;
+  has_pending_ = next_record(pending_, true);
 }
 
 int windows_keys::next_byte() {

@@ -75,8 +75,13 @@ class windows_keys final : public key_source {
   void consume_bytes(std::size_t count) override { input_.consume(count); }
 
  private:
+  bool next_record(INPUT_RECORD& record, bool wait);
+
   console_handles handles_;
   windows_input input_;
+  // The record a wait read: the next one to take.
+  INPUT_RECORD pending_{};
+  bool has_pending_ = false;
   bool mode_changed_ = false;
   DWORD found_mode_ = 0;
   UINT found_code_page_ = 0;
