@@ -17,7 +17,7 @@ namespace lira {
 class windows_input {
  public:
   // Looks at the handle once. With `interrupt` (an event), a wait on a pipe
-  // ends when the event is set, and next_byte gives -2.
+  // or a device ends when the event is set, and next_byte gives -2.
   explicit windows_input(HANDLE input, HANDLE interrupt = nullptr);
 
   // The next byte, -1 at the real end (a read error ends it too), -2 when
@@ -33,12 +33,20 @@ class windows_input {
   static constexpr std::size_t BLOCK_SIZE = 4096;
   int next_file_byte();
   int next_stream_byte();
-  int next_pipe_byte_interruptible();
+  int next_stream_byte_or_error(DWORD& error) const;
+  int next_byte_interruptible();
+  static DWORD WINAPI reader_main(void* self);
 
   HANDLE input_;
   HANDLE interrupt_;
   bool seekable_ = false;
-  bool pipe_ = false;
+  // The reader thread of an interruptible input and its one request.
+  HANDLE reader_ = nullptr;
+  HANDLE read_wanted_ = nullptr;
+  HANDLE read_done_ = nullptr;
+  bool read_pending_ = false;
+  volatile int read_result_ = -1;
+  DWORD read_error_ = 0;
   unsigned char block_[BLOCK_SIZE];
   std::size_t block_at_ = 0;
   std::size_t block_length_ = 0;

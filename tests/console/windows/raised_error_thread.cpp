@@ -28,8 +28,8 @@ DWORD WINAPI run_step(void* step) {
 }  // namespace
 
 int raised_error(const std::function<void()>& step) {
-  HANDLE thread = CreateThread(nullptr, 0, run_step, const_cast<std::function<void()>*>(&step), 0,
-                               nullptr);
+  HANDLE thread =
+      CreateThread(nullptr, 0, run_step, const_cast<std::function<void()>*>(&step), 0, nullptr);
   if (thread == nullptr) return -1;
   DWORD code = 0;
   const bool ended = WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0 &&
