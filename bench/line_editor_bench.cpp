@@ -3,7 +3,6 @@
 // key after every character forces one entry and one redraw per character).
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "console/console.hpp"
@@ -17,8 +16,7 @@ namespace {
 void edit_script(const std::vector<lira::key_event>& script) {
   lira::console_start_in_memory({80, 25, true});
   lira::keyboard_start_scripted(script);
-  // Or the script ends without Enter.
-  lira::run_until_keys_run_out([] { lira::edit_line(); });
+  lira::edit_line();  // every script ends with Enter
 }
 
 void paste(benchmark::State& state) {

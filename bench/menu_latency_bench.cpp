@@ -24,14 +24,14 @@
 #include "console/keyboard.hpp"
 #include "console/strings.hpp"
 #include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/startup/startup.hpp"
+#include "lifecycle/startup/native_start.hpp"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
 int run_fixture() {
-  lira::attach_front_ends();
+  lira::native_start_host().attach_front_ends();
   lira::install_standard_ending();
   lira::keyboard_start();
   lira::string_variable menu_key;

@@ -8,6 +8,8 @@
 #include <bit>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "console/runtime.hpp"
 
@@ -183,11 +185,23 @@ void console_start() {
   int width = DEFAULT_SCREEN_WIDTH;
   int height = DEFAULT_SCREEN_HEIGHT;
   screen_position cursor;
-  core().output->start(width, height, cursor);
+  core().attached.output->start(width, height, cursor);
   console.screen = screen_model(width, height);
   console.screen.set_cursor(cursor);
-  console.output_console = core().output->is_console();
   console.started = true;
+}
+
+void console_start_anew() {
+  // Made anew in place, default-initialized: the redirected buffer's 64 KB
+  // are not cleared or copied (only its length counts).
+  console_state& console = con();
+  std::destroy_at(&console);
+  ::new (static_cast<void*>(&console)) console_state;
+  console_start();
+}
+
+const screen_model& console_screen() {
+  return con().screen;
 }
 
 void console_end() {
@@ -196,11 +210,11 @@ void console_end() {
   console.ended = true;
   if (console.screen.key_row_on()) console.screen.toggle_key_row();
   write_out_collected();
-  core().output->end(console.screen);
+  core().attached.output->end(console.screen);
 }
 
 bool output_is_console() {
-  return con().output_console;
+  return core().attached.output_console;
 }
 
 void clear_screen() {
@@ -220,9 +234,9 @@ void fit_item(std::size_t length) {
   if (!fits && column > 1) new_line();
 }
 
-}  // namespace
-
-void print_item(const unsigned char* bytes, std::size_t length) {
+// Every print item, strings and numbers alike: the fit rule, then the
+// screen model or the one redirected output path.
+inline void print_run(const unsigned char* bytes, std::size_t length) {
   fit_item(length);
   if (output_is_console()) {
     for (std::size_t i = 0; i < length; ++i) con().screen.put(bytes[i]);
@@ -232,25 +246,16 @@ void print_item(const unsigned char* bytes, std::size_t length) {
   }
 }
 
-void print_number_text(const number_text_buffer& text) {
-  const std::size_t length = text.length + std::size_t{1};
-  fit_item(length);
-  if (output_is_console()) {
-    for (std::size_t i = 0; i < text.length; ++i) con().screen.put(text.bytes[i]);
-    con().screen.put(' ');
-    con().wanted = cursor_shape::hidden;
-    return;
-  }
-  // A number text holds no byte of 9 to 13: the whole buffer is copied at
-  // once and the blank put after the text.
-  if (static_cast<std::size_t>(out_buffer().length) + sizeof text.bytes > OUTPUT_CAPACITY) {
-    write_out_collected();
-  }
-  const auto filled = static_cast<std::size_t>(out_buffer().length);
-  std::memcpy(out_buffer().bytes + filled, text.bytes, sizeof text.bytes);
-  out_buffer().bytes[filled + text.length] = ' ';
-  out_buffer().length = static_cast<std::sig_atomic_t>(filled + length);
-  con().column_counter += static_cast<int>(length);
+}  // namespace
+
+void print_item(const unsigned char* bytes, std::size_t length) {
+  print_run(bytes, length);
+}
+
+void print_number_text(number_text_buffer text) {
+  // The blank goes into the buffer's room for it: the item is one run.
+  text.bytes[text.length] = ' ';
+  print_run(text.bytes, text.length + std::size_t{1});
 }
 
 void print_string(string_value text) {
@@ -322,21 +327,47 @@ void write_out_collected() {
   auto length = static_cast<std::size_t>(buffer.length);
   if (length == 0) return;
   buffer.length = 0;
-  core().output->write(buffer.bytes, length);
+  core().attached.output->write(buffer.bytes, length);
 }
 
 void present() {
   write_out_collected();
-  core().output->present(con().screen, con().wanted, false);
+  core().attached.output->present(con().screen, con().wanted, false);
 }
 
-void flush_for_raw_output() {
-  write_out_collected();
-  core().output->present(con().screen, con().wanted, true);
+std::span<const unsigned char> take_collected_signal_safe() {
+  output_buffer& buffer = out_buffer();
+  const auto length = static_cast<std::size_t>(buffer.length);
+  buffer.length = 0;
+  return {buffer.bytes, length};
+}
+
+void end_output_signal_safe() {
+  if (core().attached.output != nullptr) core().attached.output->end_signal_safe();
+}
+
+host& console_host() {
+  return *core().attached.platform;
+}
+
+void redraw_console() {
+  core().attached.output->redraw(con().screen, con().wanted);
+}
+
+void write_raw_output(const unsigned char* bytes, std::size_t length) {
+  console_state& console = con();
+  output_sink& output = *core().attached.output;
+  if (console.started && !console.flushed_for_raw) {
+    write_out_collected();
+    output.present(console.screen, console.wanted, true);
+    console.flushed_for_raw = true;
+  }
+  output.write(bytes, length);
+  if (console.started) output.raw_written();
 }
 
 void raw_line_end_written() {
-  report_line_end_moved();
+  if (con().started) report_line_end_moved();
 }
 
 }  // namespace lira

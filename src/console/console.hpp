@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "console/front_end.hpp"
 #include "console/screen.hpp"
@@ -15,6 +16,11 @@ namespace lira {
 
 // Takes the screen over as the output sink finds it (size, cursor).
 void console_start();
+// The same with the console's whole state made anew, as before the run (the
+// memory front end starts every test so).
+void console_start_anew();
+// The screen model as it stands.
+const screen_model& console_screen();
 // Switches a key row that is on off, shows the cursor again with the
 // terminal's default shape at the print position, writes out collected output.
 void console_end();
@@ -30,7 +36,7 @@ void print_item(const unsigned char* bytes, std::size_t length);
 void print_single(float value);
 void print_double(double value);
 // Their common step: a number text already made, plus one blank.
-void print_number_text(const number_text_buffer& text);
+void print_number_text(number_text_buffer text);
 
 void put_char(std::uint8_t byte);
 // put_char of each byte in turn; a redirected output takes runs at once.
@@ -54,12 +60,28 @@ void beep();
 // calls it first.
 void present();
 
+// The host the front ends were attached with, which ends the run.
+host& console_host();
+
+// Draws the whole display anew from the screen model, as after a continue
+// or a resize.
+void redraw_console();
+
+// For the signal handlers (async-signal-safe, safe to run more than once):
+// the redirected bytes collected and not yet written, taken for the caller to
+// write out; then the display handed back (nothing before a sink is attached).
+std::span<const unsigned char> take_collected_signal_safe();
+void end_output_signal_safe();
+
 // Writes the collected redirected bytes out to the output sink.
 void write_out_collected();
-// Writes out what was collected and shows the screen with the real cursor at
-// the print position: what a report's raw bytes follow.
-void flush_for_raw_output();
-// A report wrote 0Dh 0Ah: the print position moves as a report line end moves it.
+// A report's raw bytes to standard output. Once the console is started, what
+// was collected and the screen are written out before the first of them,
+// with the real cursor at the print position, and from then on the
+// display's cursor follows them.
+void write_raw_output(const unsigned char* bytes, std::size_t length);
+// A report wrote 0Dh 0Ah: once the console is started, the print position
+// moves as a report line end moves it.
 void raw_line_end_written();
 
 }  // namespace lira

@@ -14,11 +14,11 @@ namespace lira {
 // The text cursor the display shows at the print position.
 enum class cursor_shape { hidden, underline, block };
 
+// What every kind of input has: taking it over and handing it back. A front
+// end's input is one of the two kinds below; which one is fixed when it is
+// attached.
 class key_source {
  public:
-  // Whether standard input is the console (keys) or redirected (bytes). Fixed
-  // for the run; asked from signal handlers too.
-  virtual bool is_console() const = 0;
   // keyboard_start: take the keyboard over (raw mode on a terminal).
   virtual void start() {}
   // keyboard_end: its settings back exactly as found.
@@ -27,18 +27,31 @@ class key_source {
   // to run more than once.
   virtual void end_signal_safe() {}
 
-  // Console input: the next key event. With `wait` false it never waits and
-  // gives false when no key is there; with `wait` true it returns once a key
-  // came. The core has presented the screen before it waits.
+ protected:
+  ~key_source() = default;
+};
+
+// Standard input is the console: key events.
+class console_keys : public key_source {
+ public:
+  // The next key event. With `wait` false it never waits and gives false
+  // when no key is there; with `wait` true it returns once a key came. The
+  // core has presented the screen before it waits.
   virtual bool next_key(key_event& key, bool wait) = 0;
   // Drops every key waiting.
   virtual void discard_keys() = 0;
-  // Console input: waits until a key may have come (or something else needs
-  // the program, such as a resize); it may return with no key there.
-  virtual void wait_for_input() {}
+  // Waits until a key may have come (or something else needs the program,
+  // such as a resize); it may return with no key there.
+  virtual void wait_for_input() = 0;
 
-  // Redirected input: the next byte, waiting as a blocking read waits, or -1
-  // at its real end.
+ protected:
+  ~console_keys() = default;
+};
+
+// Standard input is redirected: its bytes as they are.
+class input_bytes : public key_source {
+ public:
+  // The next byte, waiting as a blocking read waits, or -1 at its real end.
   virtual int next_byte() = 0;
   // Bytes already read ahead: what next_byte gives next, without waiting
   // (empty when a read would be needed). consume_bytes takes the first ones.
@@ -46,13 +59,13 @@ class key_source {
   virtual void consume_bytes(std::size_t) {}
 
  protected:
-  ~key_source() = default;
+  ~input_bytes() = default;
 };
 
 class output_sink {
  public:
   // Whether standard output is the console (the screen) or redirected
-  // (bytes). Fixed for the run.
+  // (bytes). Fixed for the run: asked once, when the sink is attached.
   virtual bool is_console() const = 0;
   // console_start: the screen as found (its size and the cursor); the sink
   // fills in what it knows and leaves the rest.
@@ -72,6 +85,8 @@ class output_sink {
   virtual void present(screen_model& screen, cursor_shape wanted, bool place_cursor) = 0;
   // Raw bytes moved the display's cursor.
   virtual void raw_written() {}
+  // Draws the whole display anew, as after a continue or a resize.
+  virtual void redraw(screen_model&, cursor_shape) {}
 
   // Standard output's bytes as they are: redirected output, and the raw
   // bytes of reports on any output.
@@ -91,5 +106,10 @@ class host {
  protected:
   ~host() = default;
 };
+
+// Attaches the front ends, the input as the kind it is, once before the
+// start-up's first step; they must outlive the run.
+void attach_front_end(console_keys& keys, output_sink& output, host& platform);
+void attach_front_end(input_bytes& bytes, output_sink& output, host& platform);
 
 }  // namespace lira

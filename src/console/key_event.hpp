@@ -18,16 +18,27 @@ inline constexpr std::uint8_t KEY_CODE_ORDINARY = 0;
 inline constexpr std::uint8_t KEY_CODE_BREAK = 3;
 inline constexpr std::uint8_t KEY_CODE_OTHER = 0x80;
 
-// PC scan codes of the special keys.
+// PC scan codes of the special keys, alone and with Shift, Ctrl or Alt.
 namespace scan {
 inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t F10 = 68;
 inline constexpr std::uint8_t F11 = 133;
 inline constexpr std::uint8_t F12 = 134;
+inline constexpr std::uint8_t SHIFT_F1 = 84;  // Shift+F1..F10 are 84..93
+inline constexpr std::uint8_t CTRL_F1 = 94;   // Ctrl+F1..F10 are 94..103
+inline constexpr std::uint8_t ALT_F1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr std::uint8_t SHIFT_F11 = 135;
+inline constexpr std::uint8_t SHIFT_F12 = 136;
+inline constexpr std::uint8_t CTRL_F11 = 137;
+inline constexpr std::uint8_t CTRL_F12 = 138;
+inline constexpr std::uint8_t ALT_F11 = 139;
+inline constexpr std::uint8_t ALT_F12 = 140;
+inline constexpr std::uint8_t SHIFT_TAB = 15;
 inline constexpr std::uint8_t HOME = 71;
 inline constexpr std::uint8_t UP = 72;
 inline constexpr std::uint8_t PGUP = 73;
 inline constexpr std::uint8_t LEFT = 75;
+inline constexpr std::uint8_t KEYPAD_5 = 76;
 inline constexpr std::uint8_t RIGHT = 77;
 inline constexpr std::uint8_t END = 79;
 inline constexpr std::uint8_t DOWN = 80;
@@ -39,6 +50,25 @@ inline constexpr std::uint8_t CTRL_RIGHT = 116;
 inline constexpr std::uint8_t CTRL_END = 117;
 inline constexpr std::uint8_t CTRL_PGDN = 118;
 inline constexpr std::uint8_t CTRL_HOME = 119;
+inline constexpr std::uint8_t CTRL_PGUP = 132;
+inline constexpr std::uint8_t CTRL_UP = 141;
+inline constexpr std::uint8_t CTRL_KEYPAD_5 = 143;
+inline constexpr std::uint8_t CTRL_DOWN = 145;
+inline constexpr std::uint8_t CTRL_INS = 146;
+inline constexpr std::uint8_t CTRL_DEL = 147;
+inline constexpr std::uint8_t CTRL_TAB = 148;
+inline constexpr std::uint8_t ALT_HOME = 151;
+inline constexpr std::uint8_t ALT_UP = 152;
+inline constexpr std::uint8_t ALT_PGUP = 153;
+inline constexpr std::uint8_t ALT_LEFT = 155;
+inline constexpr std::uint8_t ALT_RIGHT = 157;
+inline constexpr std::uint8_t ALT_END = 159;
+inline constexpr std::uint8_t ALT_DOWN = 160;
+inline constexpr std::uint8_t ALT_PGDN = 161;
+inline constexpr std::uint8_t ALT_INS = 162;
+inline constexpr std::uint8_t ALT_DEL = 163;
+inline constexpr std::uint8_t ALT_TAB = 165;
+inline constexpr std::uint8_t NONE = 0;  // the PC keyboard has no such combination
 }  // namespace scan
 
 // The key code of a special key, looked up by scan code (128 when absent).

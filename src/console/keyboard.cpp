@@ -7,8 +7,13 @@
 namespace lira {
 namespace {
 
-key_source& keys() {
-  return *core().keys;
+// Console input's keys; only asked for when input is the console.
+console_keys& keys() {
+  return *core().attached.keys;
+}
+// Redirected input's bytes; only asked for when input is redirected.
+input_bytes& bytes() {
+  return *core().attached.bytes;
 }
 keyboard_state& state() {
   return core().keyboard;
@@ -27,22 +32,30 @@ key_event wait_for_key() {
 }  // namespace
 
 void keyboard_start() {
-  state().input_console = keys().is_console();
-  keys().start();
+  core().attached.input->start();
+}
+
+void keyboard_start_anew() {
+  state() = keyboard_state{};
+  keyboard_start();
 }
 
 void keyboard_end() {
-  keys().end();
+  core().attached.input->end();
+}
+
+void end_input_signal_safe() {
+  if (core().attached.input != nullptr) core().attached.input->end_signal_safe();
 }
 
 bool input_is_console() {
-  return state().input_console;
+  return core().attached.keys != nullptr;
 }
 
 bool peek_key() {
   keyboard_state& keyboard = state();
   if (keyboard.has_lookahead) return true;
-  if (!state().input_console) return false;
+  if (!input_is_console()) return false;
   keyboard.has_lookahead = keys().next_key(keyboard.lookahead, false);
   return keyboard.has_lookahead;
 }
@@ -53,7 +66,7 @@ key_event take_key() {
     keyboard.has_lookahead = false;
     return keyboard.lookahead;
   }
-  if (!state().input_console) {
+  if (!input_is_console()) {
     const int byte = read_input_byte();
     if (byte < 0) exit_program(0);
     return {static_cast<std::uint8_t>(byte), KEY_CODE_ORDINARY};
@@ -63,7 +76,7 @@ key_event take_key() {
 
 void discard_keys() {
   state().has_lookahead = false;
-  keys().discard_keys();
+  if (input_is_console()) keys().discard_keys();
 }
 
 void wait_any_key() {
@@ -76,20 +89,20 @@ void wait_any_key() {
 
 int read_input_byte() {
   // A read that may wait shows what was written so far first.
-  if (keys().buffered_bytes().empty()) present();
-  return keys().next_byte();
+  if (bytes().buffered_bytes().empty()) present();
+  return bytes().next_byte();
 }
 
 std::span<const unsigned char> buffered_input_bytes() {
-  return keys().buffered_bytes();
+  return bytes().buffered_bytes();
 }
 
 void consume_input_bytes(std::size_t count) {
-  keys().consume_bytes(count);
+  bytes().consume_bytes(count);
 }
 
 string_value poll_key() {
-  if (!state().input_console) {
+  if (!input_is_console()) {
     const int byte = read_input_byte();
     if (byte < 0) exit_program(0);
     const auto one = static_cast<unsigned char>(byte);

@@ -11,8 +11,14 @@ namespace lira {
 
 // Takes the keyboard over (raw mode on a terminal).
 void keyboard_start();
+// The same with the keyboard's state made anew, as before the run.
+void keyboard_start_anew();
 // Puts the keyboard's settings back exactly as keyboard_start found them.
 void keyboard_end();
+
+// keyboard_end from a signal handler (async-signal-safe, safe to run more
+// than once; nothing before a key source is attached).
+void end_input_signal_safe();
 
 // Whether standard input is the console.
 bool input_is_console();

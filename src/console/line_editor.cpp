@@ -6,6 +6,7 @@
 #include <span>
 
 #include "console/console.hpp"
+#include "console/key_table.hpp"
 #include "console/keyboard.hpp"
 #include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
@@ -13,86 +14,9 @@
 namespace lira {
 namespace {
 
-// Editing codes: key codes of special keys, and control characters typed.
-namespace code {
-inline constexpr std::uint8_t WORD_LEFT = 0x02;
-inline constexpr std::uint8_t BREAK = KEY_CODE_BREAK;  // also Ctrl-C typed
-inline constexpr std::uint8_t ERASE_TO_END = 0x05;
-inline constexpr std::uint8_t WORD_RIGHT = 0x06;
-inline constexpr std::uint8_t BACKSPACE = 0x08;
-inline constexpr std::uint8_t TAB = 0x09;
-inline constexpr std::uint8_t LINE_FEED = 0x0A;
-inline constexpr std::uint8_t HOME = 0x0B;
-inline constexpr std::uint8_t ENTER = 0x0D;
-inline constexpr std::uint8_t END = 0x0E;
-inline constexpr std::uint8_t NUL_TYPED = 0x10;
-inline constexpr std::uint8_t TOGGLE_INSERT = 0x12;
-inline constexpr std::uint8_t TOGGLE_KEY_ROW = 0x14;
-inline constexpr std::uint8_t ERASE_LINE = 0x15;
-inline constexpr std::uint8_t ESCAPE = 0x1B;
-inline constexpr std::uint8_t RIGHT = 0x1C;
-inline constexpr std::uint8_t LEFT = 0x1D;
-inline constexpr std::uint8_t DELETE = 0x7F;
-inline constexpr std::uint8_t FIRST_FUNCTION_KEY = 0x20;  // F1
-inline constexpr std::uint8_t LAST_FUNCTION_KEY = 0x2B;   // F12
-}  // namespace code
-
 constexpr unsigned char BLANK = ' ';
-
-struct classified_key {
-  bool ordinary = false;
-  std::uint8_t value = 0;  // the character, or the editing code
-};
-
-// Control characters that are entered into the line as they are.
-bool is_ordinary_control(std::uint8_t character) {
-  switch (character) {
-    case 0x01:
-    case 0x04:
-    case 0x0F:
-    case 0x10:
-    case 0x11:
-    case 0x13:
-    case 0x16:
-    case 0x17:
-    case 0x18:
-    case 0x19:
-    case 0x1A:
-      return true;
-    default:
-      return false;
-  }
-}
-
-classified_key classify(key_event key) {
-  if (key.code != KEY_CODE_ORDINARY) return {false, key.code};
-  std::uint8_t character = key.character;
-  if (character >= 0x20) return {true, character};
-  if (character == 0x00) return {false, code::NUL_TYPED};
-  if (character == code::ESCAPE) return {false, code::ERASE_LINE};
-  if (is_ordinary_control(character)) return {true, character};
-  return {false, character};
-}
-
-// The editing codes after which the line continues in overwrite mode.
-bool switches_insert_off(std::uint8_t editing_code) {
-  switch (editing_code) {
-    case code::WORD_LEFT:
-    case code::BREAK:
-    case code::ERASE_TO_END:
-    case code::WORD_RIGHT:
-    case code::LINE_FEED:
-    case code::HOME:
-    case code::ENTER:
-    case code::END:
-    case code::ERASE_LINE:
-    case code::RIGHT:
-    case code::LEFT:
-      return true;
-    default:
-      return false;
-  }
-}
+// Redirected input's line feeds are passed over (a CR LF line end is one Enter).
+constexpr int LINE_FEED = 0x0A;
 
 // Word moves know only these as letters and digits, whatever the code page.
 bool is_word_character(unsigned char byte) {
@@ -115,18 +39,23 @@ class editor {
     }
     for (;;) {
       if (!input_is_console_) take_buffered_characters();
-      classified_key key = classify(next_key());
-      if (key.ordinary) {
-        type_character(key.value);
+      const key_event key = next_key();
+      if (key.code == KEY_CODE_ORDINARY && key.character >= 0x20) {
+        type_character(key.character);
+        continue;
+      }
+      const key_row& row = key_row_of(key);
+      if (row.action == edit_action::enter_character) {
+        type_character(key.character);
         continue;
       }
       enter_batch();
-      if (switches_insert_off(key.value)) s_.insert_mode = false;
-      if (key.value == code::ENTER) {
+      if (row.ends_insert) s_.insert_mode = false;
+      if (row.action == edit_action::finish) {
         finish_line();
         return;
       }
-      perform(key.value);
+      perform(row);
     }
   }
 
@@ -136,7 +65,7 @@ class editor {
       for (;;) {
         int byte = read_input_byte();
         if (byte < 0) raise_error(ERROR_INPUT_PAST_END);
-        if (byte == code::LINE_FEED) continue;
+        if (byte == LINE_FEED) continue;
         return {static_cast<std::uint8_t>(byte), KEY_CODE_ORDINARY};
       }
     }
@@ -209,69 +138,66 @@ class editor {
     redraw(old_cursor, old_cursor, old_length);
   }
 
-  void perform(std::uint8_t editing_code) {
-    switch (editing_code) {
-      case code::WORD_LEFT:
+  void perform(const key_row& row) {
+    if (row.beeps) refuse();
+    switch (row.action) {
+      case edit_action::word_left:
         move_to(word_left_position());
         return;
-      case code::BREAK:
+      case edit_action::break_run:
         move_to(s_.length);
         present();
         break_program();
-      case code::ERASE_TO_END:
+      case edit_action::erase_to_end:
         erase(s_.cursor, s_.length);
         return;
-      case code::WORD_RIGHT:
+      case edit_action::word_right:
         move_to(word_right_position());
         return;
-      case code::LINE_FEED:
-        return;
-      case code::HOME:
+      case edit_action::home:
         move_to(0);
         return;
-      case code::END:
+      case edit_action::end:
         move_to(s_.length);
         return;
-      case code::ERASE_LINE:
+      case edit_action::erase_line:
         erase(0, s_.length);
         return;
-      case code::RIGHT:
+      case edit_action::right:
         if (s_.cursor == s_.length) {
           type_character(BLANK);
         } else {
           move_to(s_.cursor + 1);
         }
         return;
-      case code::LEFT:
+      case edit_action::left:
         if (s_.cursor > 0) move_to(s_.cursor - 1);
         return;
-      case code::BACKSPACE:
+      case edit_action::backspace:
         if (s_.cursor > 0) {
           erase(s_.cursor - 1, s_.cursor);
         } else if (s_.length > 0) {
           erase(0, 1);
         }
         return;
-      case code::TAB: {
+      case edit_action::tab: {
         std::array<unsigned char, TAB_WIDTH> blanks;
         blanks.fill(BLANK);
         enter_characters(blanks.data(), blanks.size() - s_.cursor % blanks.size());
         return;
       }
-      case code::TOGGLE_INSERT:
+      case edit_action::toggle_insert:
         s_.insert_mode = !s_.insert_mode;
         return;
-      case code::TOGGLE_KEY_ROW:
+      case edit_action::toggle_key_row:
         if (!quiet_) toggle_key_row();
         return;
-      case code::DELETE:
+      case edit_action::delete_under:
         if (s_.cursor < s_.length) erase(s_.cursor, s_.cursor + 1);
         return;
-      default:
-        // F1 to F12 have no meaning here; every other key is refused.
-        if (editing_code < code::FIRST_FUNCTION_KEY || editing_code > code::LAST_FUNCTION_KEY) {
-          refuse();
-        }
+      case edit_action::enter_character:
+      case edit_action::finish:
+      case edit_action::nothing:
         return;
     }
   }

@@ -13,12 +13,28 @@ struct first_runtime {
 
 }  // namespace
 
-void attach_front_end(key_source& keys, output_sink& output, host& platform) {
-  core().keys = &keys;
-  core().output = &output;
-  core().platform = &platform;
-  core().console.output_console = output.is_console();
-  core().keyboard.input_console = keys.is_console();
+namespace {
+
+void attach(key_source& input, output_sink& output, host& platform) {
+  front_ends& attached = core().attached;
+  attached.input = &input;
+  attached.output = &output;
+  attached.platform = &platform;
+  attached.output_console = output.is_console();
+}
+
+}  // namespace
+
+void attach_front_end(console_keys& keys, output_sink& output, host& platform) {
+  attach(keys, output, platform);
+  core().attached.keys = &keys;
+  core().attached.bytes = nullptr;
+}
+
+void attach_front_end(input_bytes& bytes, output_sink& output, host& platform) {
+  attach(bytes, output, platform);
+  core().attached.keys = nullptr;
+  core().attached.bytes = &bytes;
 }
 
 }  // namespace lira

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 namespace lira {
+
+error_detail::error_point error_detail::point;
+
 namespace {
 
 program_ending* installed = nullptr;

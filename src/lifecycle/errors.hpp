@@ -4,6 +4,7 @@
 // ends the program from where it is raised.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 namespace lira {
@@ -25,6 +26,32 @@ inline constexpr std::uint16_t CODE_SEGMENT = 0x1F4B;
 // message numbers stay as they are.
 constexpr std::uint16_t message_number_of(std::uint16_t number) {
   return number < 0x100 ? static_cast<std::uint16_t>(0x1000 + number) : number;
+}
+
+// The error point: the statement running, for the report's address, and
+// whether the start-up has entered the main routine. Read by the fault
+// handler too.
+namespace error_detail {
+struct error_point {
+  volatile std::sig_atomic_t statement = 0;
+  volatile std::sig_atomic_t running = 0;
+};
+extern error_point point;
+}  // namespace error_detail
+
+// The main routine names each statement before running it, so that a report
+// tells which statement failed.
+inline void set_statement(std::uint16_t offset) {
+  error_detail::point.statement = offset;
+}
+inline std::uint16_t current_statement() {
+  return static_cast<std::uint16_t>(error_detail::point.statement);
+}
+inline void set_program_running() {
+  error_detail::point.running = 1;
+}
+inline bool program_running() {
+  return error_detail::point.running != 0;
 }
 
 // What the ending layer does for the steps below it. Installed once, by the

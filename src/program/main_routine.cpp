@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
-#include "console/runtime.hpp"
+#include "console/strings.hpp"
 #include "lifecycle/errors.hpp"
 #include "numbers/conversions.hpp"
 #include "program/statements.hpp"
@@ -16,21 +16,31 @@ namespace {
 
 enum class state { main_menu, ytl_to_tl, tl_to_ytl, farewell };
 
+// The program's variables, alive for the whole run.
+struct program_variables {
+  string_variable menu_key;
+  float ytl_amount = 0;
+  double tl_amount = 0;
+};
+
+// Never destroyed: an ending may still reach them while the process's
+// objects are torn down.
+union variable_storage {
+  variable_storage() : variables() {}
+  ~variable_storage() {}
+  program_variables variables;
+} storage;
+
 program_variables& variables() {
-  return core().variables;
+  return storage.variables;
 }
 
 string_value text(std::string_view bytes) {
   return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-// The offsets of one polling loop's statements.
-struct polling_statements {
-  std::uint16_t poll, if_one, if_two, if_three;
-};
+}  // namespace
 
-// One polling loop: poll, keep the key in menu_key, and leave on 1, 2 or 3.
-// Nothing is drawn and nothing is left allocated by a pass.
 int poll_menu_keys(const polling_statements& at) {
   for (;;) {
     set_statement(at.poll);
@@ -43,6 +53,8 @@ int poll_menu_keys(const polling_statements& at) {
     if (compare_strings(variables().menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
   }
 }
+
+namespace {
 
 state main_menu() {
   set_statement(statement::MENU_CLEAR);

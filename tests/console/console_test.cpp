@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/memory/memory_front_end.hpp"
+#include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace lira_test {
 namespace {
@@ -33,7 +33,7 @@ void print_text(const std::string& text) {
   lira::print_item(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
-TEST(RedirectedOutput, MainMenuArrivesAsFourLinesAndTheClearSendsNothing) {
+TEST(redirected_output, main_menu_arrives_as_four_lines_and_the_clear_sends_nothing) {
   start_redirected();
   lira::clear_screen();
   EXPECT_EQ(lira::take_redirected_output(), "");
@@ -52,7 +52,7 @@ struct byte_case {
   std::string arrives;
 };
 
-TEST(RedirectedOutput, BytesGoOutRawWithLineEndsAs13And10) {
+TEST(redirected_output, bytes_go_out_raw_with_line_ends_as13_and10) {
   const byte_case cases[] = {
       {"\r", "\r\n"},
       {"\n", "\r\n"},
@@ -75,7 +75,7 @@ struct counter_case {
   std::string arrives;  // of the item
 };
 
-TEST(RedirectedOutput, FitRuleUsesTheOutputColumnCounter) {
+TEST(redirected_output, fit_rule_uses_the_output_column_counter) {
   const std::string number = " 5000000 ";
   const counter_case cases[] = {
       {"number with its blank after 72 bytes: line end first", std::string(72, '-'), number,
@@ -107,7 +107,7 @@ TEST(RedirectedOutput, FitRuleUsesTheOutputColumnCounter) {
   }
 }
 
-TEST(RedirectedOutput, LineEndsAreFoundAnywhereInsideAnItem) {
+TEST(redirected_output, line_ends_are_found_anywhere_inside_an_item) {
   // Every position of items of every length up to 40 (runs are taken in
   // blocks, so short items and tails take other paths), for each byte that is
   // not sent plainly; the bytes with the high bit (89h to 8Dh) next to them
@@ -145,14 +145,14 @@ TEST(RedirectedOutput, LineEndsAreFoundAnywhereInsideAnItem) {
   }
 }
 
-TEST(RedirectedOutput, TheRowWidthIsTheScreens) {
+TEST(redirected_output, the_row_width_is_the_screens) {
   start_redirected(40);
   print_text(std::string(35, '-'));
   print_text("123456");
   EXPECT_EQ(lira::take_redirected_output(), std::string(35, '-') + CRLF + "123456");
 }
 
-TEST(RedirectedOutput, ScreenOnlyStepsReachTheScreenNotTheStream) {
+TEST(redirected_output, screen_only_steps_reach_the_screen_not_the_stream) {
   start_redirected();
   lira::put_char_screen('e');
   lira::put_char_screen('c');
@@ -166,7 +166,7 @@ TEST(RedirectedOutput, ScreenOnlyStepsReachTheScreenNotTheStream) {
   EXPECT_EQ(lira::console_screen().row_text(25), std::string(80, ' '));
 }
 
-TEST(RedirectedOutput, AFullBufferIsWrittenOutAndNothingIsLost) {
+TEST(redirected_output, a_full_buffer_is_written_out_and_nothing_is_lost) {
   start_redirected();
   std::string expected;
   for (int i = 0; i < 300000; ++i) {
@@ -181,13 +181,13 @@ TEST(RedirectedOutput, AFullBufferIsWrittenOutAndNothingIsLost) {
   EXPECT_EQ(lira::take_redirected_output(), expected);
 }
 
-TEST(RedirectedOutput, PresentAndTheLinkFlushWriteOutTheCollectedBytes) {
+TEST(redirected_output, present_and_the_link_flush_write_out_the_collected_bytes) {
   start_redirected();
   print_text("prompt? ");
   lira::present();
   lira::put_char('x');
-  lira::flush_for_raw_output();
-  EXPECT_EQ(lira::take_redirected_output(), "prompt? x");
+  lira::write_raw_output(reinterpret_cast<const unsigned char*>("!"), 1);
+  EXPECT_EQ(lira::take_redirected_output(), "prompt? x!");
   EXPECT_FALSE(lira::output_is_console());
 }
 
@@ -196,7 +196,7 @@ struct report_case {
   lira::screen_position to;
 };
 
-TEST(ReportLineEnd, MovesThePrintPositionWithoutScrolling) {
+TEST(report_line_end, moves_the_print_position_without_scrolling) {
   const report_case cases[] = {
       {{3, 7}, {4, 1}},
       {{23, 81}, {24, 1}},
@@ -212,7 +212,7 @@ TEST(ReportLineEnd, MovesThePrintPositionWithoutScrolling) {
   }
 }
 
-TEST(ReportLineEnd, ResetsTheOutputColumnCounter) {
+TEST(report_line_end, resets_the_output_column_counter) {
   start_redirected();
   print_text(std::string(75, '-'));
   lira::raw_line_end_written();
@@ -227,7 +227,7 @@ struct number_case {
   std::string arrives;
 };
 
-TEST(NumberItems, PrintTheNumberTextAndOneBlank) {
+TEST(number_items, print_the_number_text_and_one_blank) {
   const number_case cases[] = {
       {5000000.0, false, " 5000000 "},
       {5.0, true, " 5 "},
@@ -243,7 +243,31 @@ TEST(NumberItems, PrintTheNumberTextAndOneBlank) {
   }
 }
 
-TEST(NumberItems, TheTrailingBlankCountsForTheFitRule) {
+// A number item goes out the way a string item of its bytes and a blank
+// does, column counter included, even with bytes 09h to 0Dh in it (which no
+// number text holds today).
+TEST(number_items, go_the_way_of_the_string_items) {
+  const std::string texts[] = {" 5",    "-1.5E+20",          "1\t2", "3\r4", "5\n6",
+                               "\v7\f", std::string(22, '9')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    lira::number_text_buffer buffer{};
+    std::copy(text.begin(), text.end(), buffer.bytes);
+    buffer.length = static_cast<std::uint8_t>(text.size());
+    start_redirected();
+    print_text(std::string(70, '-'));
+    lira::print_number_text(buffer);
+    print_text("|");
+    const std::string as_number = lira::take_redirected_output();
+    start_redirected();
+    print_text(std::string(70, '-'));
+    print_text(text + " ");
+    print_text("|");
+    EXPECT_EQ(as_number, lira::take_redirected_output());
+  }
+}
+
+TEST(number_items, the_trailing_blank_counts_for_the_fit_rule) {
   lira::console_start_in_memory({});
   lira::set_cursor_position({1, 73});
   lira::print_double(5000000.0);
@@ -262,7 +286,7 @@ std::string output_of_child(const std::function<void()>& body) {
     dup2(pipe_ends[1], STDOUT_FILENO);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
-    lira::attach_front_ends();
+    lira::native_start_host().attach_front_ends();
     body();
     _exit(0);
   }
@@ -277,7 +301,7 @@ std::string output_of_child(const std::function<void()>& body) {
   return output;
 }
 
-TEST(ConsoleStart, WithoutATerminalTheStreamGetsTheBytesByTheEnd) {
+TEST(console_start, without_a_terminal_the_stream_gets_the_bytes_by_the_end) {
   std::string output = output_of_child([] {
     lira::console_start();
     if (lira::output_is_console() || lira::screen_width() != 80 || lira::screen_height() != 25)
@@ -290,7 +314,7 @@ TEST(ConsoleStart, WithoutATerminalTheStreamGetsTheBytesByTheEnd) {
   EXPECT_EQ(output, std::string(MENU_ONE) + CRLF + "open");
 }
 
-TEST(ConsoleStart, TheSignalSafeHandBackWritesWhatWasCollectedOnce) {
+TEST(console_start, the_signal_safe_hand_back_writes_what_was_collected_once) {
   std::string output = output_of_child([] {
     lira::console_start();
     lira::print_string(lira::string_value::constant("partial"));

@@ -25,10 +25,13 @@
 #include <string>
 
 #include "console/terminal/terminal.hpp"
+#include "lifecycle/startup/native_start.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/startup.hpp"
+#include "support/process.hpp"
 
 namespace {
+
+using lira_test::process_state;
 
 std::string read_all(int fd) {
   std::string out;
@@ -72,13 +75,13 @@ int run_child(int input, Body body) {
     dup2(input, STDIN_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    lira::attach_front_ends();
+    lira::native_start_host().attach_front_ends();
     _exit(body());
   }
   return wait_status(child);
 }
 
-TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
+TEST(redirected_input, file_rest_is_left_for_the_next_reader) {
   // { lira; cat; } < file: lira uses "3", cat gets the rest.
   const int file = temporary_file("3rest of the file");
   EXPECT_EQ(run_child(file,
@@ -95,7 +98,7 @@ TEST(RedirectedInput, FileRestIsLeftForTheNextReader) {
   close(file);
 }
 
-TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
+TEST(redirected_input, file_offset_put_back_by_signal_safe_hand_back) {
   const int file = temporary_file(std::string(10000, 'a') + "tail");
   EXPECT_EQ(run_child(file,
                       [] {
@@ -111,7 +114,7 @@ TEST(RedirectedInput, FileOffsetPutBackBySignalSafeHandBack) {
 
 // Bytes taken from the read-ahead count as used: the offset put back at the
 // end is just after them, across a refill of the block.
-TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
+TEST(redirected_input, buffered_bytes_taken_in_runs_keep_the_offset) {
   std::string bytes;
   for (int i = 0; i < 100000; ++i) bytes += static_cast<char>('a' + i % 26);
   const int file = temporary_file(bytes);
@@ -138,7 +141,9 @@ TEST(RedirectedInput, BufferedBytesTakenInRunsKeepTheOffset) {
   close(file);
 }
 
-TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
+TEST(redirected_input, pipe_bytes_are_never_read_ahead_and_the_rest_is_left) {
+  // printf '3rest' | { lira; cat; }: lira uses "3", nothing is read ahead, cat
+  // gets the rest.
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
   EXPECT_EQ(run_child(input,
@@ -153,7 +158,7 @@ TEST(RedirectedInput, PipeBytesAreNeverReadAhead) {
   close(input);
 }
 
-TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
+TEST(redirected_input, file_bytes_come_undecoded_then_the_end) {
   const std::string bytes = std::string("\x1b[A\x7f\xC3\x87\r\n\x03", 9) + std::string(1, '\0');
   const int file = temporary_file(bytes);
   EXPECT_EQ(run_child(file,
@@ -170,22 +175,7 @@ TEST(RedirectedInput, FileBytesComeUndecodedThenTheEnd) {
   close(file);
 }
 
-TEST(RedirectedInput, PipeRestIsLeftForTheNextReader) {
-  // printf '3rest' | { lira; cat; }
-  int input = -1;
-  ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
-  EXPECT_EQ(run_child(input,
-                      [] {
-                        lira::keyboard_start();
-                        const int byte = lira::read_input_byte();
-                        lira::keyboard_end();
-                        return byte == '3' && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
-                      }),
-            0);
-  close(input);
-}
-
-TEST(RedirectedInput, PollKeyEndsTheProgramAtTheEnd) {
+TEST(redirected_input, poll_key_ends_the_program_at_the_end) {
   int input = -1;
   ASSERT_NO_FATAL_FAILURE(pipe_holding("x", input));
   EXPECT_EQ(run_child(input,
@@ -218,7 +208,7 @@ class pty_child {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(98);
-      lira::attach_front_ends();
+      lira::native_start_host().attach_front_ends();
       _exit(body());
     }
     close(slave);
@@ -299,7 +289,7 @@ int echo_keys_until_q() {
   return 0;
 }
 
-TEST(TerminalKeyboard, RawModeAndExactHandBack) {
+TEST(terminal_keyboard, raw_mode_and_exact_hand_back) {
   pty_child child(echo_keys_until_q);
   EXPECT_EQ(child.read_until("<ready>"), "");
   const termios raw = child.mode();
@@ -322,16 +312,6 @@ TEST(TerminalKeyboard, RawModeAndExactHandBack) {
 }
 
 // The process state letter of /proc/<pid>/stat ('T' when stopped).
-char process_state(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  FILE* stat = std::fopen(path.c_str(), "r");
-  if (stat == nullptr) return '?';
-  char state = '?';
-  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
-  std::fclose(stat);
-  return state;
-}
-
 bool wait_for_state(pid_t pid, char state) {
   for (int i = 0; i < 500; ++i) {
     if (process_state(pid) == state) return true;
@@ -363,7 +343,7 @@ int echo_keys_as_a_job() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 93;
 }
 
-TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
+TEST(terminal_keyboard, stop_hands_the_terminal_back_and_continue_takes_it_again) {
   pty_child child(echo_keys_as_a_job);
   child.read_until("<pid ");
   const pid_t job = std::stoi(child.read_until(">"));
@@ -385,7 +365,7 @@ TEST(TerminalKeyboard, StopHandsTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
-TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
+TEST(terminal_keyboard, peek_never_waits_and_poll_gives_the_key_bytes) {
   pty_child child([] {
     lira::keyboard_start();
     if (lira::peek_key()) return 1;  // nothing typed yet
@@ -410,7 +390,7 @@ TEST(TerminalKeyboard, PeekNeverWaitsAndPollGivesTheKeyBytes) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
-TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
+TEST(terminal_keyboard, cursor_report_leaves_typed_keys_queued) {
   pty_child child([] {
     lira::keyboard_start();
     int row = 0;
@@ -427,7 +407,7 @@ TEST(TerminalKeyboard, CursorReportLeavesTypedKeysQueued) {
 
 // In an 8-bit locale (Turkish Latin-5, built for the test with localedef)
 // the terminal sends one byte per character, and the keyboard reads it so.
-TEST(TerminalKeyboard, EightBitLocaleTypesOneBytePerCharacter) {
+TEST(terminal_keyboard, eight_bit_locale_types_one_byte_per_character) {
   char directory[] = "/tmp/lira-locale-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
   const std::string locales = directory;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/key_table.hpp"
 #include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
 
@@ -217,6 +218,104 @@ TEST(line_editor, editing_keys_give_buffer_cursor_mode_and_screen) {
     EXPECT_EQ(state.beeps, c.beeps);
     expect_screen_shows_line(state, PROMPT_END);
   }
+}
+
+// What each action leaves of "1234" with the cursor at 2, in overwrite mode.
+struct action_effect {
+  std::string buffer;
+  std::size_t cursor;
+};
+
+action_effect effect_on_1234_at_2(const lira::key_row& row) {
+  using enum lira::edit_action;
+  switch (row.action) {
+    case word_left:
+    case home:
+      return {"1234", 0};
+    case word_right:
+    case end:
+      return {"1234", 4};
+    case left:
+      return {"1234", 1};
+    case right:
+      return {"1234", 3};
+    case backspace:
+      return {"134", 1};
+    case delete_under:
+      return {"124", 2};
+    case erase_to_end:
+      return {"12", 2};
+    case erase_line:
+      return {"", 0};
+    case tab:
+      return {"12      ", 8};
+    case enter_character:
+      return {std::string("12") + static_cast<char>(row.editing_code) + "4", 3};
+    default:
+      return {"1234", 2};
+  }
+}
+
+// Each way a row's key comes: typed, and as its special key.
+std::vector<key_event> ways_of(const lira::key_row& row) {
+  std::vector<key_event> ways;
+  if ((row.kinds & lira::TYPED) != 0) ways.push_back({row.editing_code, 0});
+  if (row.scan_code != scan::NONE) ways.push_back(lira::special_key(row.scan_code));
+  return ways;
+}
+
+// The key table's rows, each key as the editor takes it: its action, its
+// beep, and the mode the line goes on in. Enter and the break end the line
+// (tested below).
+TEST(line_editor, every_key_table_row_does_what_it_says) {
+  for (const lira::key_row& row : lira::KEY_TABLE) {
+    if (row.action == lira::edit_action::finish || row.action == lira::edit_action::break_run) {
+      continue;
+    }
+    SCOPED_TRACE(row.name);
+    const action_effect expected = effect_on_1234_at_2(row);
+    for (const key_event way : ways_of(row)) {
+      keys overwrite = typed("1234").key(scan::HOME).key(scan::RIGHT).key(scan::RIGHT);
+      overwrite.events.push_back(way);
+      const lira::line_editor_state& state = edit(overwrite);
+      EXPECT_EQ(text_of(state), expected.buffer);
+      EXPECT_EQ(state.cursor, expected.cursor);
+      EXPECT_EQ(state.beeps, row.beeps ? 1 : 0);
+      EXPECT_EQ(state.insert_mode, row.action == lira::edit_action::toggle_insert);
+      EXPECT_EQ(lira::console_screen().key_row_on(),
+                row.action == lira::edit_action::toggle_key_row);
+      expect_screen_shows_line(state, PROMPT_END);
+
+      keys insert = typed("12").key(scan::INS);
+      insert.events.push_back(way);
+      const bool stays_inserting =
+          !row.ends_insert && row.action != lira::edit_action::toggle_insert;
+      EXPECT_EQ(edit(insert).insert_mode, stays_inserting);
+    }
+  }
+}
+
+// A special key that no row names is refused and changes nothing.
+TEST(line_editor, a_key_without_a_row_is_refused) {
+  const lira::line_editor_state& state = edit(typed("12").key(scan::INS).key(scan::PGUP));
+  EXPECT_EQ(lira::special_key(scan::PGUP).code, lira::REFUSED_KEY.editing_code);
+  EXPECT_EQ(text_of(state), "12");
+  EXPECT_EQ(state.beeps, 1);
+  EXPECT_TRUE(state.insert_mode);
+}
+
+// While it waits for a key the editor shows the cursor at the print position:
+// an underline in overwrite mode, a block in insert mode; the line's end
+// hides it again.
+TEST(line_editor, the_cursor_shows_the_mode_while_waiting) {
+  edit(typed("12"));
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::underline);
+  edit(typed("12").key(scan::INS));
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::block);
+  edit(typed("12").key(scan::INS).control(0x0D));
+  lira::present();
+  EXPECT_EQ(lira::memory_display_record().shape, lira::cursor_shape::hidden);
+  EXPECT_FALSE(lira::memory_display_record().cursor_placed);
 }
 
 TEST(line_editor, enter_ends_the_line_with_the_cursor_at_its_end) {

@@ -3,9 +3,9 @@
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_input.hpp"
-#include "console/runtime.hpp"
 #include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/startup/startup.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/startup/native_start.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr unsigned char ONE_SINGLE[] = {0x02, 0x00, 0x00, 0x04};
 
 // An error that the line input does not take back ends the driver with its report.
 int main() {
-  lira::attach_front_ends();
+  lira::native_start_host().attach_front_ends();
   lira::install_standard_ending();
   lira::keyboard_start();
   lira::console_start();

@@ -98,9 +98,7 @@ TEST(line_input_terminal, editing_keys) {
   tmux.send_keys({"Escape"});
   ASSERT_TRUE(tmux.wait_for_row(row, PROMPT_ROW)) << tmux.dump();
   EXPECT_TRUE(cursor_at(tmux, 24, row)) << tmux.dump();
-  tmux.type("6");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(row + 1, " 6")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("6", row + 1, " 6")) << tmux.dump();
 }
 
 TEST(line_input_terminal, ctrl_t_toggles_the_key_row) {

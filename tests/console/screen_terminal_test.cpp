@@ -15,7 +15,7 @@ const std::string REDO = "Redo from start";
 const std::string KEY_ROW =
     "1       2       3       4       5       6       7       8       9       10";
 
-TEST(ScreenOnTerminal, ViewportScrollsUnderTheKeyRowAndTheEndBlanksIt) {
+TEST(screen_on_terminal, viewport_scrolls_under_the_key_row_and_the_end_blanks_it) {
   if (access(LIRA_BINARY, X_OK) != 0) GTEST_SKIP() << "lira is not built";
   tmux_session tmux(LIRA_BINARY);
   ASSERT_TRUE(tmux.wait_for_row(3, "ÇIKIŞ İÇİN    (3)")) << tmux.dump();

@@ -52,7 +52,7 @@ struct fit_case {
   screen_position after;
 };
 
-TEST(FitRule, ItemStartsANewLineOnlyWhenItDoesNotFit) {
+TEST(fit_rule, item_starts_a_new_line_only_when_it_does_not_fit) {
   const fit_case cases[] = {
       {"62 at column 1 fits", 1, 62, {3, 1}, {3, 63}},
       {"62 at column 20 starts a new row (62 > 80 - 19)", 20, 62, {4, 1}, {4, 63}},
@@ -78,7 +78,7 @@ TEST(FitRule, ItemStartsANewLineOnlyWhenItDoesNotFit) {
   }
 }
 
-TEST(FitRule, NumberItemWithTrailingBlankAtColumn73StartsANewRow) {
+TEST(fit_rule, number_item_with_trailing_blank_at_column73_starts_a_new_row) {
   lira::console_start_in_memory({});
   print_text(std::string(72, '-'));
   print_text(" 5000000 ");
@@ -88,7 +88,7 @@ TEST(FitRule, NumberItemWithTrailingBlankAtColumn73StartsANewRow) {
   EXPECT_EQ(lira::cursor_position(), (screen_position{2, 10}));
 }
 
-TEST(FitRule, EmptyItemsPrintNothingEvenAtTheDeferredWrap) {
+TEST(fit_rule, empty_items_print_nothing_even_at_the_deferred_wrap) {
   lira::console_start_in_memory({});
   print_text(std::string(80, 'a'));
   ASSERT_EQ(lira::cursor_position(), (screen_position{1, 81}));
@@ -98,7 +98,7 @@ TEST(FitRule, EmptyItemsPrintNothingEvenAtTheDeferredWrap) {
   EXPECT_EQ(lira::console_screen().row_text(2), blanks(80));
 }
 
-TEST(PrintStatement, EightyCharactersThenTheLineEndLeaveNoEmptyRow) {
+TEST(print_statement, eighty_characters_then_the_line_end_leave_no_empty_row) {
   lira::console_start_in_memory({});
   const std::string line(80, '=');
   lira::print_string_line(lira::string_value::constant(
@@ -109,7 +109,7 @@ TEST(PrintStatement, EightyCharactersThenTheLineEndLeaveNoEmptyRow) {
   EXPECT_EQ(lira::console_screen().row_text(2), padded("next"));
 }
 
-TEST(PrintStatement, TitleWrapsOnAFortyColumnScreen) {
+TEST(print_statement, title_wraps_on_a_forty_column_screen) {
   lira::console_start_in_memory({40, 25, true});
   lira::print_string_line(
       lira::string_value::constant("BU PROGRAM ESK\x98-YEN\x98 L\x98RA HESAPLAMASINI YAPAR"));
@@ -121,7 +121,7 @@ TEST(PrintStatement, TitleWrapsOnAFortyColumnScreen) {
 
 // ---- the deferred wrap and scrolling, on the model itself
 
-TEST(ScreenModel, DeferredWrapWaitsForTheNextPrintableByte) {
+TEST(screen_model, deferred_wrap_waits_for_the_next_printable_byte) {
   screen_model model;
   put_text(model, std::string(80, 'a'));
   EXPECT_EQ(model.cursor(), (screen_position{1, 81}));
@@ -131,7 +131,7 @@ TEST(ScreenModel, DeferredWrapWaitsForTheNextPrintableByte) {
   EXPECT_EQ(model.cursor(), (screen_position{2, 2}));
 }
 
-TEST(ScreenModel, DeferredWrapOnTheLastViewportRowScrolls) {
+TEST(screen_model, deferred_wrap_on_the_last_viewport_row_scrolls) {
   screen_model model;
   model.set_cursor({24, 80});
   put_text(model, "yz");
@@ -140,7 +140,7 @@ TEST(ScreenModel, DeferredWrapOnTheLastViewportRowScrolls) {
   EXPECT_EQ(model.cursor(), (screen_position{24, 2}));
 }
 
-TEST(ScreenModel, LineEndOnTheLastViewportRowScrollsTheViewportOnly) {
+TEST(screen_model, line_end_on_the_last_viewport_row_scrolls_the_viewport_only) {
   screen_model model;
   model.clear();
   model.toggle_key_row();
@@ -161,7 +161,7 @@ TEST(ScreenModel, LineEndOnTheLastViewportRowScrollsTheViewportOnly) {
       ASSERT_EQ(model.at(row, column).attribute, lira::NORMAL_ATTRIBUTE);
 }
 
-TEST(ScreenModel, CellsAreAsFoundUntilWritten) {
+TEST(screen_model, cells_are_as_found_until_written) {
   screen_model model;
   EXPECT_EQ(model.at(3, 3).attribute, lira::FOUND_ATTRIBUTE);
   model.set_cursor({3, 3});
@@ -174,7 +174,7 @@ TEST(ScreenModel, CellsAreAsFoundUntilWritten) {
   EXPECT_EQ(model.at(2, 3), (lira::cell{'a', lira::NORMAL_ATTRIBUTE}));
 }
 
-TEST(ScreenModel, ASingleRowViewportIsBlankedByAScroll) {
+TEST(screen_model, a_single_row_viewport_is_blanked_by_a_scroll) {
   screen_model model(10, 2);
   put_text(model, "abc");
   model.put(10);
@@ -182,7 +182,7 @@ TEST(ScreenModel, ASingleRowViewportIsBlankedByAScroll) {
   EXPECT_EQ(model.cursor(), (screen_position{1, 1}));
 }
 
-TEST(ScreenModel, ChangeFlagsMoveWithTheScrolledRows) {
+TEST(screen_model, change_flags_move_with_the_scrolled_rows) {
   screen_model model;
   model.clear_changes();
   model.set_cursor({24, 1});
@@ -202,7 +202,7 @@ struct control_case {
   screen_position to;
 };
 
-TEST(ScreenModel, ControlBytesMoveTheCursorAndWriteNoCell) {
+TEST(screen_model, control_bytes_move_the_cursor_and_write_no_cell) {
   const control_case cases[] = {
       {7, {5, 10}, {5, 10}},     // beep
       {10, {5, 10}, {6, 1}},     // line end
@@ -237,7 +237,7 @@ TEST(ScreenModel, ControlBytesMoveTheCursorAndWriteNoCell) {
   }
 }
 
-TEST(ScreenModel, BeepIsCountedNotWritten) {
+TEST(screen_model, beep_is_counted_not_written) {
   screen_model model;
   model.put(7);
   model.put(7);
@@ -252,7 +252,7 @@ struct tab_case {
   int blanks_written;
 };
 
-TEST(ScreenModel, TabWritesBlanksToTheNextStopAndAtLeastOne) {
+TEST(screen_model, tab_writes_blanks_to_the_next_stop_and_at_least_one) {
   const tab_case cases[] = {{1, 9, 8}, {2, 9, 7}, {8, 9, 1}, {9, 17, 8}, {73, 81, 8}, {80, 81, 1}};
   for (const tab_case& c : cases) {
     SCOPED_TRACE(c.from_column);
@@ -268,7 +268,7 @@ TEST(ScreenModel, TabWritesBlanksToTheNextStopAndAtLeastOne) {
   }
 }
 
-TEST(ScreenModel, TabAtTheDeferredWrapWrapsFirst) {
+TEST(screen_model, tab_at_the_deferred_wrap_wraps_first) {
   screen_model model;
   put_text(model, std::string(80, '.'));
   model.put(9);
@@ -276,7 +276,7 @@ TEST(ScreenModel, TabAtTheDeferredWrapWrapsFirst) {
   EXPECT_EQ(model.row_text(1), std::string(80, '.'));
 }
 
-TEST(ScreenModel, FormFeedClearsTheViewportAndHomes) {
+TEST(screen_model, form_feed_clears_the_viewport_and_homes) {
   screen_model model;
   model.set_cursor({7, 7});
   put_text(model, "text");
@@ -285,7 +285,7 @@ TEST(ScreenModel, FormFeedClearsTheViewportAndHomes) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(model.row_text(row), blanks(80));
 }
 
-TEST(ScreenModel, EveryOtherByteIsPrintable) {
+TEST(screen_model, every_other_byte_is_printable) {
   std::string printable;
   for (int byte = 0; byte < 256; ++byte) {
     if (byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31)) continue;
@@ -302,7 +302,7 @@ TEST(ScreenModel, EveryOtherByteIsPrintable) {
 
 // ---- the function-key row and clear_screen
 
-TEST(KeyRow, ShowsTheKeyNumbersInSlotsOfEight) {
+TEST(key_row, shows_the_key_numbers_in_slots_of_eight) {
   screen_model wide;
   wide.toggle_key_row();
   EXPECT_EQ(wide.row_text(25), KEY_ROW_80);
@@ -314,7 +314,7 @@ TEST(KeyRow, ShowsTheKeyNumbersInSlotsOfEight) {
   EXPECT_EQ(odd.row_text(5), "1       2           ");
 }
 
-TEST(KeyRow, ToggleClearAndToggleAgain) {
+TEST(key_row, toggle_clear_and_toggle_again) {
   screen_model model;
   model.set_cursor({3, 9});
   model.toggle_key_row();
@@ -330,7 +330,7 @@ TEST(KeyRow, ToggleClearAndToggleAgain) {
   EXPECT_EQ(model.row_text(25), blanks(80));
 }
 
-TEST(ClearScreen, BlanksEveryRowAndHomesTheCursor) {
+TEST(clear_screen, blanks_every_row_and_homes_the_cursor) {
   lira::console_start_in_memory({});
   lira::set_cursor_position({12, 30});
   print_text("something");
@@ -346,7 +346,7 @@ TEST(ClearScreen, BlanksEveryRowAndHomesTheCursor) {
   EXPECT_EQ(screen.row_text(1), padded("first"));
 }
 
-TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
+TEST(clear_screen, marks_every_row_changed_the_first_time_only) {
   // The terminal shows what was there before the program: the first clear
   // must reach every row, later clears only the rows that were written.
   screen_model model;
@@ -364,7 +364,7 @@ TEST(ClearScreen, MarksEveryRowChangedTheFirstTimeOnly) {
   EXPECT_EQ(dirty_rows(model), expected);
 }
 
-TEST(ClearScreen, ABlankScreenIsOnlyHomedAndWritingEndsThat) {
+TEST(clear_screen, a_blank_screen_is_only_homed_and_writing_ends_that) {
   screen_model model;
   model.clear();
   model.clear_changes();
@@ -388,7 +388,7 @@ TEST(ClearScreen, ABlankScreenIsOnlyHomedAndWritingEndsThat) {
   EXPECT_FALSE(model.any_change());
 }
 
-TEST(ClearScreen, ANarrowKeyRowIsRedrawnByEveryClear) {
+TEST(clear_screen, a_narrow_key_row_is_redrawn_by_every_clear) {
   // Six columns hold no key slot: the key row is all blanks, yet each clear
   // redraws it while it is on.
   screen_model model(6, 25);
@@ -403,7 +403,7 @@ TEST(ClearScreen, ANarrowKeyRowIsRedrawnByEveryClear) {
   EXPECT_FALSE(model.any_change());
 }
 
-TEST(Console, CursorPositionIsClampedToTheViewport) {
+TEST(console, cursor_position_is_clamped_to_the_viewport) {
   lira::console_start_in_memory({});
   lira::set_cursor_position({25, 90});
   EXPECT_EQ(lira::cursor_position(), (screen_position{24, 81}));

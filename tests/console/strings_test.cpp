@@ -1,48 +1,14 @@
 // String values: assignment, comparison, the temporaries' limit and the
-// bounded, compacted string space; and that the menus' polling allocates
-// nothing per pass.
+// bounded, compacted string space.
 #include "console/strings.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "console/keyboard.hpp"
-#include "console/memory/memory_front_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "support/raised_error.hpp"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation of this test binary is counted.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  std::abort();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -65,12 +31,12 @@ int error_number_of(void (*step)()) {
   return lira_test::raised_error(step);
 }
 
-class Strings : public ::testing::Test {
+class strings : public ::testing::Test {
  protected:
   void SetUp() override { lira::string_space_init(4096); }
 };
 
-TEST_F(Strings, CompareOrdersBytewiseThenByLength) {
+TEST_F(strings, compare_orders_bytewise_then_by_length) {
   struct row {
     std::string first, second;
     int order;
@@ -97,7 +63,7 @@ TEST_F(Strings, CompareOrdersBytewiseThenByLength) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, AssignTakesTheBytesAndReleasesThePrevious) {
+TEST_F(strings, assign_takes_the_bytes_and_releases_the_previous) {
   string_variable v;
   EXPECT_EQ(text(v.value()), "");
   assign_string(v, constant("abc"));
@@ -127,14 +93,14 @@ TEST_F(Strings, AssignTakesTheBytesAndReleasesThePrevious) {
   EXPECT_EQ(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
 }
 
-TEST_F(Strings, EmptyResultsAreTheSharedConstant) {
+TEST_F(strings, empty_results_are_the_shared_constant) {
   string_value empty = temporary("");
   EXPECT_FALSE(empty.is_temporary());
   EXPECT_EQ(lira::string_temporaries_alive(), 0);
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, TwentyTemporariesAtMost) {
+TEST_F(strings, twenty_temporaries_at_most) {
   std::vector<string_value> held;
   for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) held.push_back(temporary("t"));
   EXPECT_EQ(lira::string_temporaries_alive(), 20);
@@ -151,7 +117,7 @@ TEST_F(Strings, TwentyTemporariesAtMost) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, BoundedStringSpace) {
+TEST_F(strings, bounded_string_space) {
   lira::string_space_init(5 * (1 + lira::STRING_HEADER_SIZE));
   std::vector<string_value> held;
   for (int i = 0; i < 5; ++i) held.push_back(temporary("x"));
@@ -174,7 +140,7 @@ TEST_F(Strings, BoundedStringSpace) {
   EXPECT_EQ(text(v.value()), "abcd");
 }
 
-TEST_F(Strings, CompactionKeepsEveryLiveString) {
+TEST_F(strings, compaction_keeps_every_live_string) {
   // A space just big enough for its live strings: churn forces compaction
   // again and again, and every handle still shows its bytes.
   lira::string_space_init(3 * (3 + lira::STRING_HEADER_SIZE));
@@ -204,7 +170,7 @@ TEST_F(Strings, CompactionKeepsEveryLiveString) {
   EXPECT_TRUE(moved) << "compaction slid the string down over the hole";
 }
 
-TEST_F(Strings, ReinitialisingEmptiesWhatLived) {
+TEST_F(strings, reinitialising_empties_what_lived) {
   string_variable v;
   assign_string(v, constant("old"));
   lira::string_space_init(64);
@@ -212,58 +178,12 @@ TEST_F(Strings, ReinitialisingEmptiesWhatLived) {
   EXPECT_EQ(lira::string_space_used(), 0u);
 }
 
-TEST_F(Strings, TooLongIsRefused) {
+TEST_F(strings, too_long_is_refused) {
   EXPECT_EQ(error_number_of([] {
               std::string big(lira::STRING_MAX_LENGTH + 1, 'x');
               temporary(big);
             }),
             15);
-}
-
-// One pass of a menu: poll, assign to menu_key, compare with the key texts.
-int menu_pass(string_variable& menu_key) {
-  assign_string(menu_key, lira::poll_key());
-  for (const char* key_text : {"1", "2", "3"}) {
-    if (lira::compare_strings(
-            menu_key.value(),
-            string_value::constant(reinterpret_cast<const unsigned char*>(key_text), 1)) == 0) {
-      return key_text[0];
-    }
-  }
-  return 0;
-}
-
-constexpr int PASSES = 100000;
-
-TEST_F(Strings, PollingAllocatesNothingPerPass) {
-  std::vector<lira::key_event> keys;
-  for (int i = 0; i < PASSES; ++i) {
-    keys.push_back(i % 3 == 0 ? lira::key_event{'1', 0} : lira::special_key(lira::scan::F1));
-  }
-  string_variable menu_key;
-  lira::keyboard_start_scripted(keys);
-  menu_pass(menu_key);  // the first use may set the string space up
-  long before = allocations.load();
-  int ones = 0;
-  for (int i = 1; i < PASSES; ++i) ones += menu_pass(menu_key) == '1' ? 1 : 0;
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(ones, (PASSES - 1) / 3);
-  EXPECT_LE(lira::string_space_used(), 2 + lira::STRING_HEADER_SIZE);
-
-  // No key waiting: the empty constant, still nothing allocated.
-  before = allocations.load();
-  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_TRUE(menu_key.value().empty());
-  EXPECT_EQ(lira::string_space_used(), 0u);
-
-  // Redirected input: one byte per pass.
-  lira::keyboard_start_redirected_bytes(std::string(PASSES, 'x'));
-  before = allocations.load();
-  for (int i = 0; i < PASSES; ++i) menu_pass(menu_key);
-  EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(text(menu_key.value()), "x");
-  EXPECT_EQ(lira::string_temporaries_alive(), 0);
 }
 
 }  // namespace

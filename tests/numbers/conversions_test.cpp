@@ -30,7 +30,7 @@ std::string double_text(double value) {
   return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
 }
 
-TEST(YtlToTl, Examples) {
+TEST(ytl_to_tl, examples) {
   EXPECT_EQ(lira::ytl_to_tl(0.1f), 100000.001490116119384765625);
   EXPECT_EQ(double_text(lira::ytl_to_tl(0.1f)), " 100000.001490116");
   EXPECT_EQ(lira::ytl_to_tl(5.0f), 5000000.0);
@@ -39,7 +39,7 @@ TEST(YtlToTl, Examples) {
   EXPECT_TRUE(std::signbit(lira::ytl_to_tl(-0.0f)));
 }
 
-TEST(YtlToTl, IsAlwaysTheExactProduct) {
+TEST(ytl_to_tl, is_always_the_exact_product) {
   std::mt19937 random(6);
   for (int i = 0; i < 200000; ++i) {
     float ytl = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
@@ -49,7 +49,7 @@ TEST(YtlToTl, IsAlwaysTheExactProduct) {
   }
 }
 
-TEST(TlToYtl, Examples) {
+TEST(tl_to_ytl, examples) {
   struct conversion_case {
     double tl;
     float ytl;
@@ -76,7 +76,7 @@ TEST(TlToYtl, Examples) {
   }
 }
 
-TEST(TlToYtl, UnderflowKeepsTheSign) {
+TEST(tl_to_ytl, underflow_keeps_the_sign) {
   EXPECT_EQ(UNDERFLOW_TL, std::ldexp(15625.0, -144));
   EXPECT_EQ(std::bit_cast<std::uint32_t>(lira::tl_to_ytl(UNDERFLOW_TL)), 0x00000000U);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(lira::tl_to_ytl(-UNDERFLOW_TL)), 0x80000000U);
@@ -89,7 +89,7 @@ TEST(TlToYtl, UnderflowKeepsTheSign) {
   EXPECT_EQ(single_text(lira::tl_to_ytl(-UNDERFLOW_TL)), " 0");
 }
 
-TEST(TlToYtl, OverflowFromTheBoundUp) {
+TEST(tl_to_ytl, overflow_from_the_bound_up) {
   EXPECT_EQ(OVERFLOW_TL, (0x1p128 - 0x1p103) * 1000000.0);
   for (double tl : {OVERFLOW_TL, -OVERFLOW_TL, std::nextafter(OVERFLOW_TL, INFINITY), 1E300,
                     -std::numeric_limits<double>::max()}) {
@@ -123,7 +123,7 @@ TEST(TlToYtl, OverflowFromTheBoundUp) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(TlToYtl, IsTheExactQuotientRoundedOnce) {
+TEST(tl_to_ytl, is_the_exact_quotient_rounded_once) {
   std::mt19937_64 random(1000000);
   std::uniform_real_distribution<double> log_magnitude(-140.0, 44.5);
   for (int i = 0; i < 100000; ++i) {
@@ -140,7 +140,7 @@ TEST(TlToYtl, IsTheExactQuotientRoundedOnce) {
   }
 }
 
-TEST(TlToYtl, MidpointsGoToEvenAndTheirNeighboursAway) {
+TEST(tl_to_ytl, midpoints_go_to_even_and_their_neighbours_away) {
   std::mt19937 random(15625);
   for (int i = 0; i < 50000; ++i) {
     auto bits = static_cast<std::uint32_t>(random()) & 0x7F7FFFFEU;  // finite, below the largest
@@ -156,7 +156,7 @@ TEST(TlToYtl, MidpointsGoToEvenAndTheirNeighboursAway) {
   }
 }
 
-TEST(TlToYtl, NotFiniteValuesPassThrough) {
+TEST(tl_to_ytl, not_finite_values_pass_through) {
   EXPECT_EQ(lira::tl_to_ytl_kernel(INFINITY), std::numeric_limits<float>::infinity());
   EXPECT_EQ(lira::tl_to_ytl_kernel(-INFINITY), -std::numeric_limits<float>::infinity());
   std::optional<float> nan = lira::tl_to_ytl_kernel(std::bit_cast<double>(0xFFF8000000000000));

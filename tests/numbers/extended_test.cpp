@@ -28,7 +28,7 @@ extended from_long_double(long double v) {
 }
 #endif
 
-TEST(ExtendedMultiply, HalfwayProductsRoundToEven) {
+TEST(extended_multiply, halfway_products_round_to_even) {
   struct product_case {
     extended a;
     extended b;
@@ -59,7 +59,7 @@ TEST(ExtendedMultiply, HalfwayProductsRoundToEven) {
   EXPECT_TRUE(lira::multiply(extended{}, cases[0].a).is_zero());
 }
 
-TEST(ExtendedMultiply, AgreesWithTheFpuAtSixtyFourBitPrecision) {
+TEST(extended_multiply, agrees_with_the_fpu_at_sixty_four_bit_precision) {
 #if LDBL_MANT_DIG == 64
   std::mt19937_64 random(1332);
   auto check = [](const extended& a, const extended& b) {
@@ -88,7 +88,7 @@ TEST(ExtendedMultiply, AgreesWithTheFpuAtSixtyFourBitPrecision) {
 
 // Number entry scales with multiply_nonzero: the products just below 2^127
 // whose rounding carries into a new bit, and exact ties of a * 3 * 2^62.
-TEST(ExtendedMultiply, NonzeroProductCarriesAndTiesLikeTheFpu) {
+TEST(extended_multiply, nonzero_product_carries_and_ties_like_the_fpu) {
 #if LDBL_MANT_DIG == 64
   std::mt19937_64 random(127);
   constexpr std::uint64_t TOP = std::uint64_t{1} << 63;
@@ -111,7 +111,7 @@ TEST(ExtendedMultiply, NonzeroProductCarriesAndTiesLikeTheFpu) {
 #endif
 }
 
-TEST(Extended, OrdersMagnitudes) {
+TEST(extended, orders_magnitudes) {
   const extended one{0x8000000000000000, 16383};
   const extended just_below_one{0xFFFFFFFFFFFFFFFF, 16382};
   const extended just_above_one{0x8000000000000001, 16383};
@@ -123,7 +123,7 @@ TEST(Extended, OrdersMagnitudes) {
   EXPECT_EQ(extended{} <=> extended{}, std::strong_ordering::equal);
 }
 
-TEST(Extended, FromIntegersAndDoubles) {
+TEST(extended, from_integers_and_doubles) {
   EXPECT_EQ(lira::extended_from_u64(1), (extended{0x8000000000000000, 16383}));
   EXPECT_EQ(lira::extended_from_u64(10), (extended{0xA000000000000000, 16386}));
   EXPECT_EQ(lira::extended_from_u64(~std::uint64_t{0}), (extended{~std::uint64_t{0}, 16446}));
@@ -135,7 +135,7 @@ TEST(Extended, FromIntegersAndDoubles) {
             (extended{0xFFFFFFFFFFFFF800, 16383 + 1023}));
 }
 
-TEST(Extended, ToDoubleRoundsLikeTheFpu) {
+TEST(extended, to_double_rounds_like_the_fpu) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 100000; ++i) {
     double d = std::bit_cast<double>(random() & ~(std::uint64_t{1} << 63));
@@ -161,7 +161,7 @@ TEST(Extended, ToDoubleRoundsLikeTheFpu) {
 // Number entry rounds its scaled magnitudes with extended_to_double: around
 // the normal/subnormal border, on exact ties, with carries out of the 53 bits
 // kept, up to just below the overflow bound B.
-TEST(Extended, ToDoubleCarriesAndTiesLikeTheFpu) {
+TEST(extended, to_double_carries_and_ties_like_the_fpu) {
 #if LDBL_MANT_DIG == 64
   std::mt19937_64 random(1074);
   constexpr std::uint64_t TOP = std::uint64_t{1} << 63;

@@ -193,7 +193,7 @@ void check_text(double value, lira::number_kind kind) {
   EXPECT_EQ(got.exponent_form, !fits) << text;
 }
 
-TEST(DecimalExponentEstimate, NeverDecreasesAsTheMagnitudeGrows) {
+TEST(decimal_exponent_estimate, never_decreases_as_the_magnitude_grows) {
   std::int32_t previous = lira::estimate_decimal_exponent(15309, 128);
   for (std::int32_t e = 15309; e <= 17406; ++e) {
     for (std::uint32_t t = 128; t <= 255; ++t) {
@@ -206,7 +206,7 @@ TEST(DecimalExponentEstimate, NeverDecreasesAsTheMagnitudeGrows) {
 
 // With the estimate monotone, its bound holds for every double once it holds
 // for the doubles on both sides of every power of ten.
-TEST(DecimalExponentEstimate, IsTheDecadeOrOneAboveNextToEveryPowerOfTen) {
+TEST(decimal_exponent_estimate, is_the_decade_or_one_above_next_to_every_power_of_ten) {
   for (int j = -323; j <= 308; ++j) {
     char literal[16];
     std::snprintf(literal, sizeof literal, "1e%d", j);
@@ -225,7 +225,7 @@ TEST(DecimalExponentEstimate, IsTheDecadeOrOneAboveNextToEveryPowerOfTen) {
   }
 }
 
-TEST(NumberTextFamily, PowersOfTenAsDoubles) {
+TEST(number_text_family, powers_of_ten_as_doubles) {
   for (int j = -307; j <= 308; ++j) {
     char literal[16];
     std::snprintf(literal, sizeof literal, "1e%d", j);
@@ -247,7 +247,7 @@ TEST(NumberTextFamily, PowersOfTenAsDoubles) {
   }
 }
 
-TEST(NumberTextFamily, PowersOfTenAsSingles) {
+TEST(number_text_family, powers_of_ten_as_singles) {
   // Below 1E-38 singles are subnormal and too coarse to land near the power.
   for (int j = -45; j <= 38; ++j) {
     char literal[16];
@@ -257,7 +257,7 @@ TEST(NumberTextFamily, PowersOfTenAsSingles) {
   }
 }
 
-TEST(NumberTextFamily, EveryBinaryExponent) {
+TEST(number_text_family, every_binary_exponent) {
   std::mt19937_64 random(20260101);
   for (std::uint64_t field = 0; field < 2047; ++field) {
     for (int i = 0; i < 3; ++i) {
@@ -276,7 +276,7 @@ TEST(NumberTextFamily, EveryBinaryExponent) {
   }
 }
 
-TEST(NumberTextFamily, RandomDoublesAndSingles) {
+TEST(number_text_family, random_doubles_and_singles) {
   std::mt19937_64 random(42);
   for (int i = 0; i < 3000; ++i) {
     double value = std::bit_cast<double>(random());

@@ -40,7 +40,7 @@ struct double_case {
   const char* text;
 };
 
-TEST(NumberText, SinglesPlainForm) {
+TEST(number_text, singles_plain_form) {
   const single_case cases[] = {
       {5.0f, " 5"},
       {-5.0f, "-5"},
@@ -59,7 +59,7 @@ TEST(NumberText, SinglesPlainForm) {
   for (const auto& c : cases) EXPECT_EQ(single_text(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, SinglesExponentForm) {
+TEST(number_text, singles_exponent_form) {
   const single_case cases[] = {
       {10000000.0f, " 1E+07"},  // eight places before the point
       {12345678.0f, " 1.234568E+07"},
@@ -72,7 +72,7 @@ TEST(NumberText, SinglesExponentForm) {
   for (const auto& c : cases) EXPECT_EQ(single_text(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, DoublesPlainForm) {
+TEST(number_text, doubles_plain_form) {
   const double_case cases[] = {
       {5000000.0, " 5000000"},
       {123456789000000.0, " 123456789000000"},  // trailing zeros count as places
@@ -87,7 +87,7 @@ TEST(NumberText, DoublesPlainForm) {
   for (const auto& c : cases) EXPECT_EQ(double_text(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, DoublesExponentForm) {
+TEST(number_text, doubles_exponent_form) {
   const double_case cases[] = {
       {1E15, " 1D+15"},
       {1E16, " 1D+16"},
@@ -103,7 +103,7 @@ TEST(NumberText, DoublesExponentForm) {
   for (const auto& c : cases) EXPECT_EQ(double_text(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, RoundingCarriesAndHalves) {
+TEST(number_text, rounding_carries_and_halves) {
   // Half up on the digit string, not to even.
   EXPECT_EQ(single_text(1234568.5f), " 1234569");
   EXPECT_EQ(single_text(1234567.5f), " 1234568");
@@ -118,7 +118,7 @@ TEST(NumberText, RoundingCarriesAndHalves) {
   EXPECT_EQ(double_text(2299584864484632.5), " 2.29958486448463D+15");
 }
 
-TEST(NumberText, ZerosAndSubnormals) {
+TEST(number_text, zeros_and_subnormals) {
   EXPECT_EQ(single_text(0.0f), " 0");
   EXPECT_EQ(single_text(-0.0f), " 0");
   EXPECT_EQ(double_text(0.0), " 0");
@@ -132,7 +132,7 @@ TEST(NumberText, ZerosAndSubnormals) {
             " 2.2250738585072D-308");
 }
 
-TEST(NumberText, WordsForValuesThatAreNotFinite) {
+TEST(number_text, words_for_values_that_are_not_finite) {
   struct word_case {
     std::uint64_t bits;
     const char* text;
@@ -155,7 +155,7 @@ TEST(NumberText, WordsForValuesThatAreNotFinite) {
   EXPECT_EQ(single_text(std::bit_cast<float>(0xFF800000U)), "-1.#INF");
 }
 
-TEST(WidenSingle, EqualsTheExactDoubleBitForBit) {
+TEST(widen_single, equals_the_exact_double_bit_for_bit) {
   // Every exponent field with assorted fractions, and a sweep of subnormals.
   std::vector<std::uint32_t> patterns;
   for (std::uint32_t field = 0; field < 255; ++field) {
@@ -185,7 +185,7 @@ std::string digit_string(std::uint64_t digits, int count) {
                                                      : s + " (count " + std::to_string(count) + ")";
 }
 
-TEST(DecimalDigits, SixteenDigitIntermediates) {
+TEST(decimal_digits, sixteen_digit_intermediates) {
   struct digits_case {
     double magnitude;
     const char* digits;
@@ -254,7 +254,7 @@ integer_digits round_digits(const integer_digits& value, int precision) {
   return {trimmed.digits, static_cast<std::uint8_t>(precision - trimmed.zeros), e + trimmed.zeros};
 }
 
-TEST(RoundDigits, SecondRounding) {
+TEST(round_digits, second_rounding) {
   struct rounding_case {
     const char* digits;
     int e;
@@ -307,7 +307,7 @@ std::string staged_text(double value, int precision, char letter) {
 // number_text rounds the 16 digits and lays them out in one pass; it must
 // agree with the stages for every digit count, every decimal place around
 // both forms, and the carries through nines.
-TEST(NumberText, AgreesWithTheStagesAtEveryDigitCountAndPlace) {
+TEST(number_text, agrees_with_the_stages_at_every_digit_count_and_place) {
   const char* patterns[] = {"1",
                             "12",
                             "1234567",

@@ -37,7 +37,7 @@ lira_test::big_ratio exact_value(const extended& x) {
   return ::testing::AssertionFailure() << (above_low ? "too low" : "too high");
 }
 
-TEST(Pow10Table, EveryEntryIsTheNearestValueToItsPower) {
+TEST(pow10_table, every_entry_is_the_nearest_value_to_its_power) {
   const int digits_per_group[3] = {7, 7, 5};
   for (int j = 0; j < 3; ++j) {
     int step = 1 << (3 * j);
@@ -56,7 +56,7 @@ TEST(Pow10Table, EveryEntryIsTheNearestValueToItsPower) {
   }
 }
 
-TEST(Pow10Table, ExactEntriesEqualTheirPowers) {
+TEST(pow10_table, exact_entries_equal_their_powers) {
   // 10^1 … 10^27 fit in 64 bits, so those entries are exact.
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 16, 24}) {
     const extended& x =
@@ -66,7 +66,7 @@ TEST(Pow10Table, ExactEntriesEqualTheirPowers) {
   }
 }
 
-TEST(Pow10Table, DisplayAndEntryConstants) {
+TEST(pow10_table, display_and_entry_constants) {
   // c = 1 − 922·2^-64 exactly.
   lira_test::big_ratio c = exact_value(lira::THRESHOLD_C);
   EXPECT_TRUE(c.num + big_unsigned(922) * (c.den >> 64) == c.den);

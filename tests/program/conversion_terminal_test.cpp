@@ -1,10 +1,10 @@
 // The conversion screens on a real terminal (tmux, 80 x 25, UTF-8).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "program/cp857_text.hpp"
+#include "support/process.hpp"
 #include "support/tmux_session.hpp"
 
 namespace lira_test {
@@ -14,34 +14,28 @@ const std::string AFTER = std::string(AFTER_RESULT);
 const std::string YTL_ROW = "YTL DEĞERİNİ GİRİNİZ :?";  // as shown, trailing blank trimmed
 const std::string TL_ROW = "TL DEĞERİNİ GİRİNİZ :?";
 
-// The state letter of /proc/<pid>/stat: 'S' while blocked waiting, '?' once gone.
-char process_state(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
-
 bool cursor_at(tmux_session& tmux, int x, int y) {
   return tmux.wait_for([&] { return tmux.cursor().x == x && tmux.cursor().y == y; });
+}
+
+// From a menu into a conversion screen by its key: its prompt on the top row.
+bool enter_screen(tmux_session& tmux, char key) {
+  tmux.type(std::string(1, key));
+  return tmux.wait_for_row(0, key == '1' ? YTL_ROW : TL_ROW);
 }
 
 void wait_menu(tmux_session& tmux) {
   ASSERT_TRUE(tmux.wait_for_row(3, std::string(MENU_THREE))) << tmux.dump();
 }
 
-TEST(ConversionScreens, YtlToTlWorkedExample) {
+TEST(conversion_screens, ytl_to_tl_worked_example) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("1");
-  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '1')) << tmux.dump();
   EXPECT_TRUE(cursor_at(tmux, 24, 0)) << tmux.dump();
   EXPECT_TRUE(tmux.cursor_visible());
   for (int row = 1; row < 25; ++row) EXPECT_EQ(tmux.row(row), "");
-  tmux.type("5");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("5", 2, AFTER)) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "YTL DEĞERİNİ GİRİNİZ :? 5");
   EXPECT_EQ(tmux.row(1), " 5  YTL =  5000000  TL YE EŞİTTİR");
   EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
@@ -52,15 +46,12 @@ TEST(ConversionScreens, YtlToTlWorkedExample) {
   EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
 }
 
-TEST(ConversionScreens, TlToYtlWorkedExample) {
+TEST(conversion_screens, tl_to_ytl_worked_example) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("2");
-  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '2')) << tmux.dump();
   EXPECT_TRUE(cursor_at(tmux, 23, 0)) << tmux.dump();
-  tmux.type("5000000");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("5000000", 2, AFTER)) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "TL DEĞERİNİ GİRİNİZ :? 5000000");
   EXPECT_EQ(tmux.row(1), " 5000000  TL =  5  YTL YE EŞİTTİR");
   EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
@@ -68,17 +59,14 @@ TEST(ConversionScreens, TlToYtlWorkedExample) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, ResultLines) {
+TEST(conversion_screens, result_lines) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
   for (const auto& c : RESULT_LINES) {
     SCOPED_TRACE(c.typed);
     // From the main menu into the screen; back to the main menu afterwards.
-    tmux.type(std::string(1, c.screen));
-    ASSERT_TRUE(tmux.wait_for_row(0, c.screen == '1' ? YTL_ROW : TL_ROW)) << tmux.dump();
-    tmux.type(c.typed);
-    tmux.send_keys({"Enter"});
-    ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+    ASSERT_TRUE(enter_screen(tmux, c.screen)) << tmux.dump();
+    ASSERT_TRUE(tmux.enter_line(c.typed, 2, AFTER)) << tmux.dump();
     EXPECT_EQ(tmux.row(1), c.result_line);
     tmux.type("1");
     wait_menu(tmux);
@@ -87,14 +75,11 @@ TEST(ConversionScreens, ResultLines) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, KeysAfterAResult) {
+TEST(conversion_screens, keys_after_a_result) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("1");
-  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
-  tmux.type("5");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '1')) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("5", 2, AFTER)) << tmux.dump();
   // Other keys leave the result as it is; 2 asks again on a cleared screen.
   tmux.type("x");
   tmux.send_keys({"F1"});
@@ -102,18 +87,13 @@ TEST(ConversionScreens, KeysAfterAResult) {
   ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
   EXPECT_EQ(tmux.row(1), "");
   EXPECT_EQ(tmux.row(2), "");
-  tmux.type("7");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(1, " 7  YTL =  7000000  TL YE EŞİTTİR")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("7", 1, " 7  YTL =  7000000  TL YE EŞİTTİR")) << tmux.dump();
   // 1 shows the main menu from a cleared screen.
   tmux.type("1");
   wait_menu(tmux);
   EXPECT_EQ(tmux.row(4), "");
-  tmux.type("2");
-  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
-  tmux.type("1");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '2')) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("1", 2, AFTER)) << tmux.dump();
   // 3 says farewell on the row below the menu line.
   tmux.type("3");
   ASSERT_TRUE(tmux.wait_for_row(3, shown(FAREWELL))) << tmux.dump();
@@ -121,34 +101,26 @@ TEST(ConversionScreens, KeysAfterAResult) {
   EXPECT_TRUE(cursor_at(tmux, 0, 4));
 }
 
-TEST(ConversionScreens, NotANumberIsAskedAgain) {
+TEST(conversion_screens, not_a_number_is_asked_again) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("1");
-  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
-  tmux.type("abc");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(3, YTL_ROW)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '1')) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("abc", 3, YTL_ROW)) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "YTL DEĞERİNİ GİRİNİZ :? abc");
   EXPECT_EQ(tmux.row(1), "");
   EXPECT_EQ(tmux.row(2), "Redo from start");
   EXPECT_TRUE(cursor_at(tmux, 24, 3)) << tmux.dump();
-  tmux.type("2");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(4, " 2  YTL =  2000000  TL YE EŞİTTİR")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("2", 4, " 2  YTL =  2000000  TL YE EŞİTTİR")) << tmux.dump();
   EXPECT_EQ(tmux.row(5), AFTER);
   tmux.type("3");
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
+TEST(conversion_screens, overflow_report_end_pause_and_status) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("2");
-  ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
-  tmux.type("1E45");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(4, "Hit any key to return to system")) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '2')) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("1E45", 4, "Hit any key to return to system")) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "TL DEĞERİNİ GİRİNİZ :? 1E45");
   EXPECT_EQ(tmux.row(1), "");
   EXPECT_EQ(tmux.row(2), "Overflow in module " + shown(LIRA_MODULE_NAME_PADDED_TEXT) +
@@ -165,18 +137,15 @@ TEST(ConversionScreens, OverflowReportEndPauseAndStatus) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
-TEST(ConversionScreens, KeyRowShownByCtrlTIsBlankAfterTheEnd) {
+TEST(conversion_screens, key_row_shown_by_ctrl_t_is_blank_after_the_end) {
   tmux_session tmux(LIRA_BINARY);
   wait_menu(tmux);
-  tmux.type("1");
-  ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
+  ASSERT_TRUE(enter_screen(tmux, '1')) << tmux.dump();
   tmux.send_keys({"C-t"});
   const std::string key_row =
       "1       2       3       4       5       6       7       8       9       10";
   ASSERT_TRUE(tmux.wait_for_row(24, key_row)) << tmux.dump();
-  tmux.type("5");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("5", 2, AFTER)) << tmux.dump();
   // The key row stays on across screens: the main menu's clearing redraws it.
   tmux.type("1");
   wait_menu(tmux);

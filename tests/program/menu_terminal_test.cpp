@@ -21,7 +21,7 @@ void expect_menu(tmux_session& tmux) {
   for (int row = 4; row < 25; ++row) EXPECT_EQ(tmux.row(row), "") << "row " << row + 1;
 }
 
-TEST(MainMenu, DrawsTitleAndMenuWithCursorHiddenBelow) {
+TEST(main_menu, draws_title_and_menu_with_cursor_hidden_below) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   EXPECT_TRUE(tmux.wait_for([&] { return tmux.cursor().y == 4 && tmux.cursor().x == 0; }))
@@ -31,7 +31,7 @@ TEST(MainMenu, DrawsTitleAndMenuWithCursorHiddenBelow) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(MainMenu, OtherKeysChangeNothingAndThreeSaysFarewell) {
+TEST(main_menu, other_keys_change_nothing_and_three_says_farewell) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   for (const char* key : {"a", "Enter", "Escape", "Space", "F1", "Up", "Down", "Left", "Right",
@@ -52,7 +52,7 @@ TEST(MainMenu, OtherKeysChangeNothingAndThreeSaysFarewell) {
   EXPECT_EQ(tmux.cursor().y, 5);
 }
 
-TEST(MainMenu, KeypadDigitInApplicationModeActsLikeTheDigit) {
+TEST(main_menu, keypad_digit_in_application_mode_acts_like_the_digit) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   tmux.send_hex("1b 4f 73");  // keypad 3 in application keypad mode
@@ -60,7 +60,7 @@ TEST(MainMenu, KeypadDigitInApplicationModeActsLikeTheDigit) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(MainMenu, KeysTypedAheadAreTakenInOrder) {
+TEST(main_menu, keys_typed_ahead_are_taken_in_order) {
   tmux_session tmux(LIRA_BINARY);
   tmux.type("x3");
   ASSERT_TRUE(tmux.wait_for_row(4, shown(FAREWELL))) << tmux.dump();
@@ -68,7 +68,7 @@ TEST(MainMenu, KeysTypedAheadAreTakenInOrder) {
   EXPECT_EQ(tmux.row(0), TITLE);
 }
 
-TEST(MainMenu, TitleWrapsOnAFortyColumnScreen) {
+TEST(main_menu, title_wraps_on_a_forty_column_screen) {
   tmux_session tmux(LIRA_BINARY, 40, 25);
   ASSERT_TRUE(tmux.wait_for_row(4, std::string(MENU_THREE))) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "BU PROGRAM ESKİ-YENİ LİRA HESAPLAMASINI");
@@ -80,7 +80,7 @@ TEST(MainMenu, TitleWrapsOnAFortyColumnScreen) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(MainMenu, TerminationSignalPutsTheTerminalBack) {
+TEST(main_menu, termination_signal_puts_the_terminal_back) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   tmux.send_keys({"C-z"});  // a byte in raw mode, not a stop: nothing happens
@@ -92,7 +92,7 @@ TEST(MainMenu, TerminationSignalPutsTheTerminalBack) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
-TEST(MainMenu, FloatingPointSignalSentByAnotherProcessEndsByThatSignal) {
+TEST(main_menu, floating_point_signal_sent_by_another_process_ends_by_that_signal) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   ASSERT_EQ(kill(tmux.pid(), SIGFPE), 0);
@@ -110,7 +110,7 @@ constexpr bool ADDRESS_SANITIZER = true;
 constexpr bool ADDRESS_SANITIZER = false;
 #endif
 
-TEST(MainMenu, AHugeTerminalIsUsedInItsTopLeftPart) {
+TEST(main_menu, a_huge_terminal_is_used_in_its_top_left_part) {
   // 200 MB of address space: far less than a 65535 x 65535 screen would need.
   const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 200000; ";
   tmux_session tmux("stty rows 65535 cols 65535; " + limit + LIRA_BINARY);
@@ -120,7 +120,7 @@ TEST(MainMenu, AHugeTerminalIsUsedInItsTopLeftPart) {
   EXPECT_EQ(tmux.wait_exit(), 0);
 }
 
-TEST(MainMenu, EscThenADigitInALaterWriteIsTwoKeys) {
+TEST(main_menu, esc_then_a_digit_in_a_later_write_is_two_keys) {
   tmux_session tmux(LIRA_BINARY);
   expect_menu(tmux);
   tmux.send_keys({"Escape"});
@@ -129,7 +129,7 @@ TEST(MainMenu, EscThenADigitInALaterWriteIsTwoKeys) {
   EXPECT_TRUE(tmux.wait_for_row(0, prompt)) << tmux.dump();
 }
 
-TEST(MainMenu, TerminalControlsInNo87AreDrawnNotSent) {
+TEST(main_menu, terminal_controls_in_no87_are_drawn_not_sent) {
   // A title change, then the alternate screen switched on.
   tmux_session tmux(LIRA_BINARY, 80, 25, {"NO87='\x1b]0;pwned\x07\x1b[?1049h'"});
   expect_menu(tmux);
@@ -148,7 +148,7 @@ bool some_row_has(tmux_session& tmux, const std::string& text) {
 
 // The screen on the terminal, the keys from a pipe: Ctrl-C keeps its signal
 // and breaks the run, also when it ends the pipe's writer at the same time.
-TEST(MainMenu, CtrlCBreaksWhenTheKeysComeFromAPipe) {
+TEST(main_menu, ctrl_c_breaks_when_the_keys_come_from_a_pipe) {
   for (const std::string writer : {"tail -f /dev/null", "cat"}) {
     tmux_session tmux(writer + " | " + LIRA_BINARY);
     expect_menu(tmux);
@@ -164,7 +164,7 @@ TEST(MainMenu, CtrlCBreaksWhenTheKeysComeFromAPipe) {
 
 // Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
 // it as the ending signals do, the terminal put back first.
-TEST(MainMenu, CtrlCIgnoredAtStartStaysIgnoredAndCtrlBackslashEnds) {
+TEST(main_menu, ctrl_c_ignored_at_start_stays_ignored_and_ctrl_backslash_ends) {
   tmux_session tmux(std::string("trap '' INT; tail -f /dev/null | ") + LIRA_BINARY);
   expect_menu(tmux);
   tmux.send_keys({"C-c"});
@@ -180,7 +180,7 @@ void start_shell(tmux_session& tmux) {
   ASSERT_TRUE(tmux.wait_for([&] { return tmux.row(0).rfind("$", 0) == 0; })) << tmux.dump();
 }
 
-TEST(MainMenu, CtrlZStopsItWhenTheKeysComeFromAPipeAndFgGoesOn) {
+TEST(main_menu, ctrl_z_stops_it_when_the_keys_come_from_a_pipe_and_fg_goes_on) {
   tmux_session tmux("bash --norc --noprofile -i", 80, 25, {"PS1='$ '"});
   start_shell(tmux);
   tmux.type(std::string("tail -f /dev/null | ") + LIRA_BINARY);
@@ -197,7 +197,7 @@ TEST(MainMenu, CtrlZStopsItWhenTheKeysComeFromAPipeAndFgGoesOn) {
 
 // Stopped, the program has handed the terminal back; ended there by a
 // signal, it writes nothing to the terminal the shell now owns.
-TEST(MainMenu, AnEndingWhileStoppedWritesNothingToTheTerminal) {
+TEST(main_menu, an_ending_while_stopped_writes_nothing_to_the_terminal) {
   tmux_session tmux("bash --norc --noprofile -i", 80, 25, {"PS1='$ '"});
   start_shell(tmux);
   const std::string pid_file = tmux.path_for("lira.pid");
@@ -226,7 +226,7 @@ TEST(MainMenu, AnEndingWhileStoppedWritesNothingToTheTerminal) {
 
 // A terminal on standard input that controls no process of ours is the
 // keyboard all the same: Enter ends the amount, and the settings come back.
-TEST(MainMenu, AStandardInputTerminalThatControlsNothingIsTheKeyboard) {
+TEST(main_menu, a_standard_input_terminal_that_controls_nothing_is_the_keyboard) {
   tmux_session tmux(std::string("setsid -w ") + LIRA_BINARY);
   expect_menu(tmux);
   tmux.type("1");

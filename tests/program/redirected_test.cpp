@@ -34,13 +34,13 @@ process_result run(const std::string& input, const std::vector<std::string>& env
   return run_redirected({LIRA_BINARY}, input, environment);
 }
 
-TEST(Redirected, EndOfInputAtTheMenuEndsSilently) {
+TEST(redirected, end_of_input_at_the_menu_ends_silently) {
   auto result = run("x");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, menu());
 }
 
-TEST(Redirected, FarewellThenTheRestOfTheInputStaysForTheNextReader) {
+TEST(redirected, farewell_then_the_rest_of_the_input_stays_for_the_next_reader) {
   const std::string expected = menu() + line(FAREWELL) + "rest";
   auto piped = run_shell("printf '3rest' | { " + std::string(LIRA_BINARY) + "; cat; }", "");
   EXPECT_EQ(piped.status, 0);
@@ -52,7 +52,7 @@ TEST(Redirected, FarewellThenTheRestOfTheInputStaysForTheNextReader) {
 
 // One process, many conversions: each amount entered, then 2 for the same
 // screen again, 1 and the other key to change screens, 3 at the end.
-TEST(Redirected, ManyConversionsInOneProcess) {
+TEST(redirected, many_conversions_in_one_process) {
   std::string input, expected = menu();
   char current = 0;
   for (int round = 0; round < 20; ++round) {
@@ -80,7 +80,7 @@ TEST(Redirected, ManyConversionsInOneProcess) {
   EXPECT_EQ(result.output, expected);
 }
 
-TEST(Redirected, BadAnswersAreAskedAgain) {
+TEST(redirected, bad_answers_are_asked_again) {
   auto result = run("1abc\r1e40\r1,2\r\n4\r3");
   const std::string prompt = cp857(YTL_PROMPT);
   const std::string redo = CRLF + "Redo from start" + CRLF;
@@ -91,7 +91,7 @@ TEST(Redirected, BadAnswersAreAskedAgain) {
                                line(AFTER_RESULT) + line(FAREWELL));
 }
 
-TEST(Redirected, No87IsWrittenFirstLessLeadingBlanks) {
+TEST(redirected, no87_is_written_first_less_leading_blanks) {
   auto result = run("x", {"NO87=  off"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "off" + CRLF + menu());
@@ -101,7 +101,7 @@ TEST(Redirected, No87IsWrittenFirstLessLeadingBlanks) {
   }
 }
 
-TEST(Redirected, EndOfInputInsideAnAmountIsError62) {
+TEST(redirected, end_of_input_inside_an_amount_is_error62) {
   auto result = run("2");
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + report("Unprintable error", "1F4B:013D"));
@@ -110,7 +110,7 @@ TEST(Redirected, EndOfInputInsideAnAmountIsError62) {
   EXPECT_EQ(partial.output, menu() + cp857(YTL_PROMPT) + report("Unprintable error", "1F4B:00A5"));
 }
 
-TEST(Redirected, TlAmountTooLargeForASingleIsOverflow) {
+TEST(redirected, tl_amount_too_large_for_a_single_is_overflow) {
   for (const char* amount : {"1E45", "3.4028235677973366E+44", "-3.4028235677973366E+44"}) {
     auto result = run(std::string("2") + amount + "\r3");
     EXPECT_EQ(result.status, 255) << amount;
@@ -120,7 +120,7 @@ TEST(Redirected, TlAmountTooLargeForASingleIsOverflow) {
   }
 }
 
-TEST(Redirected, BreakByteInsideAnAmount) {
+TEST(redirected, break_byte_inside_an_amount) {
   auto result =
       run("212\x03"
           "3");
@@ -128,7 +128,7 @@ TEST(Redirected, BreakByteInsideAnAmount) {
   EXPECT_EQ(result.output, menu() + cp857(TL_PROMPT) + "*Break*");
 }
 
-TEST(Redirected, ANonBlockingPipeReadSlowlyGetsEveryByte) {
+TEST(redirected, a_non_blocking_pipe_read_slowly_gets_every_byte) {
   std::string input = "1";
   for (int round = 0; round < 10000; ++round) input += "5\r2";
   input += "5\r3";
@@ -144,7 +144,7 @@ TEST(Redirected, ANonBlockingPipeReadSlowlyGetsEveryByte) {
 }
 
 // Lost output or input is never a success: one line on standard error, status 255.
-TEST(Redirected, WriteAndReadErrorsEndWithAMessageAndStatus255) {
+TEST(redirected, write_and_read_errors_end_with_a_message_and_status255) {
   const std::string lira = LIRA_BINARY;
   struct error_case {
     std::string command;  // standard error to the pipe, then the streams under test
@@ -161,14 +161,14 @@ TEST(Redirected, WriteAndReadErrorsEndWithAMessageAndStatus255) {
   }
 }
 
-TEST(Redirected, BrokenPipeWithSigpipeIgnoredIsAWriteError) {
+TEST(redirected, broken_pipe_with_sigpipe_ignored_is_a_write_error) {
   run_options reader_gone;
   reader_gone.reader_gone = true;
   const process_result result = run_process({LIRA_BINARY}, "3", reader_gone);
   EXPECT_EQ(result.status, 255);
 }
 
-TEST(Redirected, ClosedStandardInputIsAnEmptyInput) {
+TEST(redirected, closed_standard_input_is_an_empty_input) {
   auto result = run_shell(std::string(LIRA_BINARY) + " <&-; echo \" $?\"", "");
   EXPECT_EQ(result.output, menu() + " 0\n");
 }

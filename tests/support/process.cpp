@@ -131,4 +131,10 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+char process_state(int pid) {
+  const std::string line = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
 }  // namespace lira_test

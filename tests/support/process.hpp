@@ -48,4 +48,8 @@ std::string read_file(const std::string& path);
 // returns what it wrote (at most a pipe's capacity: for short texts).
 std::string captured_stdout(const std::function<void()>& writer);
 
+// The state letter of /proc/<pid>/stat ('S' while blocked waiting, 'T'
+// stopped), '?' once the process is gone.
+char process_state(int pid);
+
 }  // namespace lira_test

@@ -174,6 +174,13 @@ bool tmux_session::wait_for_row(int index_from_0, const std::string& text,
   return wait_for([&] { return row(index_from_0) == text; }, timeout);
 }
 
+bool tmux_session::enter_line(const std::string& text, int index_from_0, const std::string& shows,
+                              std::chrono::milliseconds timeout) {
+  type(text);
+  send_keys({"Enter"});
+  return wait_for_row(index_from_0, shows, timeout);
+}
+
 std::optional<int> tmux_session::wait_exit(std::chrono::milliseconds timeout) {
   std::string path = directory_ + "/status";
   if (!wait_for([&] { return !trim_right(read_file(path)).empty(); }, timeout)) return std::nullopt;

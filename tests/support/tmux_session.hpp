@@ -50,6 +50,9 @@ class tmux_session {
   // Waits until some row equals `text` exactly (after trimming trailing blanks).
   bool wait_for_row(int index_from_0, const std::string& text,
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+  // Types `text` and Enter, then waits until row `index_from_0` equals `shows`.
+  bool enter_line(const std::string& text, int index_from_0, const std::string& shows,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   // Waits for the command to end; its exit status, or nothing on timeout.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   // The process id of a simple command (one without shell operators).

@@ -7,7 +7,7 @@
 namespace lira_test {
 namespace {
 
-TEST(TmuxSession, LeavesNoSocket) {
+TEST(tmux_session, leaves_no_socket) {
   std::string socket;
   {
     tmux_session tmux("echo up");

@@ -44,7 +44,7 @@ browser_run browser_rows() {
   return run;
 }
 
-TEST(WebRows, ResultScreensMatchTheTerminal) {
+TEST(web_rows, result_screens_match_the_terminal) {
   const browser_run run = browser_rows();
   if (run.status == SKIP) GTEST_SKIP() << (run.lines.empty() ? "" : run.lines.front());
   const std::vector<std::string>& browser = run.lines;

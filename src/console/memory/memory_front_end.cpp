@@ -1,41 +1,79 @@
 #include "console/memory/memory_front_end.hpp"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/front_end.hpp"
 #include "console/keyboard.hpp"
-#include "console/runtime.hpp"
 
 namespace lira {
 namespace {
 
-class memory_keys final : public key_source {
+// Set on the thread of a run_until_keys_run_out run: a wait for a key after
+// the script ends that run.
+thread_local bool* keys_ran_out = nullptr;
+
+class memory_host final : public host {
  public:
-  bool is_console() const override { return console_; }
+  [[noreturn]] void exit(int status) override {
+    if (observer_ != nullptr) observer_(status & 0xFF);
+    _exit(status & 0xFF);
+  }
+  // The run waits for a key that will never come: it ends here, as a
+  // process ends, its thread and stack given up with nothing on them unwound.
+  [[noreturn]] void end_run_out_of_keys() {
+    if (keys_ran_out == nullptr) {
+      std::fputs("memory front end: the key script ran out\n", stderr);
+      std::abort();
+    }
+    *keys_ran_out = true;
+    pthread_exit(nullptr);
+  }
+  void (*observer_)(int) = nullptr;
+};
+
+class memory_keys final : public console_keys {
+ public:
+  explicit memory_keys(memory_host& platform) : platform_(platform) {}
   bool next_key(key_event& key, bool wait) override {
     if (next_ < keys_.size()) {
       key = keys_[next_++];
       return true;
     }
     if (!wait) return false;
-    std::jmp_buf* jump = memory_detail::out_of_keys_jump();
-    if (jump == nullptr) {
-      std::fputs("memory front end: the key script ran out\n", stderr);
-      std::abort();
-    }
-    std::longjmp(*jump, 1);
+    platform_.end_run_out_of_keys();
   }
-  void discard_keys() override {
-    if (console_) next_ = keys_.size();
+  void discard_keys() override { next_ = keys_.size(); }
+  // The script holds every key that will ever come. Once it has run out,
+  // a wait wakes once with nothing there (as a real one may), and the next
+  // ends the run.
+  void wait_for_input() override {
+    if (next_ < keys_.size()) return;
+    if (woken_idle_) platform_.end_run_out_of_keys();
+    woken_idle_ = true;
   }
+
+  void script(std::span<const key_event> keys) {
+    keys_.assign(keys.begin(), keys.end());
+    next_ = 0;
+    woken_idle_ = false;
+  }
+
+ private:
+  memory_host& platform_;
+  std::vector<key_event> keys_;
+  std::size_t next_ = 0;
+  bool woken_idle_ = false;
+};
+
+class memory_bytes final : public input_bytes {
+ public:
   int next_byte() override {
     if (next_ == bytes_.size()) return -1;
     return static_cast<unsigned char>(bytes_[next_++]);
@@ -45,22 +83,12 @@ class memory_keys final : public key_source {
   }
   void consume_bytes(std::size_t count) override { next_ += count; }
 
-  void script(std::span<const key_event> keys) {
-    console_ = true;
-    keys_.assign(keys.begin(), keys.end());
-    bytes_.clear();
-    next_ = 0;
-  }
   void script(const std::string& bytes) {
-    console_ = false;
-    keys_.clear();
     bytes_ = bytes;
     next_ = 0;
   }
 
  private:
-  bool console_ = true;
-  std::vector<key_event> keys_;
   std::string bytes_;
   std::size_t next_ = 0;
 };
@@ -72,9 +100,20 @@ class memory_output final : public output_sink {
     width = width_;
     height = height_;
   }
-  void present(screen_model& screen, cursor_shape, bool) override { screen.clear_changes(); }
+  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
+    display_.shape = wanted;
+    display_.cursor_placed = place_cursor;
+    ++display_.presents;
+    screen.clear_changes();
+  }
+  void raw_written() override { ++display_.raw_writes; }
   void write(const unsigned char* bytes, std::size_t length) override {
     collected_.append(reinterpret_cast<const char*>(bytes), length);
+  }
+  void end(screen_model& screen) override {
+    screen.clear_changes();
+    display_.shape = cursor_shape::hidden;
+    display_.ended = true;
   }
 
   void set_up(const in_memory_console& setup) {
@@ -82,30 +121,25 @@ class memory_output final : public output_sink {
     width_ = setup.width;
     height_ = setup.height;
     collected_.clear();
+    display_ = {};
   }
   std::string take() { return std::exchange(collected_, {}); }
+  const memory_display& display() const { return display_; }
 
  private:
+  memory_display display_;
   bool console_ = true;
   int width_ = DEFAULT_SCREEN_WIDTH;
   int height_ = DEFAULT_SCREEN_HEIGHT;
   std::string collected_;
 };
 
-class memory_host final : public host {
- public:
-  [[noreturn]] void exit(int status) override {
-    if (observer_ != nullptr) observer_(status & 0xFF);
-    _exit(status & 0xFF);
-  }
-  void (*observer_)(int) = nullptr;
-};
-
 struct memory_front_end {
-  memory_keys keys;
-  memory_output output;
   memory_host platform;
-  std::jmp_buf* jump = nullptr;
+  memory_keys keys{platform};
+  memory_bytes bytes;
+  bool input_console = true;  // which of the two was scripted last
+  memory_output output;
 };
 
 // Never destroyed: an ending may still reach it while objects are torn down.
@@ -114,30 +148,54 @@ memory_front_end& front_end() {
   return *instance;
 }
 
+// Attaches the input scripted last, and the output as set up last.
 void attach() {
   memory_front_end& memory = front_end();
-  if (core().keys != &memory.keys) attach_front_end(memory.keys, memory.output, memory.platform);
+  if (memory.input_console) {
+    attach_front_end(memory.keys, memory.output, memory.platform);
+  } else {
+    attach_front_end(memory.bytes, memory.output, memory.platform);
+  }
 }
 
 }  // namespace
 
-std::jmp_buf*& memory_detail::out_of_keys_jump() {
-  return front_end().jump;
+const memory_display& memory_display_record() {
+  return front_end().output.display();
+}
+
+namespace {
+
+struct run_request {
+  void (*step)(void*);
+  void* context;
+  bool ran_out = false;
+};
+
+void* run_step(void* argument) {
+  auto& request = *static_cast<run_request*>(argument);
+  keys_ran_out = &request.ran_out;
+  request.step(request.context);
+  return nullptr;
+}
+
+}  // namespace
+
+bool memory_detail::run_until_keys_run_out(void (*step)(void*), void* context) {
+  run_request request{step, context};
+  pthread_t runner;
+  if (pthread_create(&runner, nullptr, run_step, &request) != 0) {
+    std::fputs("memory front end: no thread for the run\n", stderr);
+    std::abort();
+  }
+  pthread_join(runner, nullptr);
+  return !request.ran_out;
 }
 
 void console_start_in_memory(const in_memory_console& setup) {
-  attach();
   front_end().output.set_up(setup);
-  // Made anew in place, default-initialized: the redirected buffer's 64 KB
-  // are not cleared or copied (only its length counts).
-  console_state& console = core().console;
-  std::destroy_at(&console);
-  ::new (static_cast<void*>(&console)) console_state;
-  console_start();
-}
-
-const screen_model& console_screen() {
-  return core().console.screen;
+  attach();
+  console_start_anew();
 }
 
 std::string take_redirected_output() {
@@ -146,17 +204,17 @@ std::string take_redirected_output() {
 }
 
 void keyboard_start_scripted(std::span<const key_event> keys) {
-  attach();
   front_end().keys.script(keys);
-  core().keyboard = keyboard_state{};
-  keyboard_start();
+  front_end().input_console = true;
+  attach();
+  keyboard_start_anew();
 }
 
 void keyboard_start_redirected_bytes(const std::string& bytes) {
+  front_end().bytes.script(bytes);
+  front_end().input_console = false;
   attach();
-  front_end().keys.script(bytes);
-  core().keyboard = keyboard_state{};
-  keyboard_start();
+  keyboard_start_anew();
 }
 
 void observe_memory_exit(void (*observer)(int status)) {

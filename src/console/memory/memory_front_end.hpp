@@ -3,10 +3,12 @@
 // and keys or input bytes from a script.
 #pragma once
 
-#include <csetjmp>
 #include <span>
 #include <string>
+#include <type_traits>
 
+#include "console/console.hpp"
+#include "console/front_end.hpp"
 #include "console/key_event.hpp"
 #include "console/screen.hpp"
 
@@ -19,9 +21,9 @@ struct in_memory_console {
 };
 
 // Attaches the memory front end and takes its screen over, with the print
-// position at (1,1); the console's state starts anew.
+// position at (1,1); the console's state starts anew. console_screen()
+// (console.hpp) shows its screen model.
 void console_start_in_memory(const in_memory_console& setup);
-const screen_model& console_screen();
 // Standard output's bytes since the last take (redirected output, reports).
 std::string take_redirected_output();
 
@@ -30,9 +32,24 @@ std::string take_redirected_output();
 void keyboard_start_scripted(std::span<const key_event> keys);
 void keyboard_start_redirected_bytes(const std::string& bytes);
 
-// Runs `step` until it returns (true) or until the core waits for a key
-// after the script has run out (false): the wait jumps back here, and the
-// state stays as the last key left it. A wait outside such a run aborts.
+// What a display would have been given: the text cursor as last presented,
+// whether that present put the real cursor at the print position (as before
+// a report's raw bytes), how many presents and raw writes came, and whether
+// the screen was handed back. Starts anew with console_start_in_memory.
+struct memory_display {
+  cursor_shape shape = cursor_shape::hidden;
+  bool cursor_placed = false;
+  int presents = 0;
+  int raw_writes = 0;
+  bool ended = false;
+};
+const memory_display& memory_display_record();
+
+// Runs `step` until it returns (true) or until the core waits for a key, or
+// for input at all, after the script has run out (false): that run then ends through the
+// memory front end as a process ends, and the state stays as the last key
+// left it. The step runs on a thread of its own, which the ending gives up;
+// the caller's waits until then. A wait outside such a run aborts.
 template <typename Step>
 bool run_until_keys_run_out(Step&& step);
 
@@ -41,21 +58,14 @@ bool run_until_keys_run_out(Step&& step);
 void observe_memory_exit(void (*observer)(int status));
 
 namespace memory_detail {
-std::jmp_buf*& out_of_keys_jump();
+bool run_until_keys_run_out(void (*step)(void*), void* context);
 }  // namespace memory_detail
 
 template <typename Step>
 bool run_until_keys_run_out(Step&& step) {
-  std::jmp_buf here;
-  std::jmp_buf* outer = memory_detail::out_of_keys_jump();
-  memory_detail::out_of_keys_jump() = &here;
-  if (setjmp(here) == 0) {
-    step();
-    memory_detail::out_of_keys_jump() = outer;
-    return true;
-  }
-  memory_detail::out_of_keys_jump() = outer;
-  return false;
+  return memory_detail::run_until_keys_run_out(
+      [](void* context) { (*static_cast<std::remove_reference_t<Step>*>(context))(); },
+      static_cast<void*>(&step));
 }
 
 }  // namespace lira

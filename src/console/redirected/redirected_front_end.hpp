@@ -8,13 +8,10 @@
 
 namespace lira {
 
-class redirected_keys final : public key_source {
+class redirected_bytes final : public input_bytes {
  public:
-  bool is_console() const override { return false; }
   void end() override { input_.end_signal_safe(); }
   void end_signal_safe() override { input_.end_signal_safe(); }
-  bool next_key(key_event&, bool) override { return false; }
-  void discard_keys() override {}
   int next_byte() override { return input_.next_byte(); }
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }

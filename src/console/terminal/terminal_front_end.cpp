@@ -3,30 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "console/console.hpp"
 #include "console/redirected/stream_io.hpp"
-#include "console/runtime.hpp"
 #include "console/terminal/locale_charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
-namespace {
 
-// What the signal-safe hand-back needs, copied after every drawing so that a
-// signal never reads the renderer half-way.
-void remember_for_signals(const screen_model& screen, const renderer& painter) {
-  terminal_hand_back& view = terminal_signal_view();
-  screen_position at = screen.cursor();
-  view.display.row = at.row;
-  view.display.column = std::min(at.column, screen.width());
-  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
-  view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
-  view.display.shape_changed = painter.shape_changed() ? 1 : 0;
-}
-
-}  // namespace
+terminal_screen::terminal_screen(bool output_console)
+    : painting_sink(terminal_write), console_(output_console) {}
 
 void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   if (!terminal_size(width, height) || width < 1 || height < 2) {
@@ -37,36 +26,33 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   int column = 1;
   const bool found_cursor = query_cursor_position(row, column);
   if (found_cursor) cursor = {row, column};
-  painter_.emplace(width, height, glyph_table_for_environment_locale());
-  if (found_cursor) painter_->set_terminal_cursor(cursor);
+  take_over(width, height, glyph_table_for_environment_locale(),
+            found_cursor ? std::optional(cursor) : std::nullopt);
   terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
   view.display.row = cursor.row;
   view.display.column = cursor.column;
 }
 
-void terminal_screen::write_painted(const screen_model& screen) {
-  renderer& painter = *painter_;
-  if (!painter.output().empty()) {
-    terminal_write(painter.output().data(), painter.output().size());
-    painter.clear_output();
-  }
-  remember_for_signals(screen, painter);
+// What the signal-safe hand-back needs, copied after every drawing so that a
+// signal never reads the renderer half-way.
+void terminal_screen::drawn(const screen_model& screen, const renderer& painter) {
+  terminal_hand_back& view = terminal_signal_view();
+  screen_position at = screen.cursor();
+  view.display.row = at.row;
+  view.display.column = std::min(at.column, screen.width());
+  view.display.key_row = screen.key_row_on() ? screen.height() : 0;
+  view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
+  view.display.shape_changed = painter.shape_changed() ? 1 : 0;
 }
 
-void terminal_screen::present(screen_model& screen, cursor_shape wanted, bool place_cursor) {
-  if (!painter_) {
-    screen.clear_changes();
-    return;
-  }
-  painter_->render(screen, wanted);
-  if (place_cursor) painter_->place_cursor(screen);
-  write_painted(screen);
+bool terminal_screen::display_size(int& width, int& height) {
+  return terminal_size(width, height);
 }
 
 void terminal_screen::raw_written() {
-  if (!painter_) return;
-  painter_->forget_cursor();
+  if (!taken_over()) return;
+  painting_sink::raw_written();
   terminal_signal_view().display.move_cursor = 0;
 }
 
@@ -76,46 +62,37 @@ void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
 
 void terminal_screen::end(screen_model& screen) {
   terminal_signal_view().restored = 1;  // nothing left for a signal to put back
-  if (!painter_) return;
-  painter_->finish(screen);
-  write_painted(screen);
+  painting_sink::end(screen);
 }
 
 void terminal_screen::end_signal_safe() {
   restore_screen_signal_safe();
 }
 
-void terminal_screen::redraw(screen_model& screen, cursor_shape wanted) {
-  if (!painter_) return;
-  int width = 0;
-  int height = 0;
-  if (terminal_size(width, height)) painter_->set_terminal_size(width, height);
-  painter_->invalidate();
-  screen.mark_all_dirty();
-  painter_->render(screen, wanted);
-  write_painted(screen);
-}
-
-void terminal_keys::start() {
-  terminal_enter_raw_mode(console_);
-  erase_character_ = terminal_erase_character();
-  typed_charset_ = input_charset_for_environment_locale();
+void terminal_input::start(bool keyboard) {
+  terminal_enter_raw_mode(keyboard);
   install_terminal_signals();
 }
 
-void terminal_keys::end() {
+void terminal_input::end() {
   terminal_restore_mode();
-  input_.end_signal_safe();
+  bytes.end_signal_safe();
 }
 
-void terminal_keys::end_signal_safe() {
+void terminal_input::end_signal_safe() {
   terminal_restore_mode_signal_safe();
-  input_.end_signal_safe();
+  bytes.end_signal_safe();
 }
 
-void terminal_keys::handle_signals() {
+void terminal_input::handle_signals() {
   if (terminal_interrupted()) break_program();
-  if (take_terminal_signals()) screen_.redraw(core().console.screen, core().console.wanted);
+  if (take_terminal_signals()) redraw_console();
+}
+
+void terminal_keys::start() {
+  terminal_.start(true);
+  erase_character_ = terminal_erase_character();
+  typed_charset_ = input_charset_for_environment_locale();
 }
 
 bool terminal_keys::escape_timed_out() const {
@@ -131,7 +108,7 @@ int terminal_keys::wait_limit(int timeout_ms) const {
 }
 
 bool terminal_keys::decode_waiting(key_event& key) {
-  handle_signals();
+  terminal_.handle_signals();
   while (true) {
     const std::span<const unsigned char> pending = terminal_pending_input();
     if (pending.empty()) {
@@ -169,24 +146,23 @@ bool terminal_keys::next_key(key_event& key, bool wait) {
 }
 
 void terminal_keys::wait_for_input() {
-  if (console_) terminal_wait_input(wait_limit(-1));
+  terminal_wait_input(wait_limit(-1));
 }
 
 void terminal_keys::discard_keys() {
-  if (!console_) return;
   terminal_discard_input();
   sequence_since_ = -1;
   escape_came_alone_ = false;
 }
 
-int terminal_keys::next_byte() {
+int terminal_bytes::next_byte() {
   while (true) {
     bool interrupted = false;
-    const int byte = input_.next_byte(&interrupted);
+    const int byte = terminal_.bytes.next_byte(&interrupted);
     // A Ctrl-C wins over the input's end that came with it (it ended the
     // writer of a pipe too, say).
     if (!interrupted && (byte >= 0 || !terminal_interrupted())) return byte;
-    handle_signals();
+    terminal_.handle_signals();
   }
 }
 

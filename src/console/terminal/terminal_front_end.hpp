@@ -5,55 +5,60 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "console/front_end.hpp"
 #include "console/redirected/redirected_input.hpp"
 #include "console/terminal/sequences/charsets.hpp"
-#include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/painting_sink.hpp"
 
 namespace lira {
 
-class terminal_screen final : public output_sink {
+// The screen on the terminal: the painting sink with the terminal as its
+// display, and what a signal handler needs kept after every drawing.
+class terminal_screen final : public painting_sink {
  public:
   // output_console: standard output is the terminal itself.
-  explicit terminal_screen(bool output_console) : console_(output_console) {}
+  explicit terminal_screen(bool output_console);
 
   bool is_console() const override { return console_; }
   void start(int& width, int& height, screen_position& cursor) override;
   void end(screen_model& screen) override;
   void end_signal_safe() override;
-  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override;
   void raw_written() override;
   void write(const unsigned char* bytes, std::size_t length) override;
 
-  // Draws the whole screen anew (after a continue or a resize).
-  void redraw(screen_model& screen, cursor_shape wanted);
-
  private:
-  void write_painted(const screen_model& screen);
+  void drawn(const screen_model& screen, const renderer& painter) override;
+  bool display_size(int& width, int& height) override;
 
   bool console_;
-  std::optional<renderer> painter_;  // from start on
 };
 
-class terminal_keys final : public key_source {
+// What both kinds of input on a terminal do: take its mode over and hand it
+// back, and answer its signals (a break, a redraw after a continue or a
+// resize) when they have come.
+class terminal_input {
  public:
-  // input_console: standard input is the terminal; otherwise its bytes are
-  // read as they are, and the terminal only answers queries and signals.
-  terminal_keys(terminal_screen& screen, bool input_console)
-      : screen_(screen), console_(input_console) {}
+  // keyboard: standard input is the terminal (raw mode); otherwise the
+  // terminal only loses its echo and keeps its signal keys.
+  void start(bool keyboard);
+  void end();
+  void end_signal_safe();
+  void handle_signals();
 
-  bool is_console() const override { return console_; }
+  // Standard input's bytes when they are not the terminal's.
+  redirected_input bytes;
+};
+
+// Standard input is the terminal: its bytes decoded into keys.
+class terminal_keys final : public console_keys {
+ public:
   void start() override;
-  void end() override;
-  void end_signal_safe() override;
+  void end() override { terminal_.end(); }
+  void end_signal_safe() override { terminal_.end_signal_safe(); }
   bool next_key(key_event& key, bool wait) override;
   void discard_keys() override;
   void wait_for_input() override;
-  int next_byte() override;
-  std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
-  void consume_bytes(std::size_t count) override { input_.consume(count); }
 
  private:
   // Decodes the terminal's queued bytes into `key`; never waits.
@@ -61,11 +66,8 @@ class terminal_keys final : public key_source {
   bool escape_timed_out() const;
   // How long a wait may last so that a lone Esc still ends in time.
   int wait_limit(int timeout_ms) const;
-  void handle_signals();
 
-  terminal_screen& screen_;
-  bool console_;
-  redirected_input input_;
+  terminal_input terminal_;
   std::uint8_t erase_character_ = 0x7F;
   input_charset typed_charset_;
   // When the bytes at the head of the terminal queue were first seen to
@@ -76,6 +78,21 @@ class terminal_keys final : public key_source {
   // comes in a later read is a key of its own. Only ESC [ and ESC O sequences
   // are joined across reads (slow links split them).
   bool escape_came_alone_ = false;
+};
+
+// Standard input comes from elsewhere while the screen is on the terminal:
+// its bytes as they are, and the terminal only answers signals.
+class terminal_bytes final : public input_bytes {
+ public:
+  void start() override { terminal_.start(false); }
+  void end() override { terminal_.end(); }
+  void end_signal_safe() override { terminal_.end_signal_safe(); }
+  int next_byte() override;
+  std::span<const unsigned char> buffered_bytes() override { return terminal_.bytes.buffered(); }
+  void consume_bytes(std::size_t count) override { terminal_.bytes.consume(count); }
+
+ private:
+  terminal_input terminal_;
 };
 
 }  // namespace lira

@@ -3,92 +3,54 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/front_end.hpp"
-#include "console/runtime.hpp"
+#include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
-#include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/painting_sink.hpp"
 #include "console/web/web_imports.hpp"
 
 namespace lira {
 namespace {
 
-// The page's terminal has this size and starts with its cursor at the top left.
-constexpr int PAGE_COLUMNS = 80;
-constexpr int PAGE_ROWS = 25;
-// The page's terminal sends DEL for Backspace.
-constexpr std::uint8_t ERASE = 0x7F;
-
 // Everything to the page's terminal: the host takes every byte at once.
 void write_to_page(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes, length);
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  write_all(STDOUT_FILENO, bytes, length);
 }
 
-class web_screen final : public output_sink {
+class web_screen final : public painting_sink {
  public:
+  web_screen() : painting_sink(write_to_page) {}
+
   bool is_console() const override { return true; }
 
+  // The page's terminal is 80 x 25 and starts with its cursor at the top left.
   void start(int& width, int& height, screen_position& cursor) override {
-    width = PAGE_COLUMNS;
-    height = PAGE_ROWS;
+    width = COLUMNS;
+    height = ROWS;
     cursor = {1, 1};
-    painter_.emplace(width, height, glyphs_);
-    painter_->set_terminal_cursor(cursor);
-  }
-
-  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override {
-    if (!painter_) {
-      screen.clear_changes();
-      return;
-    }
-    painter_->render(screen, wanted);
-    if (place_cursor) painter_->place_cursor(screen);
-    write_painted();
-  }
-
-  void raw_written() override {
-    if (painter_) painter_->forget_cursor();
+    take_over(width, height, glyphs_, cursor);
   }
 
   void write(const unsigned char* bytes, std::size_t length) override {
     write_to_page(reinterpret_cast<const char*>(bytes), length);
   }
 
-  void end(screen_model& screen) override {
-    if (!painter_) return;
-    painter_->finish(screen);
-    write_painted();
-  }
-
  private:
-  void write_painted() {
-    const std::string& out = painter_->output();
-    if (!out.empty()) write_to_page(out.data(), out.size());
-    painter_->clear_output();
-  }
-
+  static constexpr int COLUMNS = 80;
+  static constexpr int ROWS = 25;
   glyph_table glyphs_;  // UTF-8, which the page's terminal reads
-  std::optional<renderer> painter_;
 };
 
 // The typed bytes, one chunk of the page at a time: a chunk is decoded to
 // its end before the next is read, so its end is the end of every sequence
 // in it. A page key is decoded as the sequence a terminal sends for it.
-class web_keys final : public key_source {
+class web_keys final : public console_keys {
  public:
-  bool is_console() const override { return true; }
-
   bool next_key(key_event& key, bool wait) override {
     while (true) {
       if (decode_waiting(key)) return true;
@@ -107,11 +69,9 @@ class web_keys final : public key_source {
     if (head_ == tail_) web::wait_input();
   }
 
-  // Input is never redirected in the page.
-  int next_byte() override { return -1; }
-
  private:
   static constexpr std::size_t CAPACITY = 4096;
+  static constexpr std::uint8_t ERASE = 0x7F;  // the page's terminal sends DEL for Backspace
 
   // Reads what waits of the current chunk behind the queued bytes, or the
   // next chunk when the queue is empty. True when bytes or a page key came.
@@ -178,19 +138,12 @@ class web_keys final : public key_source {
   bool chunk_ended_ = true;
 };
 
-class web_host final : public host {
- public:
-  // WASI's proc_exit: the page shows the status under the screen.
-  [[noreturn]] void exit(int status) override { std::_Exit(status & 0xFF); }
-};
-
 }  // namespace
 
-void attach_web_front_end() {
+void attach_web_front_end(host& page) {
   static web_screen screen;
   static web_keys keys;
-  static web_host platform;
-  attach_front_end(keys, screen, platform);
+  attach_front_end(keys, screen, page);
 }
 
 }  // namespace lira

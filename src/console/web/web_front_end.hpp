@@ -5,10 +5,12 @@
 // proc_exit, which the page turns into its end line.
 #pragma once
 
+#include "console/front_end.hpp"
+
 namespace lira {
 
-// Attaches the page's terminal as key source and output sink, and the page
+// Attaches the page's terminal as key source and output sink, with the page
 // as host.
-void attach_web_front_end();
+void attach_web_front_end(host& page);
 
 }  // namespace lira

@@ -180,7 +180,6 @@ void windows_screen::end_signal_safe() {
 }
 
 void windows_keys::start() {
-  if (!handles_.input_console) return;
   GetConsoleMode(handles_.input, &found_mode_);
   found_code_page_ = GetConsoleCP();
   mode_changed_ = SetConsoleMode(handles_.input, found_mode_ & ~RAW_INPUT_OFF) != 0;
@@ -197,7 +196,6 @@ void windows_keys::end_signal_safe() {
     SetConsoleCP(found_code_page_);
     mode_changed_ = false;
   }
-  input_.put_offset_back();
 }
 
 // Waiting is a blocking read of the next record: wine's console does not
@@ -222,7 +220,6 @@ bool windows_keys::next_key(key_event& key, bool wait) {
     key = repeated_;
     return true;
   }
-  if (!handles_.input_console) return false;
   INPUT_RECORD record{};
   while (next_record(record, wait)) {
     if (record.EventType != KEY_EVENT) continue;
@@ -240,15 +237,15 @@ bool windows_keys::next_key(key_event& key, bool wait) {
 void windows_keys::discard_keys() {
   repeats_left_ = 0;
   has_pending_ = false;
-  if (handles_.input_console) FlushConsoleInputBuffer(handles_.input);
+  FlushConsoleInputBuffer(handles_.input);
 }
 
 void windows_keys::wait_for_input() {
-  if (!handles_.input_console || repeats_left_ > 0 || has_pending_) return;
+  if (repeats_left_ > 0 || has_pending_) return;
   has_pending_ = next_record(pending_, true);
 }
 
-int windows_keys::next_byte() {
+int windows_bytes::next_byte() {
   const int byte = input_.next_byte();
   // A Ctrl-C wins over the input's end that came with it (it ended the
   // pipe's writer too).

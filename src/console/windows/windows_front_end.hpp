@@ -56,29 +56,22 @@ class windows_screen final : public output_sink {
   CONSOLE_CURSOR_INFO shown_cursor_{};
 };
 
-class windows_keys final : public key_source {
+// Standard input is the console: its key records.
+class windows_keys final : public console_keys {
  public:
-  // interrupt: the event a Ctrl-C sets when it breaks the run (the keys then
-  // come from elsewhere and the screen is the console), else null.
-  windows_keys(const console_handles& handles, HANDLE interrupt)
-      : handles_(handles), input_(handles.input, interrupt) {}
+  explicit windows_keys(const console_handles& handles) : handles_(handles) {}
 
-  bool is_console() const override { return handles_.input_console; }
   void start() override;
   void end() override;
   void end_signal_safe() override;
   bool next_key(key_event& key, bool wait) override;
   void discard_keys() override;
   void wait_for_input() override;
-  int next_byte() override;
-  std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
-  void consume_bytes(std::size_t count) override { input_.consume(count); }
 
  private:
   bool next_record(INPUT_RECORD& record, bool wait);
 
   console_handles handles_;
-  windows_input input_;
   // The record a wait read: the next one to take.
   INPUT_RECORD pending_{};
   bool has_pending_ = false;
@@ -88,6 +81,24 @@ class windows_keys final : public key_source {
   // A record's repeat count: the same key again.
   key_event repeated_;
   unsigned repeats_left_ = 0;
+};
+
+// Standard input is redirected: its bytes on the handle.
+class windows_bytes final : public input_bytes {
+ public:
+  // interrupt: the event a Ctrl-C sets when it breaks the run (the screen is
+  // then the console), else null.
+  windows_bytes(const console_handles& handles, HANDLE interrupt)
+      : input_(handles.input, interrupt) {}
+
+  void end() override { input_.put_offset_back(); }
+  void end_signal_safe() override { input_.put_offset_back(); }
+  int next_byte() override;
+  std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
+  void consume_bytes(std::size_t count) override { input_.consume(count); }
+
+ private:
+  windows_input input_;
 };
 
 }  // namespace lira

@@ -4,7 +4,6 @@
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
-#include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
@@ -38,13 +37,7 @@ std::size_t append_hex(unsigned char* out, std::size_t at, std::uint16_t value) 
 }  // namespace
 
 void write_raw(const unsigned char* bytes, std::size_t length) {
-  console_state& console = core().console;
-  if (console.started && !console.flushed_for_raw) {
-    flush_for_raw_output();
-    console.flushed_for_raw = true;
-  }
-  core().output->write(bytes, length);
-  if (console.started) core().output->raw_written();
+  write_raw_output(bytes, length);
 }
 
 void write_message(std::uint16_t number) {
@@ -54,7 +47,7 @@ void write_message(std::uint16_t number) {
 
 void report_line_end() {
   write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
-  if (core().console.started) raw_line_end_written();
+  raw_line_end_written();
 }
 
 bool on_console() {

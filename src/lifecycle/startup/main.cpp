@@ -9,5 +9,5 @@ extern char** environ;
 int main(int argc, char** argv) {
   lira::open_closed_standard_streams();
   if (argc > 1 && lira::is_command_line_option(argv[1])) return lira::run_command_line(argc, argv);
-  lira::start_up(environ);
+  lira::start_up(lira::native_start_host(), environ);
 }

@@ -1,14 +1,25 @@
-// The host of a native run: the ending signals held back while the console
-// is handed back, then the fault routing, the floating-point environment and
-// the ending signals put back as found, and the process ended.
+// The host of a native process on Linux: the terminal's or the redirected
+// streams' front ends, the data region from mmap, NO87 on the terminal or
+// standard output, the signal routing; at the end the ending signals held
+// back while the console is handed back, then the fault routing, the
+// floating-point environment and the ending signals put back as found, and
+// the process ended.
 #pragma once
 
-#include "console/front_end.hpp"
+#include <cstddef>
+
+#include "lifecycle/startup/start_host.hpp"
 
 namespace lira {
 
-class native_host final : public host {
+class native_host final : public start_host {
  public:
+  void attach_front_ends() override;
+  std::size_t data_region_size() override;
+  void show_no87(const unsigned char* value, std::size_t length) override;
+  void set_up_interrupt() override;
+  void route_faults_and_endings() override;
+
   void ending_begins() override;
   [[noreturn]] void exit(int status) override;
 };

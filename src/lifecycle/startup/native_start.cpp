@@ -1,6 +1,4 @@
-// The start-up's steps for a process on Linux: the terminal's or the
-// redirected streams' front ends, the data region from mmap, NO87 on the
-// terminal or standard output, the signal routing.
+// The start-up's steps of the native host (native_host.hpp).
 //
 // There is no operating-system version check: every Linux kernel that can
 // run this binary gives the program what it needs.
@@ -13,16 +11,14 @@
 #include <cerrno>
 #include <string>
 
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
 #include "console/redirected/redirected_front_end.hpp"
-#include "console/runtime.hpp"
 #include "console/terminal/locale_charsets.hpp"
 #include "console/terminal/terminal.hpp"
 #include "console/terminal/terminal_front_end.hpp"
 #include "lifecycle/ending/reports.hpp"
-#include "lifecycle/startup/native_host.hpp"
 #include "lifecycle/startup/signals.hpp"
-#include "lifecycle/startup/start_steps.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace lira {
 
@@ -33,20 +29,30 @@ void open_closed_standard_streams() {
   }
 }
 
-void attach_front_ends() {
+native_host& native_start_host() {
   static native_host platform;
-  if (terminal_fd() >= 0) {
-    auto* screen = new terminal_screen(is_the_terminal(STDOUT_FILENO));
-    auto* keys = new terminal_keys(*screen, is_the_terminal(STDIN_FILENO));
-    attach_front_end(*keys, *screen, platform);
+  return platform;
+}
+
+// The terminal's front end when either standard stream is the terminal (its
+// keys when standard input is it, else standard input's bytes), else plain
+// redirected streams.
+void native_host::attach_front_ends() {
+  if (terminal_fd() < 0) {
+    attach_front_end(*new redirected_bytes(), *new redirected_output(), *this);
+    return;
+  }
+  auto* screen = new terminal_screen(is_the_terminal(STDOUT_FILENO));
+  if (is_the_terminal(STDIN_FILENO)) {
+    attach_front_end(*new terminal_keys(), *screen, *this);
   } else {
-    attach_front_end(*new redirected_keys(), *new redirected_output(), platform);
+    attach_front_end(*new terminal_bytes(), *screen, *this);
   }
 }
 
 // The smaller of the limit and what the system can give: the region is
 // reserved once to learn that it can be had, then given back.
-std::size_t data_region_size() {
+std::size_t native_host::data_region_size() {
   void* region =
       mmap(nullptr, DATA_REGION_LIMIT, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (region == MAP_FAILED) return 0;
@@ -58,8 +64,8 @@ std::size_t data_region_size() {
 // terminal's cursor, control bytes included: nothing of it ever reaches the
 // terminal as a control. Redirected, its bytes go out as they are. (The
 // front ends are attached by then: the screen's sink knows which it is.)
-void show_no87(const unsigned char* value, std::size_t length) {
-  if (!core().output->is_console()) {
+void native_host::show_no87(const unsigned char* value, std::size_t length) {
+  if (!output_is_console()) {
     write_raw(value, length);
     write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
     return;
@@ -72,12 +78,11 @@ void show_no87(const unsigned char* value, std::size_t length) {
 
 // Ctrl-C is a key when the terminal is the keyboard. When the screen is on
 // the terminal but the keys come from elsewhere, it keeps its signal: the break.
-void set_up_interrupt() {
-  const runtime& state = core();
-  set_up_interrupt_signal(!state.keys->is_console() && state.output->is_console());
+void native_host::set_up_interrupt() {
+  set_up_interrupt_signal(!input_is_console() && output_is_console());
 }
 
-void route_faults_and_endings() {
+void native_host::route_faults_and_endings() {
   install_fault_routing();
   install_ending_signals();
 }

@@ -1,5 +1,7 @@
-// What a native process does before the start-up.
+// What a native process does before the start-up, and its host.
 #pragma once
+
+#include "lifecycle/startup/native_host.hpp"
 
 namespace lira {
 
@@ -7,5 +9,8 @@ namespace lira {
 // that no later open lands on it: a closed standard input is then an empty
 // input, and a closed standard output (opened read-only) a write error.
 void open_closed_standard_streams();
+
+// The process's one host, which lives for the whole run.
+native_host& native_start_host();
 
 }  // namespace lira

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <span>
 
+#include "console/console.hpp"
+#include "console/keyboard.hpp"
 #include "console/redirected/stream_io.hpp"
-#include "console/runtime.hpp"
 #include "console/terminal/terminal.hpp"
 #include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
@@ -49,16 +51,13 @@ constexpr int KEY_REST_MS = 30;
 
 // Redirected output not yet written goes out first, then the display.
 void hand_back_screen_signal_safe() {
-  runtime& state = core();
-  if (state.output == nullptr) return;
-  output_buffer& pending = state.console.redirected;
-  write_raw_signal_safe(pending.bytes, static_cast<std::size_t>(pending.length));
-  pending.length = 0;
-  state.output->end_signal_safe();
+  const std::span<const unsigned char> pending = take_collected_signal_safe();
+  write_raw_signal_safe(pending.data(), pending.size());
+  end_output_signal_safe();
 }
 
 void hand_back_keyboard_signal_safe() {
-  if (core().keys != nullptr) core().keys->end_signal_safe();
+  end_input_signal_safe();
 }
 
 namespace {
@@ -69,9 +68,7 @@ void restore_terminal_signal_safe() {
 }
 
 bool on_console_signal_safe() {
-  const runtime& state = core();
-  return state.keys != nullptr && state.output != nullptr && state.keys->is_console() &&
-         state.output->is_console();
+  return input_is_console() && output_is_console();
 }
 
 // Reads and drops the bytes of standard input that arrive within timeout_ms of each other.

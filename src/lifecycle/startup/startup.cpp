@@ -1,7 +1,7 @@
 // The start-up, in its order: data region, variables, NO87 and the
 // floating-point set-up, the module check, keyboard, fault routing and
 // console, the string space, then the main routine, entered once. The steps
-// that depend on the host are in start_steps.hpp.
+// that depend on the host are its start_host's.
 #include "lifecycle/startup/startup.hpp"
 
 #include <cstddef>
@@ -9,14 +9,12 @@
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
-#include "console/runtime.hpp"
 #include "console/strings.hpp"
 #include "lifecycle/ending/program_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/messages.hpp"
 #include "lifecycle/module_descriptor.hpp"
-#include "lifecycle/startup/start_steps.hpp"
 #include "program/main_routine.hpp"
 #include "program/texts.hpp"
 
@@ -47,28 +45,28 @@ std::size_t fixed_data_size() {
 
 // NO87: the first environment entry that begins with "NO87=", less leading
 // blanks after the "=", is shown with a line end when anything remains.
-void write_no87(char** environment) {
+void write_no87(start_host& platform, char** environment) {
   if (environment == nullptr) return;
   for (char** entry = environment; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "NO87=", 5) != 0) continue;
     const char* value = *entry + 5;
     while (*value == ' ') ++value;
     const std::size_t length = std::strlen(value);
-    if (length > 0) show_no87(reinterpret_cast<const unsigned char*>(value), length);
+    if (length > 0) platform.show_no87(reinterpret_cast<const unsigned char*>(value), length);
     return;
   }
 }
 
-[[noreturn]] void run(char** environment) {
-  std::size_t region = data_region_size();
+[[noreturn]] void run(start_host& platform, char** environment) {
+  std::size_t region = platform.data_region_size();
   zero_variables();
-  write_no87(environment);
+  write_no87(platform, environment);
   set_up_floating_point();
   if (!check_modules(module_list())) raise_error(MSG_RUNTIME_INIT);
 
-  set_up_interrupt();
+  platform.set_up_interrupt();
   keyboard_start();
-  route_faults_and_endings();
+  platform.route_faults_and_endings();
   console_start();
   const std::size_t taken = fixed_data_size() + STACK_SIZE;
   if (region < taken) raise_error(MSG_STARTUP_OUT_OF_MEMORY);
@@ -83,10 +81,10 @@ void write_no87(char** environment) {
 
 }  // namespace
 
-void start_up(char** environment) {
-  attach_front_ends();
+void start_up(start_host& platform, char** environment) {
+  platform.attach_front_ends();
   install_standard_ending();
-  run(environment);
+  run(platform, environment);
 }
 
 }  // namespace lira

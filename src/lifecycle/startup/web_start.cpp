@@ -1,43 +1,53 @@
 // The start-up's steps for the module in the browser: the page's front end,
 // a data region of the whole limit (the module's memory grows as needed),
 // NO87 from the page's address drawn on its terminal, and no signals.
+#include "lifecycle/startup/web_start.hpp"
+
+#include <cstdlib>
 #include <string>
 
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/web/web_front_end.hpp"
 #include "lifecycle/ending/reports.hpp"
-#include "lifecycle/startup/start_steps.hpp"
-#include "lifecycle/startup/startup.hpp"
 
 namespace lira {
 
-void attach_front_ends() {
-  attach_web_front_end();
-}
+namespace {
 
-std::size_t data_region_size() {
-  return DATA_REGION_LIMIT;
-}
+class web_host final : public start_host {
+ public:
+  void attach_front_ends() override { attach_web_front_end(*this); }
 
-// The page hands the value over as it stands in its address, in UTF-8; like
-// typed text it becomes code page 857, and like NO87 on the terminal it is
-// drawn as glyphs, so nothing of it reaches the terminal as a control.
-void show_no87(const unsigned char* value, std::size_t length) {
-  constexpr std::size_t CAPACITY = 1024;
-  unsigned char cp857[CAPACITY];
-  const std::size_t count = typed_text_to_cp857({value, length}, cp857, CAPACITY);
-  if (count == 0) return;
-  std::string shown;
-  append_glyphs(glyph_table(), {cp857, count}, shown);  // UTF-8, which the page's terminal reads
-  shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
-  write_raw(reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
-}
+  std::size_t data_region_size() override { return DATA_REGION_LIMIT; }
 
-// The page has no interrupt request, no faults that reach the module as
-// signals, and no signals that end it: a trap stops the module and the page
-// says so.
-void set_up_interrupt() {}
-void route_faults_and_endings() {}
+  // The page hands the value over as it stands in its address, in UTF-8; like
+  // typed text it becomes code page 857, and like NO87 on the terminal it is
+  // drawn as glyphs, so nothing of it reaches the terminal as a control.
+  void show_no87(const unsigned char* value, std::size_t length) override {
+    constexpr std::size_t CAPACITY = 1024;
+    unsigned char cp857[CAPACITY];
+    const std::size_t count = typed_text_to_cp857({value, length}, cp857, CAPACITY);
+    if (count == 0) return;
+    std::string shown;
+    append_glyphs(glyph_table(), {cp857, count}, shown);  // UTF-8, which the page's terminal reads
+    shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
+    write_raw(reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
+  }
+
+  // The page has no interrupt request, no faults that reach the module as
+  // signals, and no signals that end it: a trap stops the module and the
+  // page says so. So set_up_interrupt and route_faults_and_endings do nothing.
+
+  // WASI's proc_exit: the page shows the status under the screen.
+  [[noreturn]] void exit(int status) override { std::_Exit(status & 0xFF); }
+};
+
+}  // namespace
+
+start_host& web_start_host() {
+  static web_host page;
+  return page;
+}
 
 }  // namespace lira

@@ -7,5 +7,5 @@
 int main(int argc, char** argv) {
   lira::set_binary_streams();
   if (argc > 1 && lira::is_command_line_option(argv[1])) return lira::run_command_line(argc, argv);
-  lira::start_up(lira::environment_in_cp857());
+  lira::start_up(lira::windows_start_host(), lira::environment_in_cp857());
 }

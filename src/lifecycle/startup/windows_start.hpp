@@ -1,7 +1,12 @@
-// What the Windows edition's entry needs of its host before the start-up.
+// The host of a process on Windows (windows_start.cpp), and what the
+// Windows edition's entry needs before the start-up.
 #pragma once
 
+#include "lifecycle/startup/start_host.hpp"
+
 namespace lira {
+
+start_host& windows_start_host();
 
 // The standard streams in binary mode for the C runtime too (the command
 // line reads through it): no CR LF turned into LF, no end of input at 1Ah.

@@ -23,7 +23,7 @@ constexpr auto NAN_ = amount_outcome::not_a_number;
 constexpr auto RANGE = amount_outcome::out_of_range;
 constexpr auto LARGE = amount_outcome::too_large_to_convert;
 
-TEST(Amount, ConvertsOrRefusesAsTheScreensRead) {
+TEST(amount, converts_or_refuses_as_the_screens_read) {
   const amount_case cases[] = {
       {TL, "123456789", OK, "123.4568"},
       {YTL, "2.5", OK, "2500000"},
@@ -55,13 +55,13 @@ TEST(Amount, ConvertsOrRefusesAsTheScreensRead) {
 }
 
 // The line editor holds at most 255 bytes: one more is refused.
-TEST(Amount, LongestLineIsTheEditors) {
+TEST(amount, longest_line_is_the_editors) {
   std::string longest = std::string(AMOUNT_MAX_LENGTH - 1, ' ') + "7";
   EXPECT_EQ(convert_amount(longest, YTL).text, "7000000");
   EXPECT_EQ(convert_amount(" " + longest, YTL).outcome, NAN_);
 }
 
-TEST(Amount, MessagesShowControlAndHighBytesEscaped) {
+TEST(amount, messages_show_control_and_high_bytes_escaped) {
   EXPECT_EQ(escaped_amount("abc"), "abc");
   EXPECT_EQ(escaped_amount("a\x1b[1m"), "a\\x1b[1m");
   EXPECT_EQ(escaped_amount(std::string("\0\x7f\xe9", 3)), "\\x00\\x7f\\xe9");

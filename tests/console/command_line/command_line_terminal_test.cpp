@@ -10,13 +10,11 @@
 namespace lira_test {
 namespace {
 
-TEST(CommandLineTerminal, FilterLeavesTheTerminalAlone) {
+TEST(command_line_terminal, filter_leaves_the_terminal_alone) {
   tmux_session tmux("echo before; " + std::string(LIRA_BINARY) + " --ytl-to-tl 2.5; " +
                     std::string(LIRA_BINARY) + " --tl-to-ytl");
   ASSERT_TRUE(tmux.wait_for_row(1, "2500000")) << tmux.dump();
-  tmux.type("123456789");
-  tmux.send_keys({"Enter"});
-  ASSERT_TRUE(tmux.wait_for_row(3, "123.4568")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("123456789", 3, "123.4568")) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "before");
   EXPECT_EQ(tmux.row(2), "123456789");
   tmux.send_keys({"C-d"});

@@ -15,7 +15,7 @@
 namespace lira_test {
 namespace {
 
-TEST(CommandLine, HelpIsTheSameForBothSpellingsAndNamesEveryOption) {
+TEST(command_line, help_is_the_same_for_both_spellings_and_names_every_option) {
   cli_result help = run_cli({"--help"}, "", {"NO87=on"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: lira", 0), 0u) << help.output;
@@ -30,7 +30,7 @@ TEST(CommandLine, HelpIsTheSameForBothSpellingsAndNamesEveryOption) {
   EXPECT_EQ(help.errors, "");
 }
 
-TEST(CommandLine, VersionIsTheProjectsAndNamesTheLicence) {
+TEST(command_line, version_is_the_projects_and_names_the_licence) {
   cli_result version = run_cli({"--version"}, "", {"NO87=on"});
   EXPECT_EQ(version.status, 0);
   std::string first = "lira " LIRA_VERSION "\n";
@@ -48,7 +48,7 @@ struct run_case {
   int status;
 };
 
-TEST(CommandLine, ResultsMessagesAndStatuses) {
+TEST(command_line, results_messages_and_statuses) {
   const run_case cases[] = {
       {{"--tl-to-ytl", "123456789"}, "", "123.4568\n", "", 0},
       {{"--ytl-to-tl", "2.5", "0.1"}, "", "2500000\n100000.001490116\n", "", 0},
@@ -85,7 +85,7 @@ TEST(CommandLine, ResultsMessagesAndStatuses) {
 }
 
 // A write error gives 255, which wins over a refused amount.
-TEST(CommandLine, WriteErrorGives255) {
+TEST(command_line, write_error_gives255) {
   EXPECT_EQ(run_cli({"--tl-to-ytl", "1"}, "", {}, "/dev/full").status, 255);
   EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "1"}, "", {}, "/dev/full").status, 255);
   EXPECT_EQ(run_cli({"--ytl-to-tl"}, "1\n", {}, "/dev/full").status, 255);
@@ -93,14 +93,14 @@ TEST(CommandLine, WriteErrorGives255) {
 }
 
 // A read error (standard input a directory) gives 255.
-TEST(CommandLine, ReadErrorGives255) {
+TEST(command_line, read_error_gives255) {
   const process_result ran =
       run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ >/dev/null 2>&1; echo $?", "");
   EXPECT_EQ(ran.output, "255\n");
 }
 
 // The filter answers each line before the next one is written.
-TEST(CommandLine, FilterAnswersEachLineAtOnce) {
+TEST(command_line, filter_answers_each_line_at_once) {
   int to_child[2], from_child[2];
   ASSERT_EQ(pipe(to_child), 0);
   ASSERT_EQ(pipe(from_child), 0);
@@ -137,7 +137,7 @@ TEST(CommandLine, FilterAnswersEachLineAtOnce) {
 }
 
 // Any other argument list is the interactive program's, which ignores it.
-TEST(CommandLine, OtherArgumentsRunTheProgram) {
+TEST(command_line, other_arguments_run_the_program) {
   for (const char* argument : {"--helpme", "-H", "x", "--"}) {
     cli_result result = run_cli({argument, "--help"}, "3");
     EXPECT_EQ(result.status, 0) << argument;

@@ -112,7 +112,7 @@ const std::vector<std::string> AMOUNTS = {
     "1\xe9",                          // a byte from 80h up
 };
 
-TEST(SameResults, CommandLineAgreesWithTheScreens) {
+TEST(same_results, command_line_agrees_with_the_screens) {
   std::set<std::string> kinds;
   for (const auto& amount : AMOUNTS) {
     outcome tl_screen = on_screen('2', amount, " TL = ", " YTL YE");

@@ -19,7 +19,7 @@ bool unassigned(int byte) {
   return byte == 0xD5 || byte == 0xE7 || byte == 0xF2;
 }
 
-TEST(Cp857, PrintableBytesAgreeWithTheSystemConverter) {
+TEST(cp857, printable_bytes_agree_with_the_system_converter) {
   iconv_t convert = iconv_open("UTF-8", "IBM857");
   if (convert == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv lacks IBM857";
   for (int byte = 0x20; byte < 0x100; ++byte) {
@@ -40,7 +40,7 @@ TEST(Cp857, PrintableBytesAgreeWithTheSystemConverter) {
   iconv_close(convert);
 }
 
-TEST(Cp857, LowBytesAndHouseShowThePcGraphicSymbols) {
+TEST(cp857, low_bytes_and_house_show_the_pc_graphic_symbols) {
   const std::string expected =
       " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"
       "►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
@@ -51,7 +51,7 @@ TEST(Cp857, LowBytesAndHouseShowThePcGraphicSymbols) {
   EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x7F)), "⌂");
 }
 
-TEST(Cp857, TheProgramsTurkishLetters) {
+TEST(cp857, the_programs_turkish_letters) {
   EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x80)), "Ç");
   EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x98)), "İ");
   EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x9E)), "Ş");
@@ -59,12 +59,12 @@ TEST(Cp857, TheProgramsTurkishLetters) {
   EXPECT_EQ(utf8_of(lira::cp857_to_unicode(0x8D)), "ı");
 }
 
-TEST(Cp857, UnassignedBytesStillShowSomething) {
+TEST(cp857, unassigned_bytes_still_show_something) {
   for (int byte : {0xD5, 0xE7, 0xF2})
     EXPECT_EQ(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte)), U'\uFFFD');
 }
 
-TEST(Cp857, TypedCharactersMapBack) {
+TEST(cp857, typed_characters_map_back) {
   for (int byte = 0x80; byte < 0x100; ++byte) {
     if (unassigned(byte)) continue;
     EXPECT_EQ(lira::unicode_to_cp857(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte))), byte)
@@ -81,7 +81,7 @@ TEST(Cp857, TypedCharactersMapBack) {
     EXPECT_EQ(lira::unicode_to_cp857(c.character), c.byte) << static_cast<int>(c.character);
 }
 
-TEST(Cp857, Utf8Encoding) {
+TEST(cp857, utf8_encoding) {
   struct {
     char32_t character;
     const char* bytes;
@@ -94,7 +94,7 @@ TEST(Cp857, Utf8Encoding) {
   for (const auto& c : cases) EXPECT_EQ(utf8_of(c.character), c.bytes);
 }
 
-TEST(GlyphTable, Utf8TableHoldsEveryByte) {
+TEST(glyph_table, utf8_table_holds_every_byte) {
   lira::glyph_table table;
   EXPECT_TRUE(table.is_utf8());
   for (int byte = 0; byte < 256; ++byte)
@@ -102,7 +102,7 @@ TEST(GlyphTable, Utf8TableHoldsEveryByte) {
               utf8_of(lira::cp857_to_unicode(static_cast<std::uint8_t>(byte))));
 }
 
-TEST(GlyphTable, AnotherCharsetGetsItsBytesOrTheSubstitute) {
+TEST(glyph_table, another_charset_gets_its_bytes_or_the_substitute) {
   lira::glyph_table table = lira::glyph_table_for_charset("ISO-8859-9");
   if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   struct {
@@ -115,7 +115,7 @@ TEST(GlyphTable, AnotherCharsetGetsItsBytesOrTheSubstitute) {
   for (const auto& c : cases) EXPECT_EQ(std::string(table[c.byte].view()), c.shown) << int{c.byte};
 }
 
-TEST(GlyphTable, AsciiLocaleSubstitutesEverythingBeyondAscii) {
+TEST(glyph_table, ascii_locale_substitutes_everything_beyond_ascii) {
   lira::glyph_table table = lira::glyph_table_for_charset("ANSI_X3.4-1968");
   if (table.is_utf8()) GTEST_SKIP() << "iconv lacks ASCII";
   EXPECT_EQ(std::string(table['x'].view()), "x");
@@ -123,14 +123,14 @@ TEST(GlyphTable, AsciiLocaleSubstitutesEverythingBeyondAscii) {
   EXPECT_EQ(std::string(table[0x1B].view()), "?");
 }
 
-TEST(GlyphTable, UnknownCharsetFallsBackToUtf8) {
+TEST(glyph_table, unknown_charset_falls_back_to_utf8) {
   EXPECT_TRUE(lira::glyph_table_for_charset("NO-SUCH-CHARSET-HERE").is_utf8());
   EXPECT_TRUE(lira::glyph_table_for_charset("utf8").is_utf8());
 }
 
 // Typed bytes: an 8-bit charset reads each byte from 80h up as one character
 // and maps it to the code page; every other charset keeps UTF-8.
-TEST(InputCharset, EightBitCharsetMapsEachHighByte) {
+TEST(input_charset, eight_bit_charset_maps_each_high_byte) {
   const lira::input_charset latin5 = lira::input_charset_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   // Each byte's character, through the system's converter, against the table.
@@ -154,7 +154,7 @@ TEST(InputCharset, EightBitCharsetMapsEachHighByte) {
   EXPECT_EQ(latin5.cp857_of(0x9B), -1);    // a C1 control
 }
 
-TEST(InputCharset, OtherCharsetsKeepUtf8) {
+TEST(input_charset, other_charsets_keep_utf8) {
   EXPECT_TRUE(lira::input_charset().is_utf8());
   EXPECT_TRUE(lira::input_charset_for_charset("UTF-8").is_utf8());
   EXPECT_TRUE(lira::input_charset_for_charset("ANSI_X3.4-1968").is_utf8());  // nothing above 7Fh

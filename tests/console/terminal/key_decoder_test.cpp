@@ -66,7 +66,7 @@ std::vector<key_event> decode_stream(const std::string& bytes) {
   return keys;
 }
 
-TEST(KeyDecoder, OrdinaryBytes) {
+TEST(key_decoder, ordinary_bytes) {
   check_table({
       {"a", false, ordinary(1, 'a')},
       {"ab", false, ordinary(1, 'a')},
@@ -83,13 +83,13 @@ TEST(KeyDecoder, OrdinaryBytes) {
   });
 }
 
-TEST(KeyDecoder, EraseCharacterOtherThanDelete) {
+TEST(key_decoder, erase_character_other_than_delete) {
   EXPECT_EQ(run("\x7f", false, 0x08), ordinary(1, 0x7F));
   EXPECT_EQ(run("\x08", false, 0x08), ordinary(1, 8));
   EXPECT_EQ(run("\x15", false, 0x15), ordinary(1, 8));
 }
 
-TEST(KeyDecoder, Utf8ToCodePage857) {
+TEST(key_decoder, utf8_to_code_page857) {
   check_table({
       {"\xC3\x87", false, ordinary(2, 0x80)},      // Ç
       {"\xC3\xBC", false, ordinary(2, 0x81)},      // ü
@@ -112,7 +112,7 @@ TEST(KeyDecoder, Utf8ToCodePage857) {
 
 // With an 8-bit charset (here ISO-8859-9, Latin-5) each byte from 80h up is
 // one character; UTF-8 is then no longer read.
-TEST(KeyDecoder, EightBitCharsetByteByByte) {
+TEST(key_decoder, eight_bit_charset_byte_by_byte) {
   const lira::input_charset latin5 = lira::input_charset_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   const std::vector<decode_case> cases = {
@@ -134,7 +134,7 @@ TEST(KeyDecoder, EightBitCharsetByteByByte) {
   }
 }
 
-TEST(KeyDecoder, InvalidAndTruncatedUtf8) {
+TEST(key_decoder, invalid_and_truncated_utf8) {
   check_table({
       {"\x80", false, dropped(1)},  // a lone continuation byte
       {"\xBFz", false, dropped(1)},
@@ -160,7 +160,7 @@ TEST(KeyDecoder, InvalidAndTruncatedUtf8) {
   });
 }
 
-TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
+TEST(key_decoder, lone_escape_needs_the_timeout) {
   check_table({
       {"\x1b", false, incomplete()},
       {"\x1b", true, ordinary(1, 27)},
@@ -173,7 +173,7 @@ TEST(KeyDecoder, LoneEscapeNeedsTheTimeout) {
   });
 }
 
-TEST(KeyDecoder, CursorKeysInBothCursorModes) {
+TEST(key_decoder, cursor_keys_in_both_cursor_modes) {
   check_table({
       {"\x1b[A", false, special(3, 72)},    {"\x1bOA", false, special(3, 72)},
       {"\x1b[B", false, special(3, 80)},    {"\x1bOB", false, special(3, 80)},
@@ -191,7 +191,7 @@ TEST(KeyDecoder, CursorKeysInBothCursorModes) {
   });
 }
 
-TEST(KeyDecoder, KeyCodesOfTheCursorKeys) {
+TEST(key_decoder, key_codes_of_the_cursor_keys) {
   EXPECT_EQ(run("\x1b[A", false).event.code, 30);
   EXPECT_EQ(run("\x1b[B", false).event.code, 31);
   EXPECT_EQ(run("\x1b[C", false).event.code, 28);
@@ -203,7 +203,7 @@ TEST(KeyDecoder, KeyCodesOfTheCursorKeys) {
   EXPECT_EQ(run("\x1b[5~", false).event.code, 128);  // PgUp has no code of its own
 }
 
-TEST(KeyDecoder, ModifiedKeys) {
+TEST(key_decoder, modified_keys) {
   check_table({
       {"\x1b[1;5C", false, special(6, 116)},  // Ctrl+Right, xterm
       {"\x1b[1;5D", false, special(6, 115)},  // Ctrl+Left
@@ -230,7 +230,7 @@ TEST(KeyDecoder, ModifiedKeys) {
   });
 }
 
-TEST(KeyDecoder, FunctionKeysOfEveryTerminal) {
+TEST(key_decoder, function_keys_of_every_terminal) {
   // xterm/tmux/screen, rxvt and old xterm, the Linux console.
   const std::vector<std::string> vt100 = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"};
   const std::vector<std::string> numbered = {"11", "12", "13", "14", "15", "17",
@@ -262,7 +262,7 @@ TEST(KeyDecoder, FunctionKeysOfEveryTerminal) {
   });
 }
 
-TEST(KeyDecoder, KeypadInApplicationMode) {
+TEST(key_decoder, keypad_in_application_mode) {
   for (char digit = '0'; digit <= '9'; ++digit) {
     const std::string sequence = std::string("\x1bO") + static_cast<char>('p' + (digit - '0'));
     EXPECT_EQ(run(sequence, false), ordinary(3, static_cast<std::uint8_t>(digit))) << sequence;
@@ -279,7 +279,7 @@ TEST(KeyDecoder, KeypadInApplicationMode) {
   });
 }
 
-TEST(KeyDecoder, AltWithAKey) {
+TEST(key_decoder, alt_with_a_key) {
   check_table({
       {"\x1bx", false, special(2, 45)},  // Alt+X
       {"\x1bX", false, special(2, 45)},  // Alt+Shift+X is Alt+X on a PC
@@ -311,7 +311,7 @@ TEST(KeyDecoder, AltWithAKey) {
   EXPECT_EQ(run("\x1bx", false).event.code, 128);
 }
 
-TEST(KeyDecoder, ReportedCharactersAndCtrlBreak) {
+TEST(key_decoder, reported_characters_and_ctrl_break) {
   check_table({
       {"\x1b[57362;5u", false, {decode_status::key, 10, {0, lira::KEY_CODE_BREAK}}},
       {"\x1b[57362u", false, dropped(8)},          // Pause alone does nothing
@@ -323,7 +323,7 @@ TEST(KeyDecoder, ReportedCharactersAndCtrlBreak) {
   });
 }
 
-TEST(KeyDecoder, UnknownAndBrokenSequencesAreConsumedWhole) {
+TEST(key_decoder, unknown_and_broken_sequences_are_consumed_whole) {
   check_table({
       {"\x1b[99~", false, dropped(5)},
       {"\x1b[200~", false, dropped(6)},   // a paste start nobody asked for
@@ -345,7 +345,7 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreConsumedWhole) {
   });
 }
 
-TEST(KeyDecoder, MouseReportsGiveNoKey) {
+TEST(key_decoder, mouse_reports_give_no_key) {
   check_table({
       {"\x1b[M !!", false, dropped(6)},  // X10: button 1 pressed at column 1, row 1
       {"\x1b[M#\xff\xff", false, dropped(6)},
@@ -361,7 +361,7 @@ TEST(KeyDecoder, MouseReportsGiveNoKey) {
   EXPECT_EQ(keys, expected);
 }
 
-TEST(KeyDecoder, StreamsNeverLeakSequenceBytes) {
+TEST(key_decoder, streams_never_leak_sequence_bytes) {
   const std::vector<key_event> keys =
       decode_stream("a\x1b[1;5Cb\x1b[99~c\x1b[1;5\x1b[Ad\x80\xC3\xA7\x1b");
   const std::vector<key_event> expected = {
@@ -377,7 +377,7 @@ TEST(KeyDecoder, StreamsNeverLeakSequenceBytes) {
   EXPECT_EQ(keys, expected);
 }
 
-TEST(SpecialKeyCode, TableByScanCode) {
+TEST(special_key_code, table_by_scan_code) {
   for (std::uint8_t scan = 59; scan <= 68; ++scan) {
     EXPECT_EQ(lira::special_key_code(scan), scan - 27) << int(scan);
   }
@@ -392,7 +392,7 @@ TEST(SpecialKeyCode, TableByScanCode) {
 }  // namespace
 
 // Text handed over from outside (the page's address) read as typed text.
-TEST(TypedText, BecomesCodePage857AsTyped) {
+TEST(typed_text, becomes_code_page857_as_typed) {
   struct text_case {
     std::string utf8;
     std::string cp857;

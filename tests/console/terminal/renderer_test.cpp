@@ -58,7 +58,7 @@ struct cleared_terminal {
   }
 };
 
-TEST(Renderer, FirstClearHidesTheCursorSetsColoursAndErasesEveryRow) {
+TEST(renderer, first_clear_hides_the_cursor_sets_colours_and_erases_every_row) {
   lira::glyph_table glyphs;
   screen_model model;
   renderer painter(80, 25, glyphs);
@@ -77,7 +77,7 @@ struct step_case {
   std::string expected;
 };
 
-TEST(Renderer, OneStep) {
+TEST(renderer, one_step) {
   // After the first clear the cursor stands, hidden, at (1, 1).
   const std::string SCROLL = "\x1b[1;24r" + cup(24, 1);
   const step_case cases[] = {
@@ -167,7 +167,7 @@ TEST(Renderer, OneStep) {
   }
 }
 
-TEST(Renderer, TakesTheScreenOverAsFound) {
+TEST(renderer, takes_the_screen_over_as_found) {
   // Before the first clear only what the program writes is drawn: the rest of
   // the terminal keeps what it showed, also when the viewport scrolls.
   lira::glyph_table glyphs;
@@ -186,7 +186,7 @@ TEST(Renderer, TakesTheScreenOverAsFound) {
             "\x1b[1;24r" + cup(24, 1) + "\n\x1b[r" + cup(23, 1) + "x" + cup(24, 1));
 }
 
-TEST(Renderer, ARunContinuesWhereTheLastOneEnded) {
+TEST(renderer, a_run_continues_where_the_last_one_ended) {
   cleared_terminal terminal;
   terminal.model.set_cursor({2, 1});
   put_text(terminal.model, "AB");
@@ -195,7 +195,7 @@ TEST(Renderer, ARunContinuesWhereTheLastOneEnded) {
   EXPECT_EQ(terminal.step(), "CD");
 }
 
-TEST(Renderer, OnlyCellsThatDifferAreWritten) {
+TEST(renderer, only_cells_that_differ_are_written) {
   cleared_terminal terminal;
   put_text(terminal.model, "hello world");
   terminal.step();
@@ -204,7 +204,7 @@ TEST(Renderer, OnlyCellsThatDifferAreWritten) {
   EXPECT_EQ(terminal.step(), cup(1, 7) + "there");
 }
 
-TEST(Renderer, BlankTailsAreErasedLongOnesWithEL) {
+TEST(renderer, blank_tails_are_erased_long_ones_with_el) {
   cleared_terminal terminal;
   terminal.model.set_cursor({3, 1});
   put_text(terminal.model, "zz");
@@ -215,7 +215,7 @@ TEST(Renderer, BlankTailsAreErasedLongOnesWithEL) {
   EXPECT_EQ(terminal.step(), cup(3, 1) + "  " + cup(4, 1) + "\x1b[K" + cup(1, 1));
 }
 
-TEST(Renderer, CursorShapesAndTheEnd) {
+TEST(renderer, cursor_shapes_and_the_end) {
   cleared_terminal terminal;
   EXPECT_EQ(terminal.step(cursor_shape::underline), "\x1b[4 q" + SHOW);
   EXPECT_EQ(terminal.step(cursor_shape::underline), "");
@@ -227,13 +227,13 @@ TEST(Renderer, CursorShapesAndTheEnd) {
   EXPECT_EQ(terminal.finish(), "\x1b[0 q" + SHOW);
 }
 
-TEST(Renderer, EndWithoutShapeChangeShowsTheCursorAtThePrintPosition) {
+TEST(renderer, end_without_shape_change_shows_the_cursor_at_the_print_position) {
   cleared_terminal terminal;
   terminal.model.set_cursor({5, 1});
   EXPECT_EQ(terminal.finish(), cup(5, 1) + SHOW);
 }
 
-TEST(Renderer, DeferredWrapIsMirroredByThePendingWrap) {
+TEST(renderer, deferred_wrap_is_mirrored_by_the_pending_wrap) {
   cleared_terminal terminal;
   terminal.model.set_cursor({2, 1});
   put_text(terminal.model, std::string(79, '-') + "|");
@@ -251,7 +251,7 @@ TEST(Renderer, DeferredWrapIsMirroredByThePendingWrap) {
   EXPECT_EQ(terminal.step(), cup(3, 1) + "n");
 }
 
-TEST(Renderer, AfterRawOutputTheEndLeavesTheCursorWhereTheReportPutIt) {
+TEST(renderer, after_raw_output_the_end_leaves_the_cursor_where_the_report_put_it) {
   cleared_terminal terminal;
   terminal.model.toggle_key_row();
   terminal.step();
@@ -266,7 +266,7 @@ TEST(Renderer, AfterRawOutputTheEndLeavesTheCursorWhereTheReportPutIt) {
                 SHOW);
 }
 
-TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
+TEST(renderer, a_smaller_terminal_gets_what_fits_and_no_scroll_region) {
   cleared_terminal terminal;
   terminal.painter.set_terminal_size(40, 10);
   terminal.painter.invalidate();
@@ -286,7 +286,7 @@ TEST(Renderer, ASmallerTerminalGetsWhatFitsAndNoScrollRegion) {
   EXPECT_EQ(terminal.step(), expected + cup(1, 4));
 }
 
-TEST(Renderer, OtherCharsetsGetTheirOwnBytesOrTheSubstitute) {
+TEST(renderer, other_charsets_get_their_own_bytes_or_the_substitute) {
   lira::glyph_table latin5 = lira::glyph_table_for_charset("ISO-8859-9");
   if (latin5.is_utf8()) GTEST_SKIP() << "iconv lacks ISO-8859-9";
   screen_model model;

@@ -74,6 +74,14 @@ TEST(write_raw, writes_collected_output_out_before_the_first_raw_bytes) {
   lira::report_line_end();
   EXPECT_EQ(lira::take_redirected_output(), "\r\n");
   EXPECT_EQ(lira::console_screen().cursor(), (lira::screen_position{2, 1}));
+  // The screen was shown once, the real cursor at the print position, before
+  // the raw bytes; each raw write then told the display.
+  EXPECT_EQ(lira::memory_display_record().presents, 1);
+  EXPECT_TRUE(lira::memory_display_record().cursor_placed);
+  EXPECT_EQ(lira::memory_display_record().raw_writes, 1);
+  lira::write_raw(text, sizeof text);
+  EXPECT_EQ(lira::memory_display_record().presents, 1);
+  EXPECT_EQ(lira::memory_display_record().raw_writes, 2);
 }
 
 // What write_message sends to standard output.

@@ -30,7 +30,6 @@
 #include "console/front_end.hpp"
 #include "console/line_input.hpp"
 #include "console/redirected/stream_io.hpp"
-#include "console/runtime.hpp"
 #include "lifecycle/ending/program_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
@@ -67,9 +66,8 @@ void open_tty_console() {
 }
 
 // The driver runs on the terminal or fully redirected, so a terminal is the console.
-class driver_keys final : public lira::key_source {
+class driver_keys final : public lira::console_keys {
  public:
-  bool is_console() const override { return tty >= 0; }
   void end() override {
     if (recording) say("keyboard_end\n");
     restore_keyboard();
@@ -83,8 +81,14 @@ class driver_keys final : public lira::key_source {
     key = {byte, lira::KEY_CODE_ORDINARY};
     return true;
   }
-  void discard_keys() override {
-    if (tty >= 0) tcflush(tty, TCIFLUSH);
+  void discard_keys() override { tcflush(tty, TCIFLUSH); }
+  void wait_for_input() override {}
+};
+
+class driver_bytes final : public lira::input_bytes {
+ public:
+  void end() override {
+    if (recording) say("keyboard_end\n");
   }
   int next_byte() override {
     unsigned char byte = 0;
@@ -122,6 +126,7 @@ class driver_host final : public lira::host {
 };
 
 driver_keys keys;
+driver_bytes bytes;
 driver_output output;
 driver_host platform;
 
@@ -165,7 +170,11 @@ int main(int argc, char** argv) {
     open_tty_console();
     ++at;
   }
-  lira::attach_front_end(keys, output, platform);
+  if (tty >= 0) {
+    lira::attach_front_end(keys, output, platform);
+  } else {
+    lira::attach_front_end(bytes, output, platform);
+  }
   lira::install_standard_ending();
   lira::console_start();
   // What the main routine would have shown before ("|" stands for CR LF).

@@ -25,29 +25,49 @@ struct pc_key {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr pc_key HOME{scan::HOME, scan::HOME, scan::CTRL_HOME, 151};
-constexpr pc_key UP{scan::UP, scan::UP, 141, 152};
-constexpr pc_key PGUP{scan::PGUP, scan::PGUP, 132, 153};
-constexpr pc_key LEFT{scan::LEFT, scan::LEFT, scan::CTRL_LEFT, 155};
-constexpr pc_key KEYPAD_5{76, 76, 143, 0};
-constexpr pc_key RIGHT{scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, 157};
-constexpr pc_key END{scan::END, scan::END, scan::CTRL_END, 159};
-constexpr pc_key DOWN{scan::DOWN, scan::DOWN, 145, 160};
-constexpr pc_key PGDN{scan::PGDN, scan::PGDN, scan::CTRL_PGDN, 161};
-constexpr pc_key INS{scan::INS, scan::INS, 146, 162};
-constexpr pc_key DEL{scan::DEL, scan::DEL, 147, 163};
-constexpr pc_key SHIFT_TAB{15, 15, 148, 165};
+constexpr pc_key HOME{scan::HOME, scan::HOME, scan::CTRL_HOME, scan::ALT_HOME};
+constexpr pc_key UP{scan::UP, scan::UP, scan::CTRL_UP, scan::ALT_UP};
+constexpr pc_key PGUP{scan::PGUP, scan::PGUP, scan::CTRL_PGUP, scan::ALT_PGUP};
+constexpr pc_key LEFT{scan::LEFT, scan::LEFT, scan::CTRL_LEFT, scan::ALT_LEFT};
+constexpr pc_key KEYPAD_5{scan::KEYPAD_5, scan::KEYPAD_5, scan::CTRL_KEYPAD_5, scan::NONE};
+constexpr pc_key RIGHT{scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, scan::ALT_RIGHT};
+constexpr pc_key END{scan::END, scan::END, scan::CTRL_END, scan::ALT_END};
+constexpr pc_key DOWN{scan::DOWN, scan::DOWN, scan::CTRL_DOWN, scan::ALT_DOWN};
+constexpr pc_key PGDN{scan::PGDN, scan::PGDN, scan::CTRL_PGDN, scan::ALT_PGDN};
+constexpr pc_key INS{scan::INS, scan::INS, scan::CTRL_INS, scan::ALT_INS};
+constexpr pc_key DEL{scan::DEL, scan::DEL, scan::CTRL_DEL, scan::ALT_DEL};
+constexpr pc_key SHIFT_TAB{scan::SHIFT_TAB, scan::SHIFT_TAB, scan::CTRL_TAB, scan::ALT_TAB};
+
+// F1..F10 with the modifiers: each column counts on from its F1.
+constexpr pc_key function_key(int index) {
+  const auto at = [index](std::uint8_t first) { return static_cast<std::uint8_t>(first + index); };
+  return {at(scan::F1), at(scan::SHIFT_F1), at(scan::CTRL_F1), at(scan::ALT_F1)};
+}
 constexpr pc_key F[12] = {
-    {scan::F1, 84, 94, 104},   {60, 85, 95, 105},          {61, 86, 96, 106},
-    {62, 87, 97, 107},         {63, 88, 98, 108},          {64, 89, 99, 109},
-    {65, 90, 100, 110},        {66, 91, 101, 111},         {67, 92, 102, 112},
-    {scan::F10, 93, 103, 113}, {scan::F11, 135, 137, 139}, {scan::F12, 136, 138, 140},
+    function_key(0),
+    function_key(1),
+    function_key(2),
+    function_key(3),
+    function_key(4),
+    function_key(5),
+    function_key(6),
+    function_key(7),
+    function_key(8),
+    function_key(9),
+    {scan::F11, scan::SHIFT_F11, scan::CTRL_F11, scan::ALT_F11},
+    {scan::F12, scan::SHIFT_F12, scan::CTRL_F12, scan::ALT_F12},
 };
 // Linux console and VT220 F13..F20: the shifted F3..F10.
+constexpr pc_key shifted_function_key(int index) {
+  const pc_key shifted = function_key(index);
+  return {shifted.shift, shifted.shift, shifted.ctrl, shifted.alt};
+}
 constexpr pc_key SHIFTED_F[8] = {
-    {86, 86, 96, 106},  {87, 87, 97, 107},  {88, 88, 98, 108},  {89, 89, 99, 109},
-    {90, 90, 100, 110}, {91, 91, 101, 111}, {92, 92, 102, 112}, {93, 93, 103, 113},
+    shifted_function_key(2), shifted_function_key(3), shifted_function_key(4),
+    shifted_function_key(5), shifted_function_key(6), shifted_function_key(7),
+    shifted_function_key(8), shifted_function_key(9),
 };
+static_assert(F[9].alt == 113 && SHIFTED_F[7].ctrl == 103, "the columns count on from F1");
 
 // One sequence in its canonical form: the bytes after ESC, with the xterm
 // modifier parameter taken out and the rxvt finals ^ $ @ turned into ~.

@@ -1,0 +1,50 @@
+// The output sink of a display that speaks the terminal's language: the
+// screen model drawn by the renderer, each step's bytes handed to the
+// display's byte writer in one piece. The terminal and the page's terminal
+// are both one; each gives its writer, its size and glyphs at the start, and
+// what standard output's own bytes do.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "console/front_end.hpp"
+#include "console/screen.hpp"
+#include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/renderer.hpp"
+
+namespace lira {
+
+class painting_sink : public output_sink {
+ public:
+  // Writes all the bytes to the display.
+  using byte_writer = void (*)(const char* bytes, std::size_t length);
+  explicit painting_sink(byte_writer display) : display_(display) {}
+
+  void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override;
+  void raw_written() override;
+  void end(screen_model& screen) override;
+  void redraw(screen_model& screen, cursor_shape wanted) override;
+
+ protected:
+  ~painting_sink() = default;
+
+  // The start's part: the renderer for a display of that size, its cursor
+  // there when known. Until then nothing is drawn.
+  void take_over(int width, int height, const glyph_table& glyphs,
+                 std::optional<screen_position> cursor);
+  bool taken_over() const { return painter_.has_value(); }
+  // After each drawing is written (the terminal copies what a signal
+  // handler needs).
+  virtual void drawn(const screen_model&, const renderer&) {}
+  // The display's size now, for a redraw; false when it cannot tell.
+  virtual bool display_size(int&, int&) { return false; }
+
+ private:
+  void write_painted(const screen_model& screen);
+
+  byte_writer display_;
+  std::optional<renderer> painter_;  // from the start on
+};
+
+}  // namespace lira
