@@ -75,6 +75,23 @@ printf '3' >"$work/farewell.in"
 compare no87_shown "$work/farewell.in" NO87='  off'
 compare no87_blank "$work/farewell.in" NO87='   '
 
+# NO87 from Windows' UTF-16 environment: its value becomes code page 857
+# (Ş is 9Eh, ı 8Dh; € is not in it and is left out), whatever the case of its
+# name. (The Linux program writes the bytes of the value as they are.)
+no87_case() {
+  local name=$1 value=$2 expected=$3
+  env LANG=C.UTF-8 "$name=$value" "$wine" "$exe" <"$work/farewell.in" >"$work/no87.out"
+  head -c ${#expected} "$work/no87.out" >"$work/no87"
+  if [[ $(od -An -tx1 "$work/no87") == $(printf '%s' "$expected" | od -An -tx1) ]]; then
+    echo "ok   no87 $name='$value'"
+  else
+    echo "FAIL no87 $name='$value': $(od -An -tx1 "$work/no87")"
+    failures=$((failures + 1))
+  fi
+}
+no87_case NO87 '  Şı€x' $'\x9e\x8dx\r\n'
+no87_case no87 'off' $'off\r\n'
+
 # A file's unused rest stays for the next reader: the offset is put back.
 printf '3rest\r\n' >"$work/rest.in"
 sh -c '"$1"; cat' - "$linux" <"$work/rest.in" >"$work/linux.out"
