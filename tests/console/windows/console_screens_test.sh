@@ -44,6 +44,24 @@ wait_for_line() {
   screen "$pane" | sed 's/^/    | /'
   return 1
 }
+# Waits at most 20 s until the pane's terminal has its echo off: the program
+# (or wine's console for it) has taken the keyboard, and a key sent now is
+# not echoed by the terminal itself. wine's console takes it only once the
+# program reads, a little after the first screen shows.
+wait_for_keyboard() {
+  local tty
+  tty=$(tmux_ display -p -t "$1" '#{pane_tty}')
+  for ((i = 0; i < 200; i++)); do
+    stty -a <"$tty" | grep -qw -- -echo && return 0
+    sleep 0.1
+  done
+  fail "$1: the keyboard was never taken"
+  return 1
+}
+# The first screen, with the keyboard taken.
+wait_for_menu() {
+  wait_for "$1" "$MENU" && wait_for_keyboard "$1"
+}
 # The pane still does not show the text after a second.
 still_without() {
   local pane=$1 text=$2
@@ -85,7 +103,7 @@ PROMPT='TL DEĞERİNİ GİRİNİZ :?'
 
 conversion() {
   local pane=$1
-  wait_for "$pane" "$MENU" || return
+  wait_for_menu "$pane" || return
   keys "$pane" 2
   wait_for "$pane" "$PROMPT" || return
   keys "$pane" 123 Enter
@@ -96,7 +114,7 @@ conversion() {
 
 overflow() {
   local pane=$1
-  wait_for "$pane" "$MENU" || return
+  wait_for_menu "$pane" || return
   keys "$pane" 2
   wait_for "$pane" "$PROMPT" || return
   keys "$pane" 1e50 Enter
@@ -109,7 +127,7 @@ overflow() {
 
 break_in_line() {
   local pane=$1
-  wait_for "$pane" "$MENU" || return
+  wait_for_menu "$pane" || return
   keys "$pane" 2
   wait_for "$pane" "$PROMPT" || return
   keys "$pane" 12
@@ -124,7 +142,7 @@ break_in_line() {
 
 editing() {
   local pane=$1
-  wait_for "$pane" "$MENU" || return
+  wait_for_menu "$pane" || return
   keys "$pane" 2
   wait_for "$pane" "$PROMPT" || return
   keys "$pane" 1234 Left Left 9
@@ -191,7 +209,7 @@ if [[ -n $state_probe ]]; then
   for ending in farewell report_and_pause; do
     rm -f "$states/state.txt"
     start windows "cd $states && $wine cmd /c \"$probe state.txt & $lira & $probe state.txt\""
-    wait_for windows "$MENU" || continue
+    wait_for_menu windows || continue
     $ending windows
     wait_for windows 'status=' || continue
     mapfile -t found < "$states/state.txt"
