@@ -74,7 +74,7 @@ void windows_screen::start(int& width, int& height, screen_position& cursor) {
 void windows_screen::draw_row(const screen_model& screen, int row) {
   // Runs of the cells the program wrote; the others still show what they
   // showed before the program took the screen over.
-  std::vector<CHAR_INFO> cells;
+  std::vector<CHAR_INFO>& cells = row_cells_;
   int column = 1;
   while (column <= screen.width()) {
     if (screen.at(row, column).attribute == FOUND_ATTRIBUTE) {
@@ -125,7 +125,8 @@ void windows_screen::present(screen_model& screen, cursor_shape wanted, bool pla
     screen.clear_changes();
     return;
   }
-  show_cursor(cursor_shape::hidden);
+  // Hidden while cells change, so that it never shows half-way.
+  if (screen.any_change()) show_cursor(cursor_shape::hidden);
   const int scrolls = screen.take_scrolls();
   if (scrolls > 0) scroll_viewport(screen, scrolls);
   for (int row = 1; row <= screen.height(); ++row) {

@@ -12,6 +12,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <vector>
+
 #include "console/front_end.hpp"
 #include "console/windows/windows_input.hpp"
 
@@ -54,6 +56,7 @@ class windows_screen final : public output_sink {
   bool mode_changed_ = false;
   CONSOLE_CURSOR_INFO found_cursor_{};
   CONSOLE_CURSOR_INFO shown_cursor_{};
+  std::vector<CHAR_INFO> row_cells_;  // one run of a row's cells, reused
 };
 
 // Standard input is the console: its key records.
