@@ -2,8 +2,9 @@
 # lira.exe on wine's console in a tmux pane (80x25, UTF-8), beside the Linux
 # program in a pane of its own given the same keys: the menu, a conversion,
 # the editing keys that wine maps, the break, the Overflow report with its
-# pause, the statuses, Ctrl-C with the keys from a pipe (130), and the
-# console's modes and code pages as found once lira has ended. Each step
+# pause, the statuses, Ctrl-C with the keys from a pipe (130), the keys on
+# the console with standard output to a file, and the console's modes and
+# code pages as found once lira has ended. Each step
 # waits for a screen state with a bounded poll.
 #
 # Keys wine cannot test: Home and End (tmux sends ESC [1~ and ESC [4~,
@@ -183,6 +184,40 @@ writer="(trap \"\" INT; exec tail -f /dev/null)"
 start linux "$writer | $linux"
 start windows "$writer | $wine $exe"
 piped_keys_break linux && piped_keys_break windows && same_screens piped_keys_break
+
+# The keys on the console, standard output to a file: the same bytes. Each
+# key waits for the bytes of the one before (written before each wait).
+wait_in_file() {
+  local file=$1 text=$2
+  for ((i = 0; i < 200; i++)); do
+    iconv -f CP857 -t UTF-8 "$file" 2>/dev/null | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "$file never held '$text'"
+  return 1
+}
+output_to_file() {
+  local pane=$1 file=$2
+  wait_for_keyboard "$pane" || return
+  keys "$pane" 2
+  wait_in_file "$file" "$PROMPT" || return
+  keys "$pane" 123 Enter
+  wait_in_file "$file" 'YTL YE EŞİTTİR' || return
+  keys "$pane" 3
+  wait_for "$pane" 'status=0'
+}
+outputs=$(mktemp -d)
+start linux "$linux >$outputs/linux.out"
+start windows "$wine $exe >$outputs/windows.out"
+if output_to_file linux "$outputs/linux.out" && output_to_file windows "$outputs/windows.out"; then
+  if cmp -s "$outputs/linux.out" "$outputs/windows.out" && [[ -s $outputs/linux.out ]]; then
+    echo "ok   output_to_file ($(wc -c <"$outputs/linux.out") bytes)"
+  else
+    fail "output_to_file: the bytes differ"
+    cmp "$outputs/linux.out" "$outputs/windows.out"
+  fi
+fi
+rm -rf "$outputs"
 
 # The console's input and output modes, code pages and cursor as they were
 # before lira ran, once it has ended (both ways of ending).
