@@ -4,7 +4,7 @@
 # the editing keys that wine maps, the break, the Overflow report with its
 # pause, the statuses, Ctrl-C with the keys from a pipe (130), the keys on
 # the console with standard output to a file, and the console's modes and
-# code pages as found once lira has ended. Each step
+# code pages as found once lira has ended, and the cursor's shapes. Each step
 # waits for a screen state with a bounded poll.
 #
 # Keys wine cannot test: Home and End (tmux sends ESC [1~ and ESC [4~,
@@ -247,13 +247,38 @@ if [[ -n $state_probe ]]; then
     wait_for_menu windows || continue
     $ending windows
     wait_for windows 'status=' || continue
-    mapfile -t found < "$states/state.txt"
+    mapfile -t found < <(tr -d '\r' <"$states/state.txt")
     if [[ ${#found[@]} == 2 && ${found[0]} == "${found[1]}" && ${found[0]} != *' 857 '* ]]; then
       echo "ok   console state put back ($ending): ${found[0]}"
     else
       fail "console state ($ending): ${found[*]}"
     fi
   done
+
+  # The cursor's shape as lira sets it: hidden at the menu, the underline
+  # while the line waits in overwrite mode, the block in insert mode.
+  rm -f "$states/cursor.txt"
+  start windows "cd $states && $wine cmd /c \"start /b $probe cursor.txt watch & $lira\""
+  # Waits at most 20 s until the shapes seen so far match the pattern.
+  shapes_reach() {
+    for ((i = 0; i < 200; i++)); do
+      shapes=$(tr -d '\r' <"$states/cursor.txt" 2>/dev/null | tr '\n' ',')
+      # shellcheck disable=SC2053
+      [[ $shapes == $1 ]] && return 0
+      sleep 0.1
+    done
+    fail "cursor shapes: $shapes, not $1"
+    return 1
+  }
+  if wait_for_menu windows; then
+    keys windows 2
+    wait_for windows "$PROMPT" && keys windows 1 && wait_for windows "$PROMPT 1" &&
+      shapes_reach "*cursor 25 0,*cursor 25 1," && keys windows IC &&
+      shapes_reach "*cursor 25 0,*cursor 25 1,*cursor 100 1," && keys windows Enter 3 &&
+      wait_for windows 'status=0' &&
+      shapes_reach "*cursor 25 0,*cursor 25 1,*cursor 100 1,*cursor 25 1," &&
+      echo "ok   cursor shapes (hidden, underline, block, as found): $shapes"
+  fi
   rm -rf "$states"
 fi
 
