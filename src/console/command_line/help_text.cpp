@@ -39,8 +39,9 @@ std::string_view version_text() {
          "\n"
          "License MIT; copyright the lira authors. The licence's text is in\n"
          "/usr/share/doc/lira/copyright from the Debian package, in\n"
-         "share/doc/lira/LICENSE under the prefix of `cmake --install`, in LICENSE\n"
-         "beside lira.exe in the Windows zip, and in LICENSE in the source tree.\n";
+         "share/doc/lira/LICENSE under the prefix of `cmake --install`,\n"
+         "in LICENSE.txt beside lira.exe in the Windows zip,\n"
+         "and in LICENSE in the source tree.\n";
 }
 
 }  // namespace lira

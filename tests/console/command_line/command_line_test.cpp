@@ -46,7 +46,7 @@ TEST(command_line, version_says_where_each_edition_has_the_licence) {
   const std::string text = run_cli({"--version"}).output;
   for (const char* place :
        {"/usr/share/doc/lira/copyright", "share/doc/lira/LICENSE",
-        "LICENSE\nbeside lira.exe in the Windows zip", "LICENSE in the source tree"})
+        "LICENSE.txt beside lira.exe in the Windows zip", "LICENSE in the source tree"})
     EXPECT_NE(text.find(place), std::string::npos) << place << " in " << text;
   for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
 }

@@ -1,0 +1,126 @@
+#include "console/windows/windows_input.hpp"
+
+#include "console/redirected/stream_io.hpp"
+
+namespace lira {
+namespace {
+
+// At the end of a pipe, how long a Ctrl-C that ended its writer (the console
+// sends it to every process of the pipeline) may take to arrive and win.
+constexpr DWORD LATE_INTERRUPT_MS = 100;
+
+bool ended(DWORD error) {
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF;
+}
+
+// Said and ended; the end of input while the ending is already under way.
+int read_error(DWORD error) {
+  end_on_read_error(static_cast<int>(error));
+  return -1;
+}
+
+}  // namespace
+
+windows_input::windows_input(HANDLE input, HANDLE interrupt)
+    : input_(input), interrupt_(interrupt) {
+  if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) return;  // no input: empty
+  const DWORD type = GetFileType(input_);
+  LARGE_INTEGER at{};
+  if (type == FILE_TYPE_DISK && SetFilePointerEx(input_, LARGE_INTEGER{}, &at, FILE_CURRENT)) {
+    used_offset_ = at.QuadPart;
+    seekable_ = true;
+  }
+}
+
+int windows_input::next_byte() {
+  if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) return -1;
+  if (seekable_) return next_file_byte();
+  if (interrupt_ != nullptr) return next_byte_interruptible();
+  return next_stream_byte();
+}
+
+int windows_input::next_stream_byte() {
+  DWORD error = 0;
+  const int byte = next_stream_byte_or_error(error);
+  return error != 0 ? read_error(error) : byte;
+}
+
+int windows_input::next_stream_byte_or_error(DWORD& error) const {
+  unsigned char byte = 0;
+  DWORD got = 0;
+  error = 0;
+  if (!ReadFile(input_, &byte, 1, &got, nullptr)) {
+    if (!ended(GetLastError())) error = GetLastError();
+    return -1;
+  }
+  // Nothing read is the end: wine gives it so at a pipe's end too.
+  return got == 1 ? byte : -1;
+}
+
+// The byte is read by a reader thread, one byte when asked, while this
+// thread waits for it or for the interrupt: a read on a pipe cannot be
+// waited on with the event, and wine's pipes have no PeekNamedPipe.
+DWORD WINAPI windows_input::reader_main(void* self) {
+  auto& input = *static_cast<windows_input*>(self);
+  while (WaitForSingleObject(input.read_wanted_, INFINITE) == WAIT_OBJECT_0) {
+    input.read_result_ = input.next_stream_byte_or_error(input.read_error_);
+    SetEvent(input.read_done_);
+  }
+  return 0;
+}
+
+int windows_input::next_byte_interruptible() {
+  if (reader_ == nullptr) {
+    read_wanted_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    read_done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    reader_ = CreateThread(nullptr, 0, reader_main, this, 0, nullptr);
+    if (reader_ == nullptr) return next_stream_byte();
+  }
+  if (!read_pending_) {
+    read_pending_ = true;
+    SetEvent(read_wanted_);
+  }
+  const HANDLE waits[] = {read_done_, interrupt_};
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) return -2;
+  read_pending_ = false;
+  if (read_result_ == -1 && read_error_ != 0) return read_error(read_error_);
+  if (read_result_ == -1 && WaitForSingleObject(interrupt_, LATE_INTERRUPT_MS) == WAIT_OBJECT_0) {
+    return -2;
+  }
+  return read_result_;
+}
+
+int windows_input::next_file_byte() {
+  if (block_at_ == block_length_) {
+    DWORD got = 0;
+    if (!ReadFile(input_, block_, static_cast<DWORD>(sizeof block_), &got, nullptr)) {
+      const DWORD error = GetLastError();
+      return ended(error) ? -1 : read_error(error);
+    }
+    if (got == 0) return -1;
+    block_at_ = 0;
+    block_length_ = got;
+  }
+  ++used_offset_;
+  return block_[block_at_++];
+}
+
+std::span<const unsigned char> windows_input::buffered() const {
+  if (!seekable_) return {};
+  return {block_ + block_at_, block_length_ - block_at_};
+}
+
+void windows_input::consume(std::size_t count) {
+  if (!seekable_) return;
+  block_at_ += count;
+  used_offset_ += static_cast<LONGLONG>(count);
+}
+
+void windows_input::put_offset_back() const {
+  if (!seekable_) return;
+  LARGE_INTEGER at{};
+  at.QuadPart = used_offset_;
+  SetFilePointerEx(input_, at, nullptr, FILE_BEGIN);
+}
+
+}  // namespace lira

@@ -1,0 +1,56 @@
+// Redirected standard input on its Windows handle, byte by byte, by the same
+// rules as on Linux: a pipe or a device is read one byte at a time, so that
+// what the program does not use stays for the next reader; a disk file is
+// read in blocks, and its offset (64 bits) is put back to just after the last
+// byte used at every ending. ReadFile takes the bytes as they are: no text
+// mode turns CR LF into LF or ends the input at 1Ah.
+#pragma once
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstddef>
+#include <span>
+
+namespace lira {
+
+class windows_input {
+ public:
+  // Looks at the handle once. With `interrupt` (an event), a wait on a pipe
+  // or a device ends when the event is set, and next_byte gives -2.
+  explicit windows_input(HANDLE input, HANDLE interrupt = nullptr);
+
+  // The next byte, -1 at the real end (a read error ends it too), -2 when
+  // the interrupt came.
+  int next_byte();
+  std::span<const unsigned char> buffered() const;
+  void consume(std::size_t count);
+
+  // The file offset back to just after the last byte used.
+  void put_offset_back() const;
+
+ private:
+  static constexpr std::size_t BLOCK_SIZE = 4096;
+  int next_file_byte();
+  int next_stream_byte();
+  int next_stream_byte_or_error(DWORD& error) const;
+  int next_byte_interruptible();
+  static DWORD WINAPI reader_main(void* self);
+
+  HANDLE input_;
+  HANDLE interrupt_;
+  bool seekable_ = false;
+  // The reader thread of an interruptible input and its one request.
+  HANDLE reader_ = nullptr;
+  HANDLE read_wanted_ = nullptr;
+  HANDLE read_done_ = nullptr;
+  bool read_pending_ = false;
+  volatile int read_result_ = -1;
+  DWORD read_error_ = 0;
+  unsigned char block_[BLOCK_SIZE];
+  std::size_t block_at_ = 0;
+  std::size_t block_length_ = 0;
+  LONGLONG used_offset_ = 0;
+};
+
+}  // namespace lira

@@ -1,0 +1,11 @@
+#include "console/command_line/command_line.hpp"
+#include "lifecycle/startup/startup.hpp"
+#include "lifecycle/startup/windows_start.hpp"
+
+// The command line's options run before anything of the program starts; any
+// other argument list is not read.
+int main(int argc, char** argv) {
+  lira::set_binary_streams();
+  if (argc > 1 && lira::is_command_line_option(argv[1])) return lira::run_command_line(argc, argv);
+  lira::start_up(lira::windows_start_host(), lira::environment_in_cp857());
+}

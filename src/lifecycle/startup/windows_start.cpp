@@ -1,0 +1,179 @@
+// The start-up's steps for a process on Windows: the console's or the
+// redirected streams' front end, the data region from VirtualAlloc, NO87
+// drawn at the console's cursor or written to standard output, Ctrl-C and
+// Ctrl-Break from the console's control handler, and the processor's faults
+// from the unhandled-exception filter. The host's ending puts the console
+// and the floating-point environment back and ends with the status; Windows
+// has no signals, so a Ctrl-C that broke the run ends it with status 130.
+//
+// There is no operating-system version check: every Windows that runs this
+// binary gives the program what it needs.
+#include "lifecycle/startup/windows_start.hpp"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <string>
+#include <vector>
+
+#include "console/cp857.hpp"
+#include "console/windows/console_break.hpp"
+#include "console/windows/windows_front_end.hpp"
+#include "lifecycle/ending/reports.hpp"
+#include "lifecycle/errors.hpp"
+#include "lifecycle/floating_point_setup.hpp"
+
+namespace lira {
+namespace {
+
+// A Ctrl-C that broke the run ends it as a shell's interrupted command does.
+constexpr int INTERRUPTED_STATUS = 130;
+
+// The front ends, for the fault filter's hand-back.
+output_sink* attached_screen = nullptr;
+key_source* attached_input = nullptr;
+
+LPTOP_LEVEL_EXCEPTION_FILTER found_filter = nullptr;
+bool filter_installed = false;
+
+// The divide fault and the floating-point exceptions become the run-time
+// error reports (error 11 for a division by zero, 6 for the rest), as
+// SIGFPE does on Linux; any other fault hands the console back and lets
+// Windows end the process with the fault's code.
+LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
+  switch (fault->ExceptionRecord->ExceptionCode) {
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+      raise_error(ERROR_DIVISION_BY_ZERO);
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_UNDERFLOW:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_STACK_CHECK:
+      raise_error(ERROR_OVERFLOW);
+    default:
+      break;
+  }
+  if (attached_screen != nullptr) attached_screen->end_signal_safe();
+  if (attached_input != nullptr) attached_input->end_signal_safe();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+class windows_host final : public start_host {
+ public:
+  void attach_front_ends() override;
+  std::size_t data_region_size() override;
+  void show_no87(const unsigned char* value, std::size_t length) override;
+  void set_up_interrupt() override;
+  void route_faults_and_endings() override;
+
+  void ending_begins() override { hold_console_break(); }
+  [[noreturn]] void exit(int status) override;
+
+ private:
+  console_handles handles_;
+};
+
+void windows_host::attach_front_ends() {
+  handles_ = find_console_handles();
+  auto* screen = new windows_screen(handles_);
+  attached_screen = screen;
+  if (handles_.input_console) {
+    auto* keys = new windows_keys(handles_);
+    attached_input = keys;
+    attach_front_end(*keys, *screen, *this);
+  } else {
+    // With the screen on the console, a Ctrl-C may break the wait for a byte.
+    const bool breaks = handles_.output_console;
+    auto* bytes = new windows_bytes(handles_, breaks ? console_interrupt_event() : nullptr);
+    attached_input = bytes;
+    attach_front_end(*bytes, *screen, *this);
+  }
+}
+
+// The smaller of the limit and what the system can give: the region is
+// committed once to learn that it can be had, then given back.
+std::size_t windows_host::data_region_size() {
+  void* region = VirtualAlloc(nullptr, DATA_REGION_LIMIT, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (region == nullptr) return 0;
+  VirtualFree(region, 0, MEM_RELEASE);
+  return DATA_REGION_LIMIT;
+}
+
+// On the console the value is drawn as code page 857 glyphs at the console's
+// cursor, control bytes included; only the line end acts. Redirected, its
+// bytes go out as they are.
+void windows_host::show_no87(const unsigned char* value, std::size_t length) {
+  if (!handles_.output_console) {
+    write_raw(value, length);
+    write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
+    return;
+  }
+  std::wstring shown;
+  for (std::size_t i = 0; i < length; ++i)
+    shown += static_cast<wchar_t>(cp857_to_unicode(value[i]));
+  shown += L"\r\n";
+  DWORD written = 0;
+  WriteConsoleW(handles_.output, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+}
+
+// Ctrl-C and Ctrl-Break are keys when the console is the keyboard; when the
+// screen is on the console but the keys come from elsewhere, they break the
+// run; with neither stream on the console they are ignored.
+void windows_host::set_up_interrupt() {
+  const break_mode mode = handles_.input_console    ? break_mode::keys
+                          : handles_.output_console ? break_mode::breaks
+                                                    : break_mode::ignored;
+  install_console_break(mode, handles_.input);
+}
+
+void windows_host::route_faults_and_endings() {
+  found_filter = SetUnhandledExceptionFilter(on_fault);
+  filter_installed = true;
+}
+
+void windows_host::exit(int status) {
+  if (filter_installed) SetUnhandledExceptionFilter(found_filter);
+  restore_floating_point();
+  remove_console_break();
+  if (console_interrupted()) status = INTERRUPTED_STATUS;
+  ExitProcess(static_cast<UINT>(status & 0xFF));
+}
+
+}  // namespace
+
+void set_binary_streams() {
+  for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
+}
+
+char** environment_in_cp857() {
+  static std::vector<std::string> entries;
+  static std::vector<char*> pointers;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; entry != nullptr && *entry != L'\0';) {
+    std::string converted;
+    const wchar_t* at = entry;
+    for (; *at != L'\0'; ++at) {
+      const int byte = *at < 0x80 ? static_cast<int>(*at) : unicode_to_cp857(*at);
+      if (byte >= 0) converted += static_cast<char>(byte);
+    }
+    if (converted.size() >= 5 && _strnicmp(converted.c_str(), "NO87=", 5) == 0) {
+      converted.replace(0, 4, "NO87");
+    }
+    entries.push_back(std::move(converted));
+    entry = at + 1;
+  }
+  if (block != nullptr) FreeEnvironmentStringsW(block);
+  for (std::string& entry : entries) pointers.push_back(entry.data());
+  pointers.push_back(nullptr);
+  return pointers.data();
+}
+
+start_host& windows_start_host() {
+  static windows_host platform;
+  return platform;
+}
+
+}  // namespace lira

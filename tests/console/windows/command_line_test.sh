@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# lira.exe's command line under wine against the Linux program's: the same
+# results, messages and statuses, the filter through a pipe (CR LF lines
+# included); --version names the licence beside lira.exe; a write error says
+# the system's text after lira's words.
+# Usage: command_line_test.sh LINUX_LIRA LIRA_EXE WINE64
+set -uo pipefail
+linux=$1 exe=$2 wine=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+# Both with the arguments after the input's bytes.
+compare() {
+  local input=$1
+  shift
+  printf '%b' "$input" | "$linux" "$@" >"$work/linux.out" 2>"$work/linux.err"
+  local linux_status=$?
+  printf '%b' "$input" | "$wine" "$exe" "$@" >"$work/windows.out" 2>"$work/windows.err"
+  local windows_status=$?
+  if cmp -s "$work/linux.out" "$work/windows.out" && cmp -s "$work/linux.err" "$work/windows.err" &&
+    [[ $linux_status == "$windows_status" ]]; then
+    echo "ok   $* (status $linux_status)"
+  else
+    fail "$*: status $linux_status vs $windows_status"
+    diff "$work/linux.out" "$work/windows.out" | head -4
+    diff "$work/linux.err" "$work/windows.err" | head -4
+  fi
+}
+
+compare '' --tl-to-ytl 123456789
+compare '' --ytl-to-tl 2.5 0.1 1e9 -5 '&HFF' 1D+15
+compare '' --tl-to-ytl abc 1e400 1e50 12
+compare '' --ytl-to-tl -- -3
+compare '1e9\n-5\n' --ytl-to-tl
+compare '123456789\r\n\r\n  \nabc\r\n7' --tl-to-ytl
+compare '2.5\n1\n' --ytl-to-tl
+compare '' --help
+compare '' -h
+
+"$wine" "$exe" --version >"$work/version" 2>&1
+if [[ $(head -1 "$work/version") == "lira $("$linux" --version | head -1 | cut -d' ' -f2)" ]] &&
+  grep -q 'LICENSE.txt beside lira.exe' "$work/version"; then
+  echo "ok   --version names LICENSE.txt beside lira.exe"
+else
+  fail "--version: $(cat "$work/version")"
+fi
+
+# A full disk: status 255 for the command line, as on Linux; the program
+# says lira's words, then the system's own text.
+"$wine" "$exe" --tl-to-ytl 1 >/dev/full 2>/dev/null
+status=$?
+"$linux" --tl-to-ytl 1 >/dev/full 2>/dev/null
+if [[ $status == 255 && $? == 255 ]]; then
+  echo "ok   the command line's write error: status 255"
+else
+  fail "the command line's write error: status $status"
+fi
+printf '3' | "$wine" "$exe" >/dev/full 2>"$work/full.err"
+status=$?
+if [[ $status == 255 ]] && grep -qE '^lira: write error: .+' "$work/full.err" &&
+  ! grep -q 'No space left on device' "$work/full.err"; then
+  echo "ok   the program's write error: $(cat "$work/full.err")"
+else
+  fail "the program's write error: status $status, $(cat "$work/full.err")"
+fi
+
+exit $((failures > 0))

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# lira.exe under wine against the Linux program on the same redirected
+# input: standard output, standard error and the exit status byte for byte
+# (conversions, Redo from start, the reports, the end of input, NO87, a file
+# whose unused rest stays for the next reader, 20 000 conversions).
+# Usage: same_as_linux_test.sh LINUX_LIRA LIRA_EXE WINE64
+set -uo pipefail
+linux=$1 exe=$2 wine=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# Runs both on the input file $1 with the environment of "$@" after it.
+compare() {
+  local name=$1 input=$2
+  shift 2
+  env "$@" "$linux" <"$input" >"$work/linux.out" 2>"$work/linux.err"
+  local linux_status=$?
+  env "$@" "$wine" "$exe" <"$input" >"$work/windows.out" 2>"$work/windows.err"
+  local windows_status=$?
+  if ! cmp -s "$work/linux.out" "$work/windows.out" || ! cmp -s "$work/linux.err" "$work/windows.err" ||
+    [[ $linux_status != "$windows_status" ]]; then
+    echo "FAIL $name: status $linux_status vs $windows_status"
+    cmp "$work/linux.out" "$work/windows.out" | head -3
+    diff <(od -c "$work/linux.err") <(od -c "$work/windows.err") | head -5
+    failures=$((failures + 1))
+  else
+    echo "ok   $name (status $linux_status, $(wc -c <"$work/linux.out") bytes)"
+  fi
+}
+
+# Through a pipe, as `printf ... | lira` does.
+compare_piped() {
+  local name=$1 bytes=$2
+  shift 2
+  printf '%b' "$bytes" >"$work/input"
+  env "$@" sh -c 'cat "$1" | "$2"' - "$work/input" "$linux" >"$work/linux.out" 2>"$work/linux.err"
+  local linux_status=$?
+  env "$@" sh -c 'cat "$1" | "$2" "$3"' - "$work/input" "$wine" "$exe" >"$work/windows.out" \
+    2>"$work/windows.err"
+  local windows_status=$?
+  if ! cmp -s "$work/linux.out" "$work/windows.out" || ! cmp -s "$work/linux.err" "$work/windows.err" ||
+    [[ $linux_status != "$windows_status" ]]; then
+    echo "FAIL $name (piped): status $linux_status vs $windows_status"
+    cmp "$work/linux.out" "$work/windows.out" | head -3
+    failures=$((failures + 1))
+  else
+    echo "ok   $name (piped, status $linux_status)"
+  fi
+}
+
+declare -A cases=(
+  [tl_to_ytl]='2123456789\r3'
+  [ytl_to_tl]='12.5\r3'
+  [again_and_main_menu]='2123\r2456\r11-7\r3'
+  [redo_from_start]='2abc\r12,5\r1e\r5\r3'
+  [overflow_report]='21e50\r'
+  [ytl_overflow_is_a_number]='11e38\r3'
+  [end_of_input_at_menu]=''
+  [end_of_input_in_amount]='212'
+  [ignored_menu_keys]='x9\x03 2-4\r3'
+  [line_feeds_ignored]='2123\r\n3\r\n'
+  [text_mode_traps]='2\x1a12\r\x1a3'
+  [control_bytes_in_amount]='2\x0812\x1b7\r3'
+  [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
+  [long_line]="2$(printf '9%.0s' {1..300})\r3"
+)
+for name in "${!cases[@]}"; do
+  printf '%b' "${cases[$name]}" >"$work/$name.in"
+  compare "$name" "$work/$name.in"
+  compare_piped "$name" "${cases[$name]}"
+done
+
+printf '3' >"$work/farewell.in"
+compare no87_shown "$work/farewell.in" NO87='  off'
+compare no87_blank "$work/farewell.in" NO87='   '
+
+# NO87 from Windows' UTF-16 environment: its value becomes code page 857
+# (Ş is 9Eh, ı 8Dh; € is not in it and is left out), whatever the case of its
+# name. (The Linux program writes the bytes of the value as they are.)
+no87_case() {
+  local name=$1 value=$2 expected=$3
+  env LANG=C.UTF-8 "$name=$value" "$wine" "$exe" <"$work/farewell.in" >"$work/no87.out"
+  head -c ${#expected} "$work/no87.out" >"$work/no87"
+  if [[ $(od -An -tx1 "$work/no87") == $(printf '%s' "$expected" | od -An -tx1) ]]; then
+    echo "ok   no87 $name='$value'"
+  else
+    echo "FAIL no87 $name='$value': $(od -An -tx1 "$work/no87")"
+    failures=$((failures + 1))
+  fi
+}
+no87_case NO87 '  Şı€x' $'\x9e\x8dx\r\n'
+no87_case no87 'off' $'off\r\n'
+
+# A file's unused rest stays for the next reader: the offset is put back.
+printf '3rest\r\n' >"$work/rest.in"
+sh -c '"$1"; cat' - "$linux" <"$work/rest.in" >"$work/linux.out"
+sh -c '"$1" "$2"; cat' - "$wine" "$exe" <"$work/rest.in" >"$work/windows.out"
+if cmp -s "$work/linux.out" "$work/windows.out" && [[ $(tail -c 6 "$work/windows.out") == $'rest\r' ]]; then
+  echo "ok   file_rest_left_for_the_next_reader"
+else
+  echo "FAIL file_rest_left_for_the_next_reader"
+  failures=$((failures + 1))
+fi
+
+# 20 000 conversions, both ways, through a pipe.
+awk 'BEGIN {
+  printf "2";
+  for (i = 1; i <= 10000; i++) {
+    printf "%d%s\r", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "");
+    printf (i < 10000 ? "2" : "1");
+  }
+  printf "1";
+  for (i = 1; i <= 10000; i++) {
+    printf "%d.%d\r", i % 977, (i * 31) % 1000;
+    printf (i < 10000 ? "2" : "3");
+  }
+}' >"$work/many.in"
+compare_piped twenty_thousand_conversions "$(sed 's/\\/\\\\/g' "$work/many.in")"
+printf '%s' "$(grep -c 'EŞİTTİR' <(iconv -f CP857 -t UTF-8 "$work/windows.out"))" >"$work/count"
+if [[ $(cat "$work/count") == 20000 ]]; then
+  echo "ok   twenty_thousand_results"
+else
+  echo "FAIL twenty_thousand_results: $(cat "$work/count")"
+  failures=$((failures + 1))
+fi
+
+exit $((failures > 0))
