@@ -71,6 +71,30 @@ inline constexpr std::uint8_t ALT_TAB = 165;
 inline constexpr std::uint8_t NONE = 0;  // the PC keyboard has no such combination
 }  // namespace scan
 
+// Alt with a key of the digit row, Backspace (08h), Enter or Tab: the scan
+// code the PC gives that combination, not the key's own; 0 for any other
+// character (the letters and the other punctuation keep their key's own
+// scan code with Alt).
+constexpr std::uint8_t alt_own_scan_code(unsigned character) {
+  if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(120 + character - '1');
+  switch (character) {
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case 0x08:
+      return 14;
+    case 0x0D:
+      return 28;
+    case 0x09:
+      return scan::ALT_TAB;
+    default:
+      return 0;
+  }
+}
+
 // The key code of a special key, looked up by scan code (128 when absent).
 std::uint8_t special_key_code(std::uint8_t scan_code);
 

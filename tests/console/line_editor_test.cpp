@@ -17,6 +17,7 @@
 #include "console/key_table.hpp"
 #include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
+#include "support/memory_exit.hpp"
 
 namespace lira_test {
 namespace {
@@ -540,22 +541,6 @@ TEST(line_editor, a_large_paste_is_refused_past_the_limit) {
   EXPECT_EQ(text_of(state), std::string(240, '7')) << "the batch holding the 256th is dropped";
   EXPECT_EQ(state.beeps, 100000 / 16 - 15);
 }
-
-// In a death test's child: the run ends with status 0 only when what it
-// wrote to standard output is `expected`; else it says what came and ends
-// with 3.
-std::string expected_output;
-void expect_output_at_exit(std::string expected) {
-  expected_output = std::move(expected);
-  lira::observe_memory_exit([](int) {
-    const std::string got = lira::take_redirected_output();
-    if (got == expected_output) return;
-    std::fprintf(stderr, "output: %s\n", ::testing::PrintToString(got).c_str());
-    _exit(3);
-  });
-}
-
-const std::string PAUSE_LINE = "\r\nHit any key to return to system\r\n";
 
 // With standard output redirected there is no end pause to wait for a key.
 void break_while_editing(const std::vector<key_event>& script) {

@@ -16,6 +16,7 @@
 #include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
 #include "lifecycle/errors.hpp"
+#include "support/memory_exit.hpp"
 #include "support/process.hpp"
 #include "support/raised_error.hpp"
 
@@ -290,22 +291,6 @@ TEST(line_input_process, endings_with_redirected_streams) {
   EXPECT_EQ(ended.status, 255);
 }
 #endif
-
-// In a death test's child: the run ends with status 0 only when what it
-// wrote to standard output is `expected`; else it says what came and ends
-// with 3.
-std::string expected_output;
-void expect_output_at_exit(std::string expected) {
-  expected_output = std::move(expected);
-  lira::observe_memory_exit([](int) {
-    const std::string got = lira::take_redirected_output();
-    if (got == expected_output) return;
-    std::fprintf(stderr, "output: %s\n", ::testing::PrintToString(got).c_str());
-    _exit(3);
-  });
-}
-
-const std::string PAUSE_LINE = "\r\nHit any key to return to system\r\n";
 
 TEST(line_input_break, a_03h_byte_from_redirected_input_breaks) {
   EXPECT_EXIT(

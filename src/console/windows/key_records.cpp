@@ -63,23 +63,7 @@ bool special(std::uint8_t scan_code, key_event& key) {
 // have codes of their own.
 std::uint8_t alt_scan_code(const KEY_EVENT_RECORD& record) {
   const WCHAR c = record.uChar.UnicodeChar;
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
-  switch (c) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
-    case 0x08:
-      return 14;
-    case 0x0D:
-      return 28;
-    case 0x09:
-      return 165;
-    default:
-      break;
-  }
+  if (const std::uint8_t own = alt_own_scan_code(c); own != 0) return own;
   // The main block's letter and punctuation keys, Q (16) to / (53).
   const WORD scan_code = record.wVirtualScanCode;
   if (scan_code >= 16 && scan_code <= 53 && c >= 0x20 && c < 0x7F) {

@@ -169,11 +169,9 @@ std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
   constexpr std::string_view TOP = "qwertyuiop";      // 16..25
   constexpr std::string_view HOME_ROW = "asdfghjkl";  // 30..38
   constexpr std::string_view BOTTOM = "zxcvbnm";      // 44..50
-  if (character == erase || character == 0x7F || character == 0x08) return 14;
-  if (character == 0x0D) return 28;
-  if (character == 0x09) return 165;
+  if (character == erase || character == 0x7F) return 14;
+  if (const std::uint8_t own = alt_own_scan_code(character); own != 0) return own;
   if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
-  if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(120 + character - '1');
   if (character >= 0x80) return 0;
   const char c = static_cast<char>(character);
   if (auto at = TOP.find(c); at != std::string_view::npos)
@@ -185,12 +183,6 @@ std::uint8_t alt_scan_code(unsigned character, std::uint8_t erase) {
     return static_cast<std::uint8_t>(44 + at);
   }
   switch (c) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
     case '[':
       return 26;
     case ']':
