@@ -26,7 +26,11 @@ class redirected_input {
   void end_signal_safe() const;
 
  private:
-  static constexpr std::size_t BLOCK_SIZE = 4096;
+  // A file's blocks are as large as the collected output (64 KiB), so a
+  // long run of keys costs few reads. Reading a regular file never waits,
+  // but the output collected so far is still written before every read of
+  // one, as before a wait: the rule stays "before every read".
+  static constexpr std::size_t BLOCK_SIZE = 1 << 16;
   int next_file_byte();
   int next_stream_byte(bool* interrupted);
 
