@@ -50,6 +50,26 @@ TEST(redirected, farewell_then_the_rest_of_the_input_stays_for_the_next_reader) 
   EXPECT_EQ(from_file.output, expected);
 }
 
+// Keys from a file of many read blocks: every conversion is answered, and
+// what follows the farewell still goes to the next reader.
+TEST(redirected, a_key_file_of_many_blocks_leaves_its_rest_for_the_next_reader) {
+  const result_case& tl = RESULT_LINES[std::size(RESULT_LINES) - 1];
+  ASSERT_EQ(tl.screen, '2');
+  constexpr int CONVERSIONS = 30000;  // about 300 KB of keys
+  std::string input = "2", expected = menu();
+  for (int i = 0; i < CONVERSIONS; ++i) {
+    input += std::string(tl.typed) + "\r" + (i + 1 < CONVERSIONS ? "2" : "3");
+    expected +=
+        cp857(TL_PROMPT) + std::string(tl.typed) + CRLF + line(tl.result_line) + line(AFTER_RESULT);
+  }
+  input += "rest";
+  expected += line(FAREWELL) + "rest";
+  ASSERT_GT(input.size(), 4u << 16);
+  auto from_file = run_shell("{ " + std::string(LIRA_BINARY) + "; cat; }", input);
+  EXPECT_EQ(from_file.status, 0);
+  EXPECT_EQ(from_file.output, expected);
+}
+
 // One process, many conversions: each amount entered, then 2 for the same
 // screen again, 1 and the other key to change screens, 3 at the end.
 TEST(redirected, many_conversions_in_one_process) {

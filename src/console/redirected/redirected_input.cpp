@@ -25,6 +25,7 @@ redirected_input::redirected_input() {
     if (at >= 0) {
       used_offset_ = at;
       seekable_ = true;
+      block_ = std::make_unique_for_overwrite<unsigned char[]>(BLOCK_SIZE);
     }
   }
 }
@@ -54,7 +55,7 @@ int redirected_input::next_file_byte() {
   if (block_at_ == block_length_) {
     ssize_t got = 0;
     do {
-      got = read(STDIN_FILENO, block_, sizeof block_);
+      got = read(STDIN_FILENO, block_.get(), BLOCK_SIZE);
     } while (got < 0 && errno == EINTR);
     if (got < 0) return read_error(errno);
     if (got == 0) return -1;
@@ -67,7 +68,7 @@ int redirected_input::next_file_byte() {
 
 std::span<const unsigned char> redirected_input::buffered() const {
   if (!seekable_) return {};
-  return {block_ + block_at_, block_length_ - block_at_};
+  return {block_.get() + block_at_, block_length_ - block_at_};
 }
 
 void redirected_input::consume(std::size_t count) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <span>
 
 namespace lira {
@@ -26,12 +27,18 @@ class redirected_input {
   void end_signal_safe() const;
 
  private:
-  static constexpr std::size_t BLOCK_SIZE = 4096;
+  // A file's blocks are as large as the collected output (64 KiB), so a
+  // long run of keys costs few reads. Reading a regular file never waits,
+  // but the output collected so far is still written before every read of
+  // one, as before a wait: the rule stays "before every read". The block is
+  // only made for a file, and not cleared: a front end made with `new T()`
+  // would otherwise zero it at every start.
+  static constexpr std::size_t BLOCK_SIZE = 1 << 16;
   int next_file_byte();
   int next_stream_byte(bool* interrupted);
 
   bool seekable_ = false;
-  unsigned char block_[BLOCK_SIZE];
+  std::unique_ptr<unsigned char[]> block_;
   std::size_t block_at_ = 0;
   std::size_t block_length_ = 0;
   volatile off_t used_offset_ = 0;
