@@ -23,28 +23,21 @@ fail() {
   failures=$((failures + 1))
 }
 screen() { tmux_ capture-pane -p -t "$1"; }
-# Waits at most 20 s until the pane shows the text.
-wait_for() {
-  local pane=$1 text=$2
+# Waits at most 20 s until grep, with the options given, finds the text on
+# the pane.
+wait_until_grep() {
+  local pane=$1 options=$2 text=$3 what=$4
   for ((i = 0; i < 200; i++)); do
-    screen "$pane" | grep -qF -- "$text" && return 0
+    screen "$pane" | grep -q "$options" -- "$text" && return 0
     sleep 0.1
   done
-  fail "$pane never showed '$text'"
+  fail "$pane never showed $what '$text'"
   screen "$pane" | sed 's/^/    | /'
   return 1
 }
-# Waits at most 20 s until one of the pane's lines is the text.
-wait_for_line() {
-  local pane=$1 text=$2
-  for ((i = 0; i < 200; i++)); do
-    screen "$pane" | grep -qxF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "$pane never showed the line '$text'"
-  screen "$pane" | sed 's/^/    | /'
-  return 1
-}
+# The pane shows the text; one of the pane's lines is the text.
+wait_for() { wait_until_grep "$1" -F "$2" text; }
+wait_for_line() { wait_until_grep "$1" -xF "$2" "the line"; }
 # Waits at most 20 s until the pane's terminal has its echo off: the program
 # (or wine's console for it) has taken the keyboard, and a key sent now is
 # not echoed by the terminal itself. wine's console takes it only once the
