@@ -7,7 +7,8 @@
 #             '{printf "%.7g\n", $1/1000000}' and against bench/reference_filter
 #   start-up  lira </dev/null against /bin/true
 #   screens   100 000 conversions through the TL screen, files in and out,
-#             against mawk printing each amount and its quotient
+#             against mawk printing each amount and its quotient, and beside
+#             the floor: dd writing as many bytes as lira's output to a file
 #   peak RSS  of each lira run above, started directly
 #
 # The amounts come from bench/amount_generator (seeded). More lira binaries
@@ -71,6 +72,14 @@ echo
 echo "== screens: $screen_count conversions, files in and out"
 screens=("mawk=mawk '{ printf \"%s %.7g\\n\", \$1, \$1 / 1000000 }' $work/screen_amounts > $work/out")
 for l in "${liras[@]}"; do screens+=("${l%%=*}=${l#*=} < $work/screen_keys > $work/out"); done
+# The screens write every menu and prompt again: about 7 times mawk's bytes.
+# Writing that many bytes alone, from a 64 KiB buffer as lira does, is the
+# floor under any program producing them (run through the shell, which
+# truncates the file first, as for lira).
+"$build/lira" < "$work/screen_keys" > "$work/out"
+screen_bytes=$(stat -c %s "$work/out")
+echo "lira's output: $screen_bytes bytes"
+screens+=("write_floor=dd if=/dev/zero bs=64K count=$screen_bytes iflag=count_bytes status=none > $work/floor")
 pinned "$timer" --rounds "$rounds" "${screens[@]}"
 
 echo
