@@ -1,8 +1,11 @@
-// Number display and TL to YTL against their general paths: for the input's
-// bit patterns as a double and as a single, and for the integers and amounts
-// they make (where the short ways run), the text and the quotient are the
-// general path's, byte for byte and bit for bit. (Number entry's short ways
-// are held to its general rules by parse_number_fuzz.)
+// Number display, TL to YTL and number entry against their general paths:
+// for the input's bit patterns as a double and as a single, and for the
+// integers and amounts they make (where the short ways run), the text and the
+// quotient are the general path's, byte for byte and bit for bit; the plain
+// number those bits make, D * 10^-f with up to 19 digits, scales in one
+// product to the two-product scaling's double (or declines), and its text
+// enters as the general rules enter it. (parse_number_fuzz holds number entry
+// on arbitrary lines.)
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +14,9 @@
 #include <optional>
 
 #include "numbers/conversions.hpp"
+#include "numbers/number_scale.hpp"
 #include "numbers/number_text.hpp"
+#include "numbers/parse_number.hpp"
 
 namespace {
 
@@ -41,6 +46,38 @@ void check_single(float value) {
   check_text(lira::widen_single(value), lira::number_kind::single_precision);
 }
 
+void check_entry(const unsigned char* line) {
+  for (lira::item_type type : {lira::item_type::double_item, lira::item_type::single_item}) {
+    lira::parse_result fast = lira::parse_number_kernel(line, 0, type);
+    lira::parse_result general = lira::parse_number_general(line, 0, type);
+    check(std::memcmp(&fast.value, &general.value, sizeof fast.value) == 0);
+    check(fast.next == general.next && fast.error == general.error &&
+          fast.terminator == general.terminator);
+  }
+}
+
+// D * 10^-f: the one-product scaling, then the text "[-]digits.digits".
+void check_plain(std::uint64_t digits, std::uint32_t fraction, bool negative) {
+  double scaled = 0;
+  if (digits != 0 && lira::scaled_plain_to_double(digits, fraction, scaled)) {
+    double reference = lira::plain_to_double(digits, fraction, false);
+    check(std::memcmp(&scaled, &reference, sizeof scaled) == 0);
+  }
+  unsigned char reversed[24];
+  std::size_t count = 0;
+  for (std::uint64_t rest = digits; count == 0 || rest != 0 || count <= fraction; rest /= 10)
+    reversed[count++] = static_cast<unsigned char>('0' + rest % 10);
+  unsigned char line[48];
+  std::size_t at = 0;
+  if (negative) line[at++] = '-';
+  for (std::size_t i = count; i-- > 0;) {
+    line[at++] = reversed[i];
+    if (i == fraction && fraction != 0) line[at++] = '.';
+  }
+  line[at] = 0;
+  check_entry(line);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_double(-static_cast<double>(integer >> 11));
   check_single(static_cast<float>(integer >> 32));
   check_single(static_cast<float>(integer % 20000000));
+  // A plain number of up to 19 digits with up to 19 of them after the point.
+  check_plain(integer % 10000000000000000000ULL, static_cast<std::uint32_t>((bits >> 58) % 20),
+              (bits >> 57 & 1) != 0);
   return 0;
 }

@@ -2,7 +2,9 @@
 // ten in the extended format, and the roundings to a double and to a single.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "numbers/extended.hpp"
@@ -127,6 +129,68 @@ inline double small_plain_to_double(std::uint64_t digits, std::uint32_t fraction
                      : fraction == 1 ? divided_by_ten_power<5, 1>(digits)
                                      : divided_by_ten_power<25, 2>(digits);
   return negative ? -magnitude : magnitude;
+}
+
+// The other plain numbers, D * 10^-f with 1 <= D < 10^19 and f <= 19, in
+// one product: D moved up to N in [2^63, 2^64), times R = 10^-f * 2^k
+// rounded to 64 bits (k = 63 + the bit length of 10^f, so R lies in
+// (2^63, 2^64); f = 0 has R = 2^63 exactly). The 128-bit product, its
+// leading bit brought to 127, gives the kept 53 bits and 11 bits below them.
+//
+// Why it is the scaling's double, except where it says so: write x for
+// D * 10^-f, z for N * R scaled back, w for the unit of z's 53-bit kept
+// significand (z < 2^53 w). R's rounding gives |z - x| <= 2^-64 x, within
+// w / 2048 (plus a negligible part). The scaling above (plain_to_double)
+// rounds four times by at most 2^-64 each (two table entries, two
+// products; M is exact), so its y lies within 4.0001 * 2^-64 x of x, that
+// is within 4.0001 w / 2048. Now the 11 bits below the kept ones, `rest`,
+// and the low word give z = (kept + (rest + l) / 2048) w with 0 <= l < 1.
+// When rest is not within 8 of 1024 (the half unit), z lies more than
+// 8 w / 2048 from the midpoint above kept, at least w / 4 from every other
+// midpoint (the one below a power of two included), so x lies more than
+// 6.9 w / 2048 from every midpoint and y, z lie on x's side of each: all
+// three round to the same double, and rest is never exactly at half.
+// Within 8 of half the function declines and the caller takes the scaling.
+struct ten_reciprocal {
+  std::uint64_t significand;  // R
+  int shift;                  // k: 10^-f is about R * 2^-k
+};
+
+inline constexpr auto TEN_RECIPROCALS = [] {
+  std::array<ten_reciprocal, 20> table{};
+  table[0] = {std::uint64_t{1} << 63, 63};
+  for (std::size_t f = 1; f < table.size(); ++f) {
+    std::uint64_t power = POWERS_OF_TEN[f];
+    int k = 63 + (64 - std::countl_zero(power));
+    uint128 scaled = uint128{1} << k;
+    auto r = static_cast<std::uint64_t>(scaled / power);
+    if (2 * (scaled % power) > power) ++r;  // never a tie: 5 divides 10^f
+    table[f] = {r, k};
+  }
+  return table;
+}();
+
+inline constexpr std::uint64_t NEAR_HALF = 8;
+
+// The magnitude's double in `out`, or false when the caller must scale.
+inline bool scaled_plain_to_double(std::uint64_t digits, std::uint32_t fraction, double& out) {
+  int t = std::countl_zero(digits);
+  const ten_reciprocal& r = TEN_RECIPROCALS[fraction];
+  uint128 product = uint128{digits << t} * r.significand;
+  auto high = static_cast<std::uint64_t>(product >> 64);
+  auto low = static_cast<std::uint64_t>(product);
+  auto shift = static_cast<unsigned>(1 - (high >> 63));  // 0 or 1, not a branch
+  high = (high << shift) | ((low >> 63) & shift);
+  std::uint64_t rest = high & 0x7FF;
+  if (rest - (1024 - NEAR_HALF) <= 2 * NEAR_HALF) return false;
+  std::uint64_t kept = (high >> 11) + static_cast<std::uint64_t>(rest > 1024);
+  // z = high * 2^(64 - t - k - shift): kept's unit is 2^p with p = 75 - t - k
+  // - shift, and kept in [2^52, 2^53]; the exponent field of 2^52 * 2^p is
+  // 1023 + 52 + p, and one below it is the base to add kept to, as above.
+  auto field =
+      static_cast<std::uint64_t>(1023 + 52 + 75 - t - r.shift - static_cast<int>(shift) - 1);
+  out = std::bit_cast<double>((field << 52) + kept);
+  return true;
 }
 
 // Whether a scaled magnitude is too large for a double (it reaches B).

@@ -137,12 +137,10 @@ inline digit_run add_digit_run(const unsigned char* s, std::uint64_t& digits) {
   }
 }
 
-// [sign] digits [. digits]: all digits, leading zeros too, go into one
-// integer, which is exact when the item is plain.
-inline plain_number scan_plain(const unsigned char* line, std::size_t position) {
-  const unsigned char* start = line + position;
-  bool negative = *start == '-';
-  const unsigned char* run = start + static_cast<std::size_t>(negative || *start == '+');
+// digits [. digits] from `run` on: all digits, leading zeros too, go into
+// one integer, which is exact when the item is plain.
+inline plain_number scan_plain_digits(const unsigned char* line, const unsigned char* run,
+                                      bool negative) {
   plain_number number;
   digit_run r = add_digit_run(run, number.digits);
   std::size_t points = 0;
@@ -157,6 +155,19 @@ inline plain_number scan_plain(const unsigned char* line, std::size_t position) 
   number.negative = negative;
   number.end = static_cast<std::size_t>(r.end - line);
   return number;
+}
+
+// [sign] digits [. digits].
+inline plain_number scan_plain(const unsigned char* line, std::size_t position) {
+  const unsigned char* start = line + position;
+  bool negative = *start == '-';
+  return scan_plain_digits(line, start + static_cast<std::size_t>(negative || *start == '+'),
+                           negative);
+}
+
+// An item that starts with a digit: no sign.
+inline plain_number scan_unsigned_plain(const unsigned char* line, std::size_t position) {
+  return scan_plain_digits(line, line + position, false);
 }
 
 }  // namespace lira

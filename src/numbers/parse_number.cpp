@@ -46,17 +46,31 @@ constexpr bool may_be_suffix(unsigned char c) {
   return check_suffix(c, scan, c == '@' && fits_four_decimals(scan));
 }
 
+// A plain number's double: the usual amounts without a product, the other
+// plain numbers with one, and the rare ones next to a midpoint scaled.
+double plain_value(const plain_number& plain) {
+  if (is_small_plain(plain.digits, plain.fraction))
+    return small_plain_to_double(plain.digits, plain.fraction, plain.negative);
+  double magnitude = 0;
+  if (plain.digits != 0 && scaled_plain_to_double(plain.digits, plain.fraction, magnitude))
+    return plain.negative ? -magnitude : magnitude;
+  return plain_to_double(plain.digits, plain.fraction, plain.negative);  // zero is +0
+}
+
 }  // namespace
 
 parse_result parse_number_kernel(const unsigned char* line, std::size_t position, item_type type) {
   std::size_t at = position;
-  while (is_item_blank(line[at])) ++at;
-  plain_number plain = scan_plain(line, at);
+  plain_number plain;
+  if (line[at] - 48U < 10) {  // the usual item: no blank or sign to pass
+    plain = scan_unsigned_plain(line, at);
+  } else {
+    while (is_item_blank(line[at])) ++at;
+    plain = scan_plain(line, at);
+  }
   if (!plain.plain) return parse_number_general(line, at, type);
   parse_result result;
-  result.value = is_small_plain(plain.digits, plain.fraction)
-                     ? small_plain_to_double(plain.digits, plain.fraction, plain.negative)
-                     : plain_to_double(plain.digits, plain.fraction, plain.negative);
+  result.value = plain_value(plain);
   if (type == item_type::single_item) result.value = round_to_single(result.value).value;
   result.terminator = upper_case(line[plain.end]);
   result.next = plain.end + 1;

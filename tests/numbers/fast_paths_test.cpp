@@ -1,6 +1,8 @@
 // Every fast path of the number kernels against the general path it stands
 // for, over its whole boundary: number entry's integers and amounts with one
-// or two decimals, number text's integers, TL to YTL's 64-bit quotient.
+// or two decimals, its one-product scaling of the other plain numbers and its
+// items that start with a digit, number text's integers, TL to YTL's 64-bit
+// quotient.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "numbers/conversions.hpp"
+#include "numbers/number_scale.hpp"
 #include "numbers/number_text.hpp"
 #include "numbers/parse_number.hpp"
 
@@ -130,6 +133,102 @@ TEST(number_entry_fast_path, keeps_leading_zeros_and_signs) {
   for (const char* text : {"0", "-0", "+0", "0.00", "-0.00", "007", "0.05", "-.5", "+.25", "00.10",
                            "9007199254740991", "9007199254740992", "9007199254740993",
                            "90071992547409.91", "90071992547409.93", "0000000000000000001"}) {
+    expect_entry_unchanged(text);
+  }
+}
+
+// The one-product scaling gives the two-product scaling's double wherever it
+// does not decline; `declined` counts where it did.
+void expect_scaled_unchanged(std::uint64_t digits, std::uint32_t fraction, int& declined) {
+  double scaled = 0;
+  if (!lira::scaled_plain_to_double(digits, fraction, scaled)) {
+    ++declined;
+    return;
+  }
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(scaled),
+            std::bit_cast<std::uint64_t>(lira::plain_to_double(digits, fraction, false)))
+      << digits << " / 10^" << fraction;
+}
+
+constexpr std::uint64_t TEN_19 = 10000000000000000000ULL;
+
+TEST(number_entry_fast_path, one_product_agrees_at_every_power_of_two_and_ten) {
+  int declined = 0;
+  for (std::uint64_t digits : boundary_integers()) {
+    if (digits == 0 || digits >= TEN_19) continue;
+    for (std::uint32_t fraction = 0; fraction <= 19; ++fraction)
+      expect_scaled_unchanged(digits, fraction, declined);
+  }
+}
+
+TEST(number_entry_fast_path, one_product_agrees_on_random_digits_of_every_length) {
+  std::mt19937_64 random(19);
+  int declined = 0;
+  for (int i = 0; i < 400000; ++i) {
+    std::uint64_t digits = random() >> (random() % 64);  // every bit length
+    if (digits == 0 || digits >= TEN_19) continue;
+    expect_scaled_unchanged(digits, static_cast<std::uint32_t>(i % 20), declined);
+  }
+  // About 17 in 2048 products lie next to a midpoint and are declined.
+  EXPECT_GT(declined, 1000);
+  EXPECT_LT(declined, 8000);
+}
+
+// Decimals next to a midpoint of doubles: the double d's midpoint with its
+// neighbour, written with 17 to 19 digits and rounded down and up there, where
+// the scalings may round either way and the one product must decline or agree.
+TEST(number_entry_fast_path, one_product_agrees_next_to_midpoints) {
+  std::mt19937_64 random(1019);
+  int declined = 0;
+  for (int i = 0; i < 100000; ++i) {
+    auto fraction = static_cast<std::uint32_t>(random() % 20);
+    std::uint64_t digits = 1 + random() % (TEN_19 - 1);
+    double d = lira::plain_to_double(digits, fraction, false);
+    double up = std::nextafter(d, 2 * d);
+    // The midpoint times 10^fraction, as a 19-digit integer when it fits.
+    long double mid = (static_cast<long double>(d) + up) / 2 * std::pow(10.0L, fraction);
+    if (mid < 1 || mid >= static_cast<long double>(TEN_19) - 2) continue;
+    auto near = static_cast<std::uint64_t>(mid);
+    for (std::uint64_t n : {near - 1, near, near + 1, near + 2}) {
+      expect_scaled_unchanged(n, fraction, declined);
+      expect_entry_unchanged(digits_text(n, static_cast<int>(fraction), i % 2 == 0));
+    }
+  }
+  EXPECT_GT(declined, 100000);
+  // The examples where the scaling's steps are not the exact rounding.
+  for (const char* text : {"6842937827556969.5", "302439390.48001948", "9007199254740993.0001"})
+    expect_entry_unchanged(text);
+}
+
+// Random plain items of 1 to 19 digits with the point anywhere, as typed:
+// with and without a sign, blanks before and after, leading zeros.
+TEST(number_entry_fast_path, agrees_on_random_decimals_of_every_length) {
+  std::mt19937_64 random(4096);
+  for (int i = 0; i < 200000; ++i) {
+    auto count = static_cast<int>(1 + random() % 19);
+    auto point = static_cast<int>(random() % (count + 2));  // count + 1: no point
+    std::string text;
+    for (int d = 0; d < count; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (point == count) text += '.';
+    switch (i % 8) {
+      case 1:
+        text = "-" + text;
+        break;
+      case 2:
+        text = "+" + text;
+        break;
+      case 3:
+        text = "  " + text + "  ";
+        break;
+      case 4:
+        text += ",5";
+        break;
+      default:
+        break;
+    }
     expect_entry_unchanged(text);
   }
 }
