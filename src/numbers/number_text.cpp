@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "numbers/decimal_digits.hpp"
+#include "numbers/digit_characters.hpp"
 #include "numbers/direct_digits.hpp"
 #include "numbers/extended.hpp"
 
@@ -84,21 +85,6 @@ constexpr auto LOW_BYTES = [] {
   masks[sizeof(Word)] = ~Word{0};
   return masks;
 }();
-
-// The eight characters of n < 10^8, leading zeros kept, without a division
-// loop: the two 4-digit halves go into 32-bit lanes, each lane splits into
-// its two 2-digit halves in 16-bit lanes, and each of those into its digits
-// in bytes. Within its lane, v·10486 >> 20 is ⌊v/100⌋ for every v < 10^4 and
-// w·103 >> 10 is ⌊w/10⌋ for every w < 100, and no lane's product reaches the
-// next lane's bits that the masks keep.
-[[gnu::always_inline]] inline std::uint64_t eight_characters(std::uint32_t n) {
-  std::uint64_t x = (n / 10000) | std::uint64_t{n % 10000} << 32;
-  std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  x = hundreds | (x - hundreds * 100) << 16;
-  std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
-  x = tens | (x - tens * 10) << 8;
-  return x | 0x3030303030303030ULL;
-}
 
 // The position of the highest set bit of a nonzero word.
 int highest_bit(std::uint64_t x) {
@@ -246,9 +232,7 @@ number_text_buffer integer_text(std::uint64_t n, bool negative) {
   if constexpr (P <= 7) {
     characters = eight_characters(static_cast<std::uint32_t>(n));
   } else {
-    constexpr std::uint64_t TEN_8 = POWERS_OF_TEN[8];
-    characters = eight_characters(static_cast<std::uint32_t>(n / TEN_8)) |
-                 word{eight_characters(static_cast<std::uint32_t>(n % TEN_8))} << 64;
+    characters = sixteen_characters(n);
   }
   // The leading '0' characters are the low bytes that are '0' below the
   // first other one (n >= 1 has one).
@@ -294,9 +278,7 @@ characters_word<P> characters_of(std::uint64_t n) {
   if constexpr (P <= 7) {
     return eight_characters(static_cast<std::uint32_t>(n));
   } else {
-    constexpr std::uint64_t TEN_8 = POWERS_OF_TEN[8];
-    return eight_characters(static_cast<std::uint32_t>(n / TEN_8)) |
-           uint128{eight_characters(static_cast<std::uint32_t>(n % TEN_8))} << 64;
+    return sixteen_characters(n);
   }
 }
 
