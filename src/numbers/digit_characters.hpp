@@ -20,7 +20,7 @@ namespace lira {
 // each of those into its digits in bytes. Within its lane, v·10486 >> 20 is
 // ⌊v/100⌋ for every v < 10^4 and w·103 >> 10 is ⌊w/10⌋ for every w < 100, and
 // no lane's product reaches the next lane's bits that the masks keep.
-[[gnu::always_inline]] inline std::uint64_t eight_characters(std::uint32_t n) {
+inline std::uint64_t eight_characters(std::uint32_t n) {
   std::uint64_t x = (n / 10000) | std::uint64_t{n % 10000} << 32;
   std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
   x = hundreds | (x - hundreds * 100) << 16;

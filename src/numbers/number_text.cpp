@@ -94,16 +94,6 @@ int highest_bit(uint128 x) {
   auto high = static_cast<std::uint64_t>(x >> 64);
   return high != 0 ? 64 + highest_bit(high) : highest_bit(static_cast<std::uint64_t>(x));
 }
-// The same as a selection of the half, not a branch.
-int highest_bit_selected(uint128 x) {
-  auto high = static_cast<std::uint64_t>(x >> 64);
-  bool in_high = high != 0;
-  std::uint64_t half = in_high ? high : static_cast<std::uint64_t>(x);
-  return highest_bit(half) + (in_high ? 64 : 0);
-}
-int highest_bit_selected(std::uint64_t x) {
-  return highest_bit(x);
-}
 // The position of the lowest set bit of a nonzero word.
 int lowest_bit(std::uint64_t x) {
   return __builtin_ctzll(x);
@@ -298,7 +288,7 @@ number_text_buffer direct_layout(std::uint64_t x, std::int32_t k, bool negative,
   using word = characters_word<P>;
   constexpr word ZEROS = ASCII_ZEROS<word>;
   const word characters = characters_of<P>(10 * x);
-  const int m = highest_bit_selected(characters ^ ZEROS) / 8 + 1;  // 10·x ends in '0'
+  const int m = highest_bit(characters ^ ZEROS) / 8 + 1;  // 10·x ends in '0'
   number_text_buffer text;
   text.bytes[0] = negative ? '-' : ' ';
   word word_text;
