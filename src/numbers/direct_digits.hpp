@@ -34,8 +34,8 @@ inline fixed_point fixed_product(const extended& a, const extended& p) {
   return {high >> shift, (low >> shift) | (high << (64 - shift))};
 }
 
-// The P rounded digits x, 10^(P−1) <= x < 10^P, and k, the magnitude being
-// about x·10^(k − P); `sure` when they are the chain's.
+// The P rounded digits x and k, the magnitude being about x·10^(k − P);
+// `sure` when they are the chain's, and then 10^(P−1) <= x < 10^P.
 struct direct_rounding {
   std::uint64_t x;
   std::int32_t k;
@@ -50,9 +50,9 @@ struct direct_rounding {
 // relatively (three table entries and their products, the tenth and its
 // product), so |η| < 8.01·2^-64; and 10^P·s < 1.001·10^P.
 //
-// What is computed here. For an exponent j, U = a·10^j is ⌊a·p·2^64⌋/2^64
-// with p the table's 10^j (nearest, so within 2^-64 of it relatively):
-// Ũ − U lies within U·2^-64 + 2^-64. For j = P − k, |Ũ − 10^P·s| is below
+// What is computed here. For an exponent j, U = a·10^j is approximated by
+// Ũ = ⌊a·p·2^64⌋/2^64 with p the table's 10^j (nearest, so within 2^-64 of
+// it relatively): Ũ − U lies within U·2^-64 + 2^-64. For j = P − k, |Ũ − 10^P·s| is below
 // δ = 9.1·10^P·2^-64 + 2^-64 (δ < 5·10^-4 for P = 15, < 5·10^-12 for
 // P = 7). When Ũ + B is at least w > δ from every integer, ⌊Ũ + B⌋ is X:
 // w = 2^-10 for P = 15 and 2^-36 for P = 7. The carry X = 10^P is left to
