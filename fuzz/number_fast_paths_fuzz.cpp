@@ -1,12 +1,15 @@
 // Number display, TL to YTL and number entry against their general paths:
 // for the input's bit patterns as a double and as a single, and for the
 // integers and amounts they make (where the short ways run), the text and the
-// quotient are the general path's, byte for byte and bit for bit; the plain
-// number those bits make, D * 10^-f with up to 19 digits, scales in one
-// product to the two-product scaling's double (or declines), and its text
-// enters as the general rules enter it. (parse_number_fuzz holds number entry
-// on arbitrary lines.)
+// quotient are the general path's, byte for byte and bit for bit; so are the
+// direct digits next to the powers of ten and next to the boundaries of the
+// second rounding, made from the input too. The plain number those bits
+// make, D * 10^-f with up to 19 digits, scales in one product to the
+// two-product scaling's double (or declines), and its text enters as the
+// general rules enter it. (parse_number_fuzz holds number entry on
+// arbitrary lines.)
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -95,5 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A plain number of up to 19 digits with up to 19 of them after the point.
   check_plain(integer % 10000000000000000000ULL, static_cast<std::uint32_t>((bits >> 58) % 20),
               (bits >> 57 & 1) != 0);
+  // A double a few ulps from 10^j, j from -324 to 308: the decade changes.
+  const int j = static_cast<int>((bits >> 8) % 633) - 324;
+  const auto ulps = static_cast<std::int64_t>(bits & 0xFF) - 128;
+  const double power = std::pow(10.0, j);
+  if (power != 0 && std::isfinite(power)) {
+    auto near = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(power)) + ulps;
+    if (near > 0) check_double(std::bit_cast<double>(static_cast<std::uint64_t>(near)));
+  }
+  // Next to a boundary of the second rounding: n + 1/2 − 922·10^P·2^-64
+  // with n of P digits, scaled by a power of ten (and for a single, n + 1/2).
+  const auto n15 = static_cast<double>(100000000000000ULL + (bits >> 16) % 900000000000000ULL);
+  const double boundary = (n15 + 0.45002) * std::pow(10.0, j % 300);
+  if (std::isfinite(boundary) && boundary != 0) {
+    auto near = std::bit_cast<std::uint64_t>(boundary) + static_cast<std::uint64_t>(ulps % 4);
+    check_double(std::bit_cast<double>(near));
+  }
+  const auto n7 = static_cast<float>(1000000 + (bits >> 16) % 9000000);
+  check_single((n7 + 0.5f) * std::pow(10.0f, static_cast<float>(j % 38)));
   return 0;
 }

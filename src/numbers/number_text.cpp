@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "numbers/decimal_digits.hpp"
+#include "numbers/digit_characters.hpp"
+#include "numbers/direct_digits.hpp"
 #include "numbers/extended.hpp"
 
 namespace lira {
@@ -83,21 +85,6 @@ constexpr auto LOW_BYTES = [] {
   masks[sizeof(Word)] = ~Word{0};
   return masks;
 }();
-
-// The eight characters of n < 10^8, leading zeros kept, without a division
-// loop: the two 4-digit halves go into 32-bit lanes, each lane splits into
-// its two 2-digit halves in 16-bit lanes, and each of those into its digits
-// in bytes. Within its lane, v·10486 >> 20 is ⌊v/100⌋ for every v < 10^4 and
-// w·103 >> 10 is ⌊w/10⌋ for every w < 100, and no lane's product reaches the
-// next lane's bits that the masks keep.
-std::uint64_t eight_characters(std::uint32_t n) {
-  std::uint64_t x = (n / 10000) | std::uint64_t{n % 10000} << 32;
-  std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
-  x = hundreds | (x - hundreds * 100) << 16;
-  std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
-  x = tens | (x - tens * 10) << 8;
-  return x | 0x3030303030303030ULL;
-}
 
 // The position of the highest set bit of a nonzero word.
 int highest_bit(std::uint64_t x) {
@@ -235,9 +222,7 @@ number_text_buffer integer_text(std::uint64_t n, bool negative) {
   if constexpr (P <= 7) {
     characters = eight_characters(static_cast<std::uint32_t>(n));
   } else {
-    constexpr std::uint64_t TEN_8 = POWERS_OF_TEN[8];
-    characters = eight_characters(static_cast<std::uint32_t>(n / TEN_8)) |
-                 word{eight_characters(static_cast<std::uint32_t>(n % TEN_8))} << 64;
+    characters = sixteen_characters(n);
   }
   // The leading '0' characters are the low bytes that are '0' below the
   // first other one (n >= 1 has one).
@@ -251,6 +236,96 @@ number_text_buffer integer_text(std::uint64_t n, bool negative) {
   return text;
 }
 
+// The short way for every other magnitude: the rounded digits by one product
+// (direct_digits.hpp) and a layout that needs fewer steps than layout's:
+// the form follows from k, known before the digits, and the exponent part
+// comes from a table.
+
+// The exponent part after the letter, "+05" to "-325": the sign and two or
+// three digits, for every X = k − 1 of a double.
+constexpr int EXPONENT_LOWEST = -325;
+constexpr int EXPONENT_HIGHEST = 309;
+constexpr auto EXPONENT_TEXTS = [] {
+  std::array<std::uint32_t, EXPONENT_HIGHEST - EXPONENT_LOWEST + 1> texts{};
+  for (int x = EXPONENT_LOWEST; x <= EXPONENT_HIGHEST; ++x) {
+    auto magnitude = static_cast<std::uint32_t>(x >= 0 ? x : -x);
+    std::uint32_t text = x >= 0 ? '+' : '-';
+    int place = 8;
+    if (magnitude >= 100) {
+      text |= ('0' + magnitude / 100) << place;
+      place += 8;
+    }
+    text |= ('0' + magnitude / 10 % 10) << place;
+    text |= ('0' + magnitude % 10) << (place + 8);
+    texts[static_cast<std::size_t>(x - EXPONENT_LOWEST)] = text;
+  }
+  return texts;
+}();
+
+// The characters of n < 10^(P+1), P + 1 of them with leading zeros.
+template <int P>
+characters_word<P> characters_of(std::uint64_t n) {
+  if constexpr (P <= 7) {
+    return eight_characters(static_cast<std::uint32_t>(n));
+  } else {
+    return sixteen_characters(n);
+  }
+}
+
+// The text of x·10^(k − P), 10^(P−1) <= x < 10^P: layout's text for the
+// same digits, with fewer steps. With m the count of x's digits up to its
+// last nonzero one and e = k − m, layout's plain form (|e| <= P and m + e <=
+// P) is k <= P and e >= −P (e <= P − 1 then follows), and its cases are:
+// - 0 < k <= P: the characters of 10·x with a point after the first k (e >=
+//   −P holds), m + 1 of them when k < m; else the first k, whose characters
+//   after the m digits are '0' (the point then lies past the text);
+// - k <= 0 and m − k <= P: a point, −k zeros and the m digits;
+// - otherwise the exponent form, d1, a point and d2…dm when m > 1, then the
+//   letter and X = k − 1 (at most 17 characters before the exponent part's
+//   at most 4).
+template <int P>
+number_text_buffer direct_layout(std::uint64_t x, std::int32_t k, bool negative, char letter) {
+  using word = characters_word<P>;
+  constexpr word ZEROS = ASCII_ZEROS<word>;
+  const word characters = characters_of<P>(10 * x);
+  const int m = highest_bit(characters ^ ZEROS) / 8 + 1;  // 10·x ends in '0'
+  number_text_buffer text;
+  text.bytes[0] = negative ? '-' : ' ';
+  word word_text;
+  int length;
+  bool plain = true;
+  if (k > 0 && k <= P) {
+    word_text = with_point(characters, k);
+    length = k >= m ? k : m + 1;
+  } else if (k <= 0 && m - k <= P) {
+    // '0' | d = d for every digit character d.
+    word_text = word{'.'} | (ZEROS << 8) | characters << (8 * (1 - k));
+    length = 1 - k + m;
+  } else {
+    word_text = with_point(characters, 1);
+    length = m > 1 ? m + 1 : 1;
+    plain = false;
+  }
+  std::memcpy(text.bytes + 1, &word_text, sizeof word_text);
+  if (!plain) {
+    const std::uint32_t exponent =
+        EXPONENT_TEXTS[static_cast<std::size_t>(k - 1 - EXPONENT_LOWEST)];
+    text.bytes[1 + length] = static_cast<unsigned char>(letter);
+    std::memcpy(text.bytes + 2 + length, &exponent, 4);
+    length += exponent > 0xFFFFFF ? 5 : 4;
+  }
+  text.length = static_cast<std::uint8_t>(1 + length);
+  return text;
+}
+
+// The direct digits where they are sure, the chain's elsewhere.
+template <int P>
+number_text_buffer direct_text(double magnitude, bool negative, char letter) {
+  direct_rounding rounding = round_directly<P>(magnitude);
+  if (!rounding.sure) return finite_text<P>(magnitude, negative, letter);
+  return direct_layout<P>(rounding.x, rounding.k, negative, letter);
+}
+
 // Integers below 10^P, the usual amounts, take the short way; every other
 // magnitude is scaled and rounded. (The cast back compares exactly: it only
 // tells whether the truncated value is the magnitude itself.)
@@ -261,7 +336,7 @@ number_text_buffer finite_or_integer_text(double magnitude, bool negative, char 
     auto n = static_cast<std::uint64_t>(magnitude);
     if (static_cast<double>(n) == magnitude) return integer_text<P>(n, negative);
   }
-  return finite_text<P>(magnitude, negative, letter);
+  return direct_text<P>(magnitude, negative, letter);
 }
 
 }  // namespace

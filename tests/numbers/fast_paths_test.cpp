@@ -1,14 +1,15 @@
 // Every fast path of the number kernels against the general path it stands
 // for, over its whole boundary: number entry's integers and amounts with one
 // or two decimals, its one-product scaling of the other plain numbers and its
-// items that start with a digit, number text's integers, TL to YTL's 64-bit
-// quotient.
+// items that start with a digit, number text's integers and its direct
+// digits, TL to YTL's 64-bit quotient.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -258,6 +259,91 @@ TEST(number_text_fast_path, agrees_on_every_single_integer_and_many_doubles) {
     expect_text_unchanged(integer + 0.5, number_kind::double_precision);
     expect_text_unchanged(lira::widen_single(static_cast<float>(integer)),
                           number_kind::single_precision);
+  }
+}
+
+// A double and its neighbours, `count` ulps on each side, in both kinds (as a
+// double, and as the single nearest to it and that single's neighbours).
+void expect_texts_unchanged_around(double centre, int count) {
+  double down = centre;
+  double up = centre;
+  float single = static_cast<float>(centre);
+  float single_down = single;
+  float single_up = single;
+  for (int i = 0; i <= count; ++i) {
+    for (double d : {down, up}) {
+      if (std::isfinite(d)) expect_text_unchanged(d, number_kind::double_precision);
+    }
+    for (float f : {single_down, single_up}) {
+      if (std::isfinite(f)) {
+        expect_text_unchanged(lira::widen_single(f), number_kind::single_precision);
+      }
+    }
+    down = std::nextafter(down, 0.0);
+    up = std::nextafter(up, INFINITY);
+    single_down = std::nextafter(single_down, 0.0f);
+    single_up = std::nextafter(single_up, INFINITY);
+  }
+}
+
+// 10^j as the nearest double (strtod rounds correctly).
+double power_of_ten(int j) {
+  return std::strtod(("1e" + std::to_string(j)).c_str(), nullptr);
+}
+
+TEST(number_text_direct_digits, agree_next_to_every_power_of_ten) {
+  // Where the decimal exponent changes, the chain's correction and the
+  // carry through all nines happen.
+  for (int j = -324; j <= 308; ++j) expect_texts_unchanged_around(power_of_ten(j), 40);
+  expect_texts_unchanged_around(DBL_MAX, 40);
+  expect_texts_unchanged_around(std::numeric_limits<double>::denorm_min(), 40);
+  expect_texts_unchanged_around(DBL_MIN, 40);
+}
+
+TEST(number_text_direct_digits, agree_next_to_the_rounding_boundaries) {
+  // U + B within w of an integer, with U the magnitude's first digits and B
+  // just above one half: U = n + 1/2 − 922·10^P·2^-64 for an n of P digits,
+  // where the chain's rounding decides and the direct digits hand over.
+  std::mt19937_64 random(1015);
+  for (int i = 0; i < 20000; ++i) {
+    auto n = static_cast<double>(100000000000000ULL + random() % 900000000000000ULL);
+    int j = static_cast<int>(random() % 600) - 320;
+    expect_texts_unchanged_around((n + 0.45002) * std::pow(10.0, j), 3);
+    expect_texts_unchanged_around((n + 0.5) * std::pow(10.0, j), 2);
+    auto n7 = static_cast<double>(1000000 + random() % 9000000);
+    int j7 = static_cast<int>(random() % 80) - 45;
+    expect_texts_unchanged_around((n7 + 0.5) * std::pow(10.0, j7), 3);
+    expect_texts_unchanged_around((n7 + 0.4999999995) * std::pow(10.0, j7), 3);
+  }
+}
+
+TEST(number_text_direct_digits, agree_at_every_binary_exponent) {
+  for (int e = -1074; e <= 1023; ++e) {
+    for (double m : {1.0, 1.25, 1.5, 1.9999999999999998}) {
+      double d = std::ldexp(m, e);
+      if (std::isfinite(d) && d != 0) expect_texts_unchanged_around(d, 2);
+    }
+  }
+}
+
+TEST(number_text_direct_digits, agree_on_short_decimals_and_arbitrary_bits) {
+  // The amounts with cents and other short decimals, the usual magnitudes
+  // that are no integers.
+  std::mt19937_64 random(100);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t digits = random() >> (random() % 64);
+    for (double divisor : {10.0, 100.0, 1000.0, 1e6, 1e15}) {
+      double d = static_cast<double>(digits) / divisor;
+      expect_text_unchanged(d, number_kind::double_precision);
+      expect_text_unchanged(-d, number_kind::double_precision);
+      expect_text_unchanged(lira::widen_single(static_cast<float>(d)),
+                            number_kind::single_precision);
+    }
+    std::uint64_t bits = random();
+    expect_text_unchanged(std::bit_cast<double>(bits), number_kind::double_precision);
+    expect_text_unchanged(
+        lira::widen_single(std::bit_cast<float>(static_cast<std::uint32_t>(bits))),
+        number_kind::single_precision);
   }
 }
 

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 #include "numbers/big_unsigned.hpp"
+#include "numbers/decimal_digits.hpp"
+#include "numbers/pow10_direct_table.hpp"
 
 namespace {
 
@@ -77,6 +84,54 @@ TEST(pow10_table, display_and_entry_constants) {
   lira_test::big_ratio b = exact_value(lira::OVERFLOW_BOUND_B);
   EXPECT_TRUE(b.num == big_unsigned((std::uint64_t{1} << 54) - 1) << 970);
   EXPECT_TRUE(b.den == big_unsigned(1));
+}
+
+// 10^n as an exact ratio, n of either sign.
+lira_test::big_ratio power_of_ten(int n) {
+  if (n >= 0) return {big_unsigned::power(10, n), big_unsigned(1)};
+  return {big_unsigned(1), big_unsigned::power(10, -n)};
+}
+
+TEST(pow10_direct_table, every_entry_is_the_nearest_value_to_its_power) {
+  for (int j = lira::POW10_DIRECT_LOWEST; j <= lira::POW10_DIRECT_HIGHEST; ++j) {
+    EXPECT_TRUE(is_nearest(lira::POW10_DIRECT[j - lira::POW10_DIRECT_LOWEST], power_of_ten(j)))
+        << "10^" << j;
+  }
+}
+
+TEST(pow10_direct_table, every_decade_starts_at_the_smallest_double_not_below_its_power) {
+  for (int k = lira::DECADE_START_LOWEST; k <= lira::DECADE_START_HIGHEST; ++k) {
+    std::uint64_t bits = lira::DECADE_START_BITS[k - lira::DECADE_START_LOWEST];
+    lira_test::big_ratio power = power_of_ten(k);
+    // a >= 10^k as exact ratios: a.num · den >= num · a.den.
+    auto at_least = [&power](std::uint64_t double_bits) {
+      lira_test::big_ratio a =
+          exact_value(lira::extended_from_double(std::bit_cast<double>(double_bits)));
+      return power.num * a.den <= a.num * power.den;
+    };
+    if (bits == std::bit_cast<std::uint64_t>(HUGE_VAL)) {
+      EXPECT_FALSE(at_least(std::bit_cast<std::uint64_t>(DBL_MAX))) << "10^" << k;
+      continue;
+    }
+    EXPECT_TRUE(at_least(bits)) << "10^" << k;
+    EXPECT_FALSE(at_least(bits - 1)) << "10^" << k;  // the double below (bits >= 1)
+  }
+}
+
+TEST(pow10_direct_table, covers_the_estimates_of_every_double) {
+  // The estimate never decreases (number_text_family_test), so its values at
+  // the smallest subnormal and the largest double bound all of them.
+  lira::extended smallest = lira::extended_from_double(std::bit_cast<double>(std::uint64_t{1}));
+  lira::extended largest = lira::extended_from_double(DBL_MAX);
+  std::int32_t low = lira::estimate_decimal_exponent(
+      smallest.exponent, static_cast<std::uint32_t>(smallest.significand >> 56));
+  std::int32_t high = lira::estimate_decimal_exponent(
+      largest.exponent, static_cast<std::uint32_t>(largest.significand >> 56));
+  EXPECT_GE(low, lira::DECADE_START_LOWEST);
+  EXPECT_LE(high, lira::DECADE_START_HIGHEST);
+  // 10^(P − k) and 10^(P − 1 − k) for P = 7 and 15.
+  EXPECT_LE(lira::POW10_DIRECT_LOWEST, 7 - 1 - high);
+  EXPECT_GE(lira::POW10_DIRECT_HIGHEST, 15 - low);
 }
 
 }  // namespace
