@@ -140,8 +140,7 @@ digit_characters<P> rounded_characters(const scaled_fraction& scaled) {
     std::uint64_t biased = scaled_digits(scaled, POWERS_OF_TEN[16]) + POWERS_OF_TEN[16 - P] / 2;
     carry = biased >= 10 * TEN_15;
     biased = carry ? TEN_15 : biased;
-    characters = eight_characters(static_cast<std::uint32_t>(biased / TEN_8)) |
-                 word{eight_characters(static_cast<std::uint32_t>(biased % TEN_8))} << 64;
+    characters = sixteen_characters_portable(biased);
   }
   // Of the P kept characters the '0' ones become zero bytes, the others not.
   word nonzero = (characters ^ ASCII_ZEROS<word>)&LOW_BYTES<word>[P];
@@ -210,6 +209,17 @@ number_text_buffer finite_text(double magnitude, bool negative, char letter) {
   return layout<P>(rounded_characters<P>(scale_to_fraction(magnitude)), negative, letter);
 }
 
+// The characters of n below 10^8 (singles) or 10^16 (doubles), leading
+// zeros kept, in the word of the precision.
+template <int P>
+characters_word<P> characters_of(std::uint64_t n) {
+  if constexpr (P <= 7) {
+    return eight_characters(static_cast<std::uint32_t>(n));
+  } else {
+    return sixteen_characters(n);
+  }
+}
+
 // An integer below 10^P is its own P-digit text: the rounding keeps every
 // digit and the layout puts m + e <= P digits and zeros in plain form. Its
 // characters come as the others' do, leading zeros included, and the word
@@ -218,12 +228,7 @@ template <int P>
 number_text_buffer integer_text(std::uint64_t n, bool negative) {
   using word = characters_word<P>;
   constexpr int PLACES = sizeof(word);  // 8 or 16 characters, n < 10^P <= 10^15
-  word characters;
-  if constexpr (P <= 7) {
-    characters = eight_characters(static_cast<std::uint32_t>(n));
-  } else {
-    characters = sixteen_characters(n);
-  }
+  const word characters = characters_of<P>(n);
   // The leading '0' characters are the low bytes that are '0' below the
   // first other one (n >= 1 has one).
   word nonzero = characters ^ ASCII_ZEROS<word>;
@@ -261,16 +266,6 @@ constexpr auto EXPONENT_TEXTS = [] {
   }
   return texts;
 }();
-
-// The characters of n < 10^(P+1), P + 1 of them with leading zeros.
-template <int P>
-characters_word<P> characters_of(std::uint64_t n) {
-  if constexpr (P <= 7) {
-    return eight_characters(static_cast<std::uint32_t>(n));
-  } else {
-    return sixteen_characters(n);
-  }
-}
 
 // The text of x·10^(k − P), 10^(P−1) <= x < 10^P: layout's text for the
 // same digits, with fewer steps. With m the count of x's digits up to its
