@@ -1,6 +1,8 @@
-// The three interfaces through which the core reaches the outside. A front
-// end (the terminal, redirected streams, the in-memory one of the tests, the
-// browser) implements them; the core never learns which one runs.
+// The interfaces through which the core reaches the outside: a key source of
+// one of two kinds (console keys or input bytes), an output sink and a host.
+// A front end (the terminal, redirected streams, the in-memory one of the
+// tests, the browser, the Windows console) implements them; the core never
+// learns which one runs.
 #pragma once
 
 #include <cstddef>
