@@ -71,11 +71,17 @@ struct direct_rounding {
 //   [10^P·c, 10^P·(1 + η0)), so Ũ0 = Ũ(P − k0) is within 922·10^P·2^-64 + δ
 //   < 0.051 below 10^P (or δ above it), and ⌊Ũ0 + B⌋ = 10^P: the carry,
 //   which goes to the chain.
+// B·2^64 and w·2^64 for P digits.
+template <int P>
+inline constexpr std::uint64_t DIRECT_BIAS = (std::uint64_t{1} << 63) + 922 * POWERS_OF_TEN[P];
+template <int P>
+inline constexpr std::uint64_t DIRECT_MARGIN = std::uint64_t{1} << (P == 15 ? 54 : 28);
+
 template <int P>
 direct_rounding round_directly(double magnitude) {
   static_assert(P == 7 || P == 15);
-  constexpr std::uint64_t BIAS = (std::uint64_t{1} << 63) + 922 * POWERS_OF_TEN[P];  // B·2^64
-  constexpr std::uint64_t MARGIN = std::uint64_t{1} << (P == 15 ? 54 : 28);          // w·2^64
+  constexpr std::uint64_t BIAS = DIRECT_BIAS<P>;
+  constexpr std::uint64_t MARGIN = DIRECT_MARGIN<P>;
 
   auto bits = std::bit_cast<std::uint64_t>(magnitude);
   extended a = extended_from_double(magnitude);
