@@ -66,7 +66,10 @@ class line_splitter {
     return {line, line.size(), line.find_first_not_of(' ') == std::string_view::npos};
   }
 
+  // An empty piece (an LF at the start of a read) keeps nothing: the line's
+  // last byte, a CR say, came with the read before.
   void keep(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (length_ == 0) non_blank_ = 0;
     if (length_ < KEPT) {
       const std::size_t room = KEPT - length_;

@@ -176,6 +176,35 @@ TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
             "lira: '" + std::string(32, '7') + "...' (40000000 bytes): not a number\n2\n 1\n");
 }
 
+// 300 000 CR LF lines through a pipe, in pieces of odd sizes that each end a
+// read of the filter, so that many a read ends between a CR and its LF:
+// every line converts, and every empty one is skipped.
+TEST(command_line, crlf_lines_convert_wherever_a_read_ends) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 300000; ++i) {
+    if (i % 1000 == 999) {
+      input += "\r\n";
+    } else {
+      input += "12345\r\n";
+      expected += ".012345\n";
+    }
+  }
+  run_options pieces;
+  pieces.input_pieces = {4099, 6, 1, 8191, 13, 65535, 2, 7, 32771, 5, 3};
+  int reads_ending_after_a_cr = 0;
+  for (std::size_t i = 0, at = 0; at < input.size(); ++i) {
+    at += pieces.input_pieces[i % pieces.input_pieces.size()];
+    if (at < input.size() && input[at - 1] == '\r') ++reads_ending_after_a_cr;
+  }
+  ASSERT_GT(reads_ending_after_a_cr, 20);
+  const process_result ran = run_process({LIRA_BINARY, "--tl-to-ytl"}, input, pieces);
+  EXPECT_EQ(ran.errors.substr(0, 200), "");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output.size(), expected.size());
+  EXPECT_TRUE(ran.output == expected);
+}
+
 // Results and messages keep their order on a shared stream.
 TEST(command_line, results_come_before_a_later_message) {
   const process_result ran =
