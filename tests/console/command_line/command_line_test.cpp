@@ -221,9 +221,21 @@ TEST(command_line, stream_errors_are_said) {
   EXPECT_EQ(run_cli({"--version"}, "", {}, "/dev/full").errors, full);
   EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "5"}, "", {}, "/dev/full").errors,
             "lira: 'x': not a number\n" + full);
-  const process_result ran =
-      run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ 2>&1 >/dev/null; echo $?", "");
-  EXPECT_EQ(ran.output, "lira: read error: Is a directory\n255\n");
+  struct read_case {
+    std::string streams;
+    std::string said;
+  };
+  const read_case reads[] = {
+      {" --tl-to-ytl </", "lira: read error: Is a directory\n255\n"},
+      {" --ytl-to-tl <&-", "lira: read error: Bad file descriptor\n255\n"},
+      // Amounts given: standard input is not read.
+      {" --tl-to-ytl 5 <&-", "0\n"},
+  };
+  for (const read_case& c : reads) {
+    const process_result ran =
+        run_shell(std::string(LIRA_BINARY) + c.streams + " 2>&1 >/dev/null; echo $?", "");
+    EXPECT_EQ(ran.output, c.said) << c.streams;
+  }
 }
 
 // The filter answers each line before the next one is written.
