@@ -86,6 +86,10 @@ TEST(command_line, results_messages_and_statuses) {
        1},
       {{"--tl-to-ytl"}, "", "", "", 0},
       {{"--tl-to-ytl"}, "1\r\r\n", "", "lira: '1\\x0d': not a number\n", 1},
+      // TABs are blanks: a column of a TSV file converts, a line of blanks is skipped.
+      {{"--ytl-to-tl"}, "2.5\t\r\n\t\n \t \r\n\t1e9\n", "2500000\n1D+15\n", "", 0},
+      {{"--tl-to-ytl", "\t5", "5\t", "\t"}, "", ".000005\n.000005\n0\n", "", 0},
+      {{"--tl-to-ytl"}, "1\t,2\n", "", "lira: '1\\x09,2': not a number\n", 1},
   };
   for (const auto& c : cases) {
     cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
@@ -147,6 +151,7 @@ TEST(command_line, a_line_longer_than_an_amount_is_refused_by_its_head_and_lengt
        1},
       // Blank, however long, is skipped.
       {{"--ytl-to-tl"}, std::string(5000, ' ') + "\r\n1\n", "1000000\n", "", 0},
+      {{"--ytl-to-tl"}, std::string(5000, '\t') + " \r\n1\n", "1000000\n", "", 0},
   };
   for (const auto& c : cases) {
     cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});

@@ -79,6 +79,9 @@ const split_case CASES[] = {
     {AMOUNT_OF_255 + "1\n", {{AMOUNT_OF_255 + "1", 256, false}}},
     {LONG_SEVENS + "\r\n5\n", {{LONG_SEVENS, 300, false}, {"5", 1, false}}},
     {std::string(300, ' ') + "\r\n", {{std::string(300, ' '), 300, true}}},
+    // A TAB is a blank too; a CR is not.
+    {"\t \t\r\n\t5\n\t\r\t\n", {{"\t \t", 3, true}, {"\t5", 2, false}, {"\t\r\t", 3, false}}},
+    {std::string(300, '\t') + " \r\n", {{std::string(300, '\t') + " ", 301, true}}},
     {std::string(299, ' ') + "x\n", {{std::string(300, ' ').replace(299, 1, "x"), 300, false}}},
 };
 
