@@ -54,21 +54,73 @@ outcome on_command_line(const std::string& option, const std::string& amount) {
 
 // Hard cases for number entry, display and the two conversions.
 const std::vector<std::string> AMOUNTS = {
-    "123456789", "-5", "12345678000000", "0.1", "2.5", "1e9", "", "   ",
+    "123456789",
+    "-5",
+    "12345678000000",
+    "0.1",
+    "2.5",
+    "1e9",
+    "",
+    "   ",
     " -1.5 ",  // blanks around the item
     "1 2",
     "1 . 5",  // blanks inside a number
-    "1,2", "abc", "1e", "e5", "1.2.3", "+3", "-0", "--1", "1-", "1e40", "1e38", "3.4028235E+38",
-    "3.4028236E+38", "1e999", "1E45", "1D+45", "1e-46", "1e-39", "4.9D-324",
-    "1.7976931348623157D+308", "1.8D+308", "&HFF", "&O17", "&H", "&HFFFFFFFF", "&H1FFFFFFFF",
-    "70000%", "32767%", "1.5!", "1.5#", "2@", "1.23456@", "1d", "1D+15", ".000001", "9999999.5",
-    "99999995", "0.00000005", "12345678901234567890", "0.000000000000000000001", "1E+", "1e+-5",
+    "1,2",
+    "abc",
+    "1e",
+    "e5",
+    "1.2.3",
+    "+3",
+    "-0",
+    "--1",
+    "1-",
+    "1e40",
+    "1e38",
+    "3.4028235E+38",
+    "3.4028236E+38",
+    "1e999",
+    "1E45",
+    "1D+45",
+    "1e-46",
+    "1e-39",
+    "4.9D-324",
+    "1.7976931348623157D+308",
+    "1.8D+308",
+    "&HFF",
+    "&O17",
+    "&H",
+    "&HFFFFFFFF",
+    "&H1FFFFFFFF",
+    "70000%",
+    "32767%",
+    "1.5!",
+    "1.5#",
+    "2@",
+    "1.23456@",
+    "1d",
+    "1D+15",
+    ".000001",
+    "9999999.5",
+    "99999995",
+    "0.00000005",
+    "12345678901234567890",
+    "0.000000000000000000001",
+    "1E+",
+    "1e+-5",
     "123456789012345678901234567890123456789012345678901234567890",
     std::string(250, ' ') + "12345",  // the longest line the editor holds
-    // The Tab key's blanks, wherever a blank may stand and where it may not.
-    "\t5", "5\t", "\t", "1\t2", " \t-1.5\t ", "1.5\te\t3", "5\t%", "1\t,2", "&H\tFF", "1e40\t",
-    std::string(31, '\t') + "1234567",  // 248 blanks and 7 digits: the longest
-    "1\xe9",                            // a byte from 80h up
+    "1\xe9",                          // a byte from 80h up
+    "\t5",                            // the Tab key's blanks where a blank may stand
+    "5\t",
+    "\t",
+    "1\t2",
+    " \t-1.5\t ",
+    "1.5\te\t3",
+    "5\t%",
+    "1e40\t",
+    "1\t,2",  // and where one may not
+    "&H\tFF",
+    std::string(31, '\t') + "1234567",  // 248 blanks and 7 digits: the longest line
 };
 
 TEST(same_results, command_line_agrees_with_the_screens) {
