@@ -162,6 +162,17 @@ TEST(main_menu, ctrl_c_breaks_when_the_keys_come_from_a_pipe) {
   }
 }
 
+// The screen on the terminal and standard input closed: the menu, then the
+// read error under it, status 255, the terminal as it was.
+TEST(main_menu, a_closed_standard_input_is_a_read_error) {
+  tmux_session tmux(std::string(LIRA_BINARY) + " <&-");
+  EXPECT_EQ(tmux.wait_exit(), 255) << tmux.dump();
+  EXPECT_EQ(tmux.row(3), MENU_THREE) << tmux.dump();
+  EXPECT_EQ(tmux.row(4), "lira: read error: Bad file descriptor") << tmux.dump();
+  EXPECT_EQ(tmux.stty_after(), tmux.stty_before());
+  EXPECT_TRUE(tmux.cursor_visible());
+}
+
 // Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
 // it as the ending signals do, the terminal put back first.
 TEST(main_menu, ctrl_c_ignored_at_start_stays_ignored_and_ctrl_backslash_ends) {

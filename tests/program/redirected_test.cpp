@@ -174,6 +174,7 @@ TEST(redirected, write_and_read_errors_end_with_a_message_and_status255) {
       {lira + " 2>&1 >/dev/full", "lira: write error: No space left on device\n"},
       {lira + " 2>&1 >&-", "lira: write error: Bad file descriptor\n"},
       {lira + " 2>&1 >/dev/null </", "lira: read error: Is a directory\n"},
+      {lira + " 2>&1 >/dev/null <&-", "lira: read error: Bad file descriptor\n"},
   };
   for (const error_case& c : cases) {
     auto result = run_shell(c.command + "; echo $?", "3");
@@ -186,11 +187,6 @@ TEST(redirected, broken_pipe_with_sigpipe_ignored_is_a_write_error) {
   reader_gone.reader_gone = true;
   const process_result result = run_process({LIRA_BINARY}, "3", reader_gone);
   EXPECT_EQ(result.status, 255);
-}
-
-TEST(redirected, closed_standard_input_is_an_empty_input) {
-  auto result = run_shell(std::string(LIRA_BINARY) + " <&-; echo \" $?\"", "");
-  EXPECT_EQ(result.output, menu() + " 0\n");
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "support/process.hpp"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace lira_test {
 namespace {
@@ -27,13 +30,36 @@ std::string temp_file_with(const std::string& content) {
   return pattern;
 }
 
+// Writes `input` into the pipe in the given pieces, each one only once the
+// pipe is empty again (the reader took the last piece in its reads), then
+// closes the pipe.
+void write_in_pieces(int pipe_end, const std::string& input,
+                     const std::vector<std::size_t>& pieces) {
+  // A reader that ends early makes the write fail, not the test die.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < input.size(); ++i) {
+    const std::size_t size = std::min(pieces[i % pieces.size()], input.size() - at);
+    if (size > 0 && write(pipe_end, input.data() + at, size) != static_cast<ssize_t>(size)) break;
+    at += size;
+    int waiting = 1;
+    for (int polls = 0; polls < 100000 && ioctl(pipe_end, FIONREAD, &waiting) == 0 && waiting > 0;
+         ++polls)
+      usleep(50);
+    if (waiting > 0) break;  // the reader stopped reading
+  }
+  close(pipe_end);
+}
+
 // The child's side: its streams in place, then the program.
-[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& input_path,
-                             int output, const std::string& errors_path,
-                             const run_options& options) {
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, int input, int output,
+                             const std::string& errors_path, const run_options& options) {
   setsid();
   if (options.reader_gone) signal(SIGPIPE, SIG_IGN);
-  dup2(open(input_path.c_str(), O_RDONLY), STDIN_FILENO);
+  dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(open(errors_path.c_str(), O_WRONLY), STDERR_FILENO);
   for (const auto& e : options.environment) putenv(const_cast<char*>(e.c_str()));
@@ -66,8 +92,11 @@ std::string captured_stdout(const std::function<void()>& writer) {
 
 process_result run_process(const std::vector<std::string>& argv, const std::string& input,
                            const run_options& options) {
-  const std::string input_path = temp_file_with(input);
+  const bool piped_input = !options.input_pieces.empty();
+  const std::string input_path = temp_file_with(piped_input ? "" : input);
   const std::string errors_path = temp_file_with("");
+  int input_ends[2] = {-1, -1};
+  if (piped_input && pipe(input_ends) != 0) harness_failure("pipe failed");
   int ends[2];
   if (pipe(ends) != 0) harness_failure("pipe failed");
   if (options.nonblocking_output) fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
@@ -76,10 +105,18 @@ process_result run_process(const std::vector<std::string>& argv, const std::stri
   const pid_t pid = fork();
   if (pid == 0) {
     if (!options.reader_gone) close(ends[0]);
+    if (piped_input) close(input_ends[1]);
     const int output = to_file ? open(options.output_path.c_str(), O_WRONLY) : ends[1];
-    exec_child(argv, input_path, output, errors_path, options);
+    exec_child(argv, piped_input ? input_ends[0] : open(input_path.c_str(), O_RDONLY), output,
+               errors_path, options);
   }
   close(ends[1]);
+  std::thread writer;
+  if (piped_input) {
+    close(input_ends[0]);
+    writer = std::thread(write_in_pieces, input_ends[1], std::cref(input),
+                         std::cref(options.input_pieces));
+  }
   process_result result;
   if (!options.reader_gone) {
     char buffer[1024];
@@ -90,6 +127,7 @@ process_result run_process(const std::vector<std::string>& argv, const std::stri
     }
     close(ends[0]);
   }
+  if (writer.joinable()) writer.join();
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -21,6 +21,10 @@ struct run_options {
   bool nonblocking_output = false;  // the pipe's write end non-blocking
   bool reader_gone = false;         // the pipe's read end closed first; SIGPIPE ignored (EPIPE)
   int read_pause_us = 0;            // the pipe read slowly: a pause after each read
+  // Standard input a pipe, not a file: the input written in pieces of these
+  // sizes in turn, each read out of the pipe before the next is written, so
+  // that every piece ends a read of the program.
+  std::vector<std::size_t> input_pieces;
 };
 
 // Runs argv[0] (looked up on PATH) with the given standard input bytes.

@@ -12,14 +12,31 @@
 namespace lira {
 namespace {
 
-// Bytes the screen's line editor can never hold: the control bytes (a zero
-// byte among them) are keys there, not characters of the line.
-bool typable(std::string_view amount) {
-  if (amount.size() > AMOUNT_MAX_LENGTH) return false;
+using editor_line = std::array<unsigned char, AMOUNT_MAX_LENGTH + 1>;
+
+// The line the screen's editor holds once the amount's bytes are typed, ended
+// by its zero byte, and its length; nothing when the editor would hold
+// another line. A TAB is the Tab key there: blanks up to the next multiple of
+// 8. Any other control byte (a zero byte among them) is a key, not a
+// character of the line. A character or a TAB's blanks that do not fit would
+// be refused with a beep, leaving a line other than the one given.
+std::optional<std::size_t> typed_line(std::string_view amount, editor_line& line) {
+  std::size_t length = 0;
   for (char c : amount) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\t') {
+      const std::size_t blanks = 8 - length % 8;
+      if (length + blanks > AMOUNT_MAX_LENGTH) return std::nullopt;
+      std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(length), blanks, ' ');
+      length += blanks;
+    } else if (byte < 0x20 || length == AMOUNT_MAX_LENGTH) {
+      return std::nullopt;
+    } else {
+      line[length++] = byte;
+    }
   }
-  return true;
+  line[length] = 0;
+  return length;
 }
 
 // The number text without its sign blank (and it has no trailing blank).
@@ -32,12 +49,10 @@ std::string shown(double value, number_kind kind) {
 }  // namespace
 
 amount_result convert_amount(std::string_view amount, conversion direction) {
-  if (!typable(amount)) return {};
-  // The editor's line ends with a zero byte, and nothing past it is read:
-  // the amount and that byte are all the line needs.
-  std::array<unsigned char, AMOUNT_MAX_LENGTH + 1> line;
-  std::copy(amount.begin(), amount.end(), line.begin());
-  line[amount.size()] = 0;
+  // Nothing past the line's zero byte is read: the line and that byte are
+  // all the conversion needs.
+  editor_line line;
+  if (!typed_line(amount, line)) return {};
 
   const bool from_tl = direction == conversion::tl_to_ytl;
   parse_result item = parse_number_kernel(

@@ -25,8 +25,15 @@ struct amount_result {
 // The longest line the screen's editor holds.
 inline constexpr std::size_t AMOUNT_MAX_LENGTH = 255;
 
-// Converts the amount's bytes as given (no line end). A TL amount is a double
-// item, a YTL amount a single item.
+// The blanks of an amount: the space, and the TAB, whose Tab key enters
+// spaces on the screens. An amount of blanks alone is empty: 0.
+constexpr bool is_amount_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Converts the amount's bytes as given (no line end), as the screen converts
+// the line they make when typed. A TL amount is a double item, a YTL amount a
+// single item.
 amount_result convert_amount(std::string_view amount, conversion direction);
 
 // The amount as a message quotes it: control bytes and bytes from 7Fh up as

@@ -4,6 +4,7 @@
 // alone is counted, and whether it is blank.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -17,7 +18,7 @@ struct split_line {
   // first bytes.
   std::string_view head;
   std::size_t length = 0;  // without the LF and a CR before it
-  bool blank = false;      // empty or blanks (20h) alone
+  bool blank = false;      // empty or blanks (spaces, TABs) alone
 };
 
 class line_splitter {
@@ -63,10 +64,13 @@ class line_splitter {
 
   static split_line whole_line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return {line, line.size(), line.find_first_not_of(' ') == std::string_view::npos};
+    return {line, line.size(), std::all_of(line.begin(), line.end(), is_amount_blank)};
   }
 
+  // An empty piece (an LF at the start of a read) keeps nothing: the line's
+  // last byte, a CR say, came with the read before.
   void keep(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (length_ == 0) non_blank_ = 0;
     if (length_ < KEPT) {
       const std::size_t room = KEPT - length_;
@@ -74,7 +78,7 @@ class line_splitter {
     }
     // Two non-blank bytes make the line not blank, whatever its CR.
     for (std::size_t i = 0; i < bytes.size() && non_blank_ < 2; ++i) {
-      if (bytes[i] != ' ') ++non_blank_;
+      if (!is_amount_blank(bytes[i])) ++non_blank_;
     }
     last_ = bytes.back();
     length_ += bytes.size();

@@ -26,7 +26,10 @@
 namespace lira {
 
 void open_closed_standard_streams() {
-  constexpr int MODES[] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  // Standard input and output opened the wrong way round stay as closed as
+  // they were: a read or a write fails with EBADF. A closed standard error
+  // takes the messages unseen.
+  constexpr int MODES[] = {O_WRONLY, O_RDONLY, O_WRONLY};
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", MODES[fd]);
   }

@@ -41,9 +41,21 @@ TEST(amount, converts_or_refuses_as_the_screens_read) {
       {YTL, "1e40", RANGE, ""},
       {TL, "1e999", RANGE, ""},
       {TL, "1E45", LARGE, ""},
-      // The parser would skip a tab as a blank, but the line editor never holds one.
-      {TL, "\t1", NAN_, ""},
+      // A TAB is the editor's Tab key: blanks up to the next multiple of 8,
+      // so wherever a blank may stand, a TAB may.
+      {TL, "\t1", OK, ".000001"},
+      {YTL, "5\t", OK, "5000000"},
+      {YTL, "\t", OK, "0"},
+      {TL, " \t-1.5\t ", OK, "-.0000015"},
+      {TL, "1\t2", OK, ".000012"},
+      {TL, "5\t%", OK, ".000005"},
+      {TL, "1\t,2", NAN_, ""},
+      {TL, "&H\tFF", NAN_, ""},
+      {YTL, "1e40\t", RANGE, ""},
+      // Every other control byte is a key there, not a character of the line.
       {YTL, std::string("1\0", 2), NAN_, ""},
+      {TL, "1\n", NAN_, ""},
+      {TL, "\x0b1", NAN_, ""},
       {TL, "1\r", NAN_, ""},
       {TL, "\x1b[A", NAN_, ""},
   };
@@ -54,11 +66,26 @@ TEST(amount, converts_or_refuses_as_the_screens_read) {
   }
 }
 
-// The line editor holds at most 255 bytes: one more is refused.
+// The line editor holds at most 255 characters, a TAB's blanks counted: one
+// more is refused, as is a TAB whose blanks do not fit (the editor would beep
+// and hold a line other than the one given).
 TEST(amount, longest_line_is_the_editors) {
-  std::string longest = std::string(AMOUNT_MAX_LENGTH - 1, ' ') + "7";
-  EXPECT_EQ(convert_amount(longest, YTL).text, "7000000");
-  EXPECT_EQ(convert_amount(" " + longest, YTL).outcome, NAN_);
+  const std::string tabs(31, '\t');  // 248 blanks
+  const struct {
+    std::string amount;
+    amount_outcome outcome;
+  } cases[] = {
+      {std::string(AMOUNT_MAX_LENGTH - 1, ' ') + "7", OK},
+      {std::string(AMOUNT_MAX_LENGTH, ' ') + "7", NAN_},
+      {tabs + "1234567", OK},
+      {tabs + "12345678", NAN_},
+      {std::string(247, ' ') + "\t7", OK},
+      {std::string(248, ' ') + "\t", NAN_},
+      {std::string(250, ' ') + "\t5", NAN_},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(convert_amount(c.amount, YTL).outcome, c.outcome) << escaped_amount(c.amount);
+  }
 }
 
 TEST(amount, messages_show_control_and_high_bytes_escaped) {

@@ -86,6 +86,10 @@ TEST(command_line, results_messages_and_statuses) {
        1},
       {{"--tl-to-ytl"}, "", "", "", 0},
       {{"--tl-to-ytl"}, "1\r\r\n", "", "lira: '1\\x0d': not a number\n", 1},
+      // TABs are blanks: a column of a TSV file converts, a line of blanks is skipped.
+      {{"--ytl-to-tl"}, "2.5\t\r\n\t\n \t \r\n\t1e9\n", "2500000\n1D+15\n", "", 0},
+      {{"--tl-to-ytl", "\t5", "5\t", "\t"}, "", ".000005\n.000005\n0\n", "", 0},
+      {{"--tl-to-ytl"}, "1\t,2\n", "", "lira: '1\\x09,2': not a number\n", 1},
   };
   for (const auto& c : cases) {
     cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
@@ -147,6 +151,7 @@ TEST(command_line, a_line_longer_than_an_amount_is_refused_by_its_head_and_lengt
        1},
       // Blank, however long, is skipped.
       {{"--ytl-to-tl"}, std::string(5000, ' ') + "\r\n1\n", "1000000\n", "", 0},
+      {{"--ytl-to-tl"}, std::string(5000, '\t') + " \r\n1\n", "1000000\n", "", 0},
   };
   for (const auto& c : cases) {
     cli_result result = run_cli(c.arguments, c.input, {"NO87=on"});
@@ -176,6 +181,35 @@ TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
             "lira: '" + std::string(32, '7') + "...' (40000000 bytes): not a number\n2\n 1\n");
 }
 
+// 300 000 CR LF lines through a pipe, in pieces of odd sizes that each end a
+// read of the filter, so that many a read ends between a CR and its LF:
+// every line converts, and every empty one is skipped.
+TEST(command_line, crlf_lines_convert_wherever_a_read_ends) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 300000; ++i) {
+    if (i % 1000 == 999) {
+      input += "\r\n";
+    } else {
+      input += "12345\r\n";
+      expected += ".012345\n";
+    }
+  }
+  run_options pieces;
+  pieces.input_pieces = {4099, 6, 1, 8191, 13, 65535, 2, 7, 32771, 5, 3};
+  int reads_ending_after_a_cr = 0;
+  for (std::size_t i = 0, at = 0; at < input.size(); ++i) {
+    at += pieces.input_pieces[i % pieces.input_pieces.size()];
+    if (at < input.size() && input[at - 1] == '\r') ++reads_ending_after_a_cr;
+  }
+  ASSERT_GT(reads_ending_after_a_cr, 20);
+  const process_result ran = run_process({LIRA_BINARY, "--tl-to-ytl"}, input, pieces);
+  EXPECT_EQ(ran.errors.substr(0, 200), "");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output.size(), expected.size());
+  EXPECT_TRUE(ran.output == expected);
+}
+
 // Results and messages keep their order on a shared stream.
 TEST(command_line, results_come_before_a_later_message) {
   const process_result ran =
@@ -192,9 +226,21 @@ TEST(command_line, stream_errors_are_said) {
   EXPECT_EQ(run_cli({"--version"}, "", {}, "/dev/full").errors, full);
   EXPECT_EQ(run_cli({"--tl-to-ytl", "x", "5"}, "", {}, "/dev/full").errors,
             "lira: 'x': not a number\n" + full);
-  const process_result ran =
-      run_shell(std::string(LIRA_BINARY) + " --tl-to-ytl </ 2>&1 >/dev/null; echo $?", "");
-  EXPECT_EQ(ran.output, "lira: read error: Is a directory\n255\n");
+  struct read_case {
+    std::string streams;
+    std::string said;
+  };
+  const read_case reads[] = {
+      {" --tl-to-ytl </", "lira: read error: Is a directory\n255\n"},
+      {" --ytl-to-tl <&-", "lira: read error: Bad file descriptor\n255\n"},
+      // Amounts given: standard input is not read.
+      {" --tl-to-ytl 5 <&-", "0\n"},
+  };
+  for (const read_case& c : reads) {
+    const process_result ran =
+        run_shell(std::string(LIRA_BINARY) + c.streams + " 2>&1 >/dev/null; echo $?", "");
+    EXPECT_EQ(ran.output, c.said) << c.streams;
+  }
 }
 
 // The filter answers each line before the next one is written.

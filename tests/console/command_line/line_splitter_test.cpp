@@ -18,6 +18,9 @@ struct seen_line {
   bool operator==(const seen_line&) const = default;
 };
 
+// Each read lands at the start of one reused buffer, as the filter's reads
+// do: what a line keeps across reads the splitter must hold itself, since the
+// buffer is overwritten, and the byte before the buffer is no CR.
 std::vector<seen_line> split_in_reads(const std::string& input,
                                       const std::vector<std::size_t>& cuts) {
   std::vector<seen_line> lines;
@@ -25,13 +28,19 @@ std::vector<seen_line> split_in_reads(const std::string& input,
     lines.push_back({std::string(line.head), line.length, line.blank});
     return true;
   };
+  std::string buffer(input.size() + 1, 'x');
+  char* const reads = buffer.data() + 1;
   lira::line_splitter splitter;
+  auto read = [&](std::size_t from, std::size_t to) {
+    input.copy(reads, to - from, from);
+    splitter.split(std::string_view(reads, to - from), take);
+  };
   std::size_t at = 0;
   for (std::size_t cut : cuts) {
-    splitter.split(std::string_view(input).substr(at, cut - at), take);
+    read(at, cut);
     at = cut;
   }
-  splitter.split(std::string_view(input).substr(at), take);
+  read(at, input.size());
   splitter.finish(take);
   return lines;
 }
@@ -52,6 +61,16 @@ const split_case CASES[] = {
       {"1e9", 3, false},
       {"x", 1, false},
       {"-1", 2, false}}},
+    // CR LF and LF ends mixed, empty CR LF lines among them: every cut
+    // between a CR and its LF ends a read there.
+    {"1\r\n\r\n22\n\r\n333\r\n\n4\r\n",
+     {{"1", 1, false},
+      {"", 0, true},
+      {"22", 2, false},
+      {"", 0, true},
+      {"333", 3, false},
+      {"", 0, true},
+      {"4", 1, false}}},
     {"1\r\r\n", {{"1\r", 2, false}}},
     {"\r", {{"", 0, true}}},
     {" \r \r\n", {{" \r ", 3, false}}},
@@ -60,6 +79,9 @@ const split_case CASES[] = {
     {AMOUNT_OF_255 + "1\n", {{AMOUNT_OF_255 + "1", 256, false}}},
     {LONG_SEVENS + "\r\n5\n", {{LONG_SEVENS, 300, false}, {"5", 1, false}}},
     {std::string(300, ' ') + "\r\n", {{std::string(300, ' '), 300, true}}},
+    // A TAB is a blank too; a CR is not.
+    {"\t \t\r\n\t5\n\t\r\t\n", {{"\t \t", 3, true}, {"\t5", 2, false}, {"\t\r\t", 3, false}}},
+    {std::string(300, '\t') + " \r\n", {{std::string(300, '\t') + " ", 301, true}}},
     {std::string(299, ' ') + "x\n", {{std::string(300, ' ').replace(299, 1, "x"), 300, false}}},
 };
 
@@ -72,8 +94,10 @@ seen_line as_kept(seen_line line) {
 TEST(line_splitter, every_split_into_reads_gives_the_same_lines) {
   for (const auto& c : CASES) {
     EXPECT_EQ(split_in_reads(c.input, {}), c.lines) << c.input;
+    // Every pair of cuts of a short input, of a long one every seventh.
+    const std::size_t step = c.input.size() <= 40 ? 1 : 7;
     for (std::size_t first = 0; first <= c.input.size(); ++first) {
-      for (std::size_t second = first; second <= c.input.size(); second += 7) {
+      for (std::size_t second = first; second <= c.input.size(); second += step) {
         std::vector<seen_line> got = split_in_reads(c.input, {first, second});
         ASSERT_EQ(got.size(), c.lines.size()) << c.input << " cut at " << first << ", " << second;
         for (std::size_t i = 0; i < got.size(); ++i) {
@@ -86,6 +110,25 @@ TEST(line_splitter, every_split_into_reads_gives_the_same_lines) {
       }
     }
   }
+}
+
+// A read that ends between a CR and its LF: the line is the one the CR
+// ended, and an empty one stays blank.
+TEST(line_splitter, a_read_ending_after_the_cr_keeps_the_line) {
+  struct cut_case {
+    std::string input;
+    std::vector<std::size_t> cuts;
+    std::vector<seen_line> lines;
+  };
+  const cut_case cases[] = {
+      {"2.5\r\n", {4}, {{"2.5", 3, false}}},
+      {"\r\n", {1}, {{"", 0, true}}},
+      {"\r\n\r\n5\r\n", {1, 3, 6}, {{"", 0, true}, {"", 0, true}, {"5", 1, false}}},
+      {"7\r\n8\r\n", {2, 5}, {{"7", 1, false}, {"8", 1, false}}},
+      // Its CR read alone, after the line's other bytes.
+      {"12345\r\n", {5, 6}, {{"12345", 5, false}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split_in_reads(c.input, c.cuts), c.lines) << c.input;
 }
 
 TEST(line_splitter, a_line_of_any_length_across_many_reads_keeps_only_its_head) {

@@ -110,6 +110,17 @@ const std::vector<std::string> AMOUNTS = {
     "123456789012345678901234567890123456789012345678901234567890",
     std::string(250, ' ') + "12345",  // the longest line the editor holds
     "1\xe9",                          // a byte from 80h up
+    "\t5",                            // the Tab key's blanks where a blank may stand
+    "5\t",
+    "\t",
+    "1\t2",
+    " \t-1.5\t ",
+    "1.5\te\t3",
+    "5\t%",
+    "1e40\t",
+    "1\t,2",  // and where one may not
+    "&H\tFF",
+    std::string(31, '\t') + "1234567",  // 248 blanks and 7 digits: the longest line
 };
 
 TEST(same_results, command_line_agrees_with_the_screens) {
