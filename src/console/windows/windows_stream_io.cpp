@@ -2,6 +2,9 @@
 // takes the bytes as they are (no text mode turns lira's CR LF into CR CR
 // LF), and an error is said with the system's own text after lira's words
 // ("lira: write error: There is not enough space on the disk.").
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -14,8 +17,13 @@
 namespace lira {
 namespace {
 
-// The error of the last failed write_all.
-DWORD last_write_error = 0;
+// The system's error code of a failed write_all is kept where the C run-time
+// keeps that of its own failed reads and writes (_doserrno), which the command
+// line's filter reads through: one record of the last failure.
+void keep_error(DWORD error) {
+  _doserrno = error;
+}
+
 // Standard output failed and that was said: what follows is dropped.
 bool output_lost = false;
 // The console takes at most this much in one write on older Windows.
@@ -60,6 +68,13 @@ void say_stream_error(const char* what, DWORD error) {
 
 }  // namespace
 
+// A failure the run-time found without asking the system (a descriptor
+// that is not open) has its text from errno alone.
+std::string last_stream_error_text() {
+  const DWORD error = _doserrno;
+  return error != 0 ? system_text(error) : std::strerror(errno);
+}
+
 bool write_all(int fd, const void* bytes, std::size_t length) {
   const HANDLE handle = standard_handle(fd);
   const auto* at = static_cast<const unsigned char*>(bytes);
@@ -67,11 +82,11 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
     const DWORD chunk = static_cast<DWORD>(length < WRITE_CHUNK ? length : WRITE_CHUNK);
     DWORD written = 0;
     if (!WriteFile(handle, at, chunk, &written, nullptr)) {
-      last_write_error = GetLastError();
+      keep_error(GetLastError());
       return false;
     }
     if (written == 0) {
-      last_write_error = ERROR_WRITE_FAULT;
+      keep_error(ERROR_WRITE_FAULT);
       return false;
     }
     at += written;
@@ -83,7 +98,7 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
 void write_output(const void* bytes, std::size_t length) {
   if (output_lost || write_all(1, bytes, length)) return;
   output_lost = true;
-  say_stream_error("write", last_write_error);
+  say_stream_error("write", _doserrno);
   end_after_stream_error();
 }
 
