@@ -2,6 +2,8 @@
 // takes the bytes as they are (no text mode turns lira's CR LF into CR CR
 // LF), and an error is said with the system's own text after lira's words
 // ("lira: write error: There is not enough space on the disk.").
+#include "console/windows/windows_stream_io.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +36,7 @@ HANDLE standard_handle(int fd) {
   return GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
-// The system's text of an error, on one line, in the code page standard
-// error is read in (the console's when it is one).
+// The system's text of an error, on one line, in the messages' code page.
 std::string system_text(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -48,9 +49,7 @@ std::string system_text(DWORD error) {
   while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'\r' || wide.back() == L'\n')) {
     wide.pop_back();
   }
-  DWORD mode = 0;
-  const UINT code_page =
-      GetConsoleMode(standard_handle(2), &mode) ? GetConsoleOutputCP() : static_cast<UINT>(CP_ACP);
+  const UINT code_page = message_code_page();
   const int size = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
@@ -67,6 +66,11 @@ void say_stream_error(const char* what, DWORD error) {
 }
 
 }  // namespace
+
+unsigned message_code_page() {
+  DWORD mode = 0;
+  return GetConsoleMode(standard_handle(2), &mode) ? GetConsoleOutputCP() : GetACP();
+}
 
 // A failure the run-time found without asking the system (a descriptor
 // that is not open) has its text from errno alone.

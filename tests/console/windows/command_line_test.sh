@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # lira.exe's command line under wine against the Linux program's: the same
 # results, messages and statuses, the filter through a pipe (CR LF lines
-# included); --version names the licence beside lira.exe; a write error
-# says the system's text after lira's words, as the screen mode does.
+# included); --version names the licence beside lira.exe; arguments that are
+# not ASCII are refused whatever Windows' best fit makes of them; a write
+# error says the system's text after lira's words, as the screen mode does.
 # Usage: command_line_test.sh LINUX_LIRA LIRA_EXE WINE64
 set -uo pipefail
 linux=$1 exe=$2 wine=$3
@@ -50,6 +51,38 @@ if [[ $(head -1 "$work/version") == "lira $("$linux" --version | head -1 | cut -
 else
   fail "--version: $(cat "$work/version")"
 fi
+
+# An argument with a character that is not ASCII is refused, as on Linux,
+# whatever Windows' best-fit conversion of the narrow command line makes of
+# it (∞ an 8, １２３ 123, U+2212 a minus, １ｅ３ 1e3, İ an I), and the
+# amounts beside it convert. Its refusal quotes the bytes of the messages'
+# code page: with standard error a file, wine's ANSI code page, 1252 in a
+# C.UTF-8 locale, which has é (E9h) and € (80h) and none of the others.
+refused() {
+  local argument=$1 quoted=$2
+  "$wine" "$exe" --ytl-to-tl 2.5 "$argument" 0.1 >"$work/windows.out" 2>"$work/windows.err"
+  local status=$?
+  "$linux" --ytl-to-tl 2.5 "$argument" 0.1 >"$work/linux.out" 2>/dev/null
+  local linux_status=$?
+  printf "lira: '%s': not a number\n" "$quoted" >"$work/expected.err"
+  if [[ $status == 1 && $linux_status == 1 ]] && cmp -s "$work/linux.out" "$work/windows.out" &&
+    cmp -s "$work/expected.err" "$work/windows.err"; then
+    echo "ok   $argument refused as '$quoted'"
+  else
+    fail "$argument: status $status, $(cat "$work/windows.out" "$work/windows.err")"
+  fi
+}
+refused '∞' '?'
+refused '１２３' '???'
+refused '−5' '?5'
+refused '１ｅ３' '???'
+refused 'İ' '?'
+refused 'é5' '\xe95'
+refused '5€' '5\x80'
+refused '𝟓' '?' # beyond the first 64K characters: a surrogate pair
+# An option's look-alike is no option: the program runs, as on Linux.
+compare '' '−−version'
+compare '' '－h'
 
 # A write error: status 255 for the command line, as on Linux, and the
 # system's own text after lira's words, the same the screen mode says for
