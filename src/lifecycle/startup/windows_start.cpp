@@ -82,7 +82,7 @@ void windows_host::attach_front_ends() {
   auto* screen = new windows_screen(handles_);
   attached_screen = screen;
   if (handles_.input_console) {
-    auto* keys = new windows_keys(handles_);
+    auto* keys = new windows_keys(*new console_key_records(handles_));
     attached_input = keys;
     attach_front_end(*keys, *screen, *this);
   } else {
