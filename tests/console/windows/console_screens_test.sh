@@ -9,7 +9,9 @@
 #
 # Keys wine cannot test: Home and End (tmux sends ESC [1~ and ESC [4~,
 # which wine's console gives as virtual key 0; Ctrl-K and Ctrl-N stand in),
-# and a resize (wine's console sends no resize record).
+# a resize (wine's console sends no resize record), and keys sent in one
+# burst with Ctrl-C (under wine's console Ctrl-C stays the terminal's
+# interrupt character, and the terminal drops the keys not yet read).
 # Usage: console_screens_test.sh LINUX_LIRA LIRA_EXE WINE64 [CONSOLE_STATE_EXE]
 set -uo pipefail
 linux=$1 exe=$2 wine=$3 state_probe=${4:-}
