@@ -27,18 +27,19 @@ bool write_text(int fd, std::string_view text) {
   return write_all(fd, text.data(), text.size());
 }
 
-// "lira: write error: No space left on device"; standard error may be gone
-// too, the status still tells.
-void say_stream_error(const char* what, int error) {
-  std::string line = std::string("lira: ") + what + " error: " + std::strerror(error) + "\n";
-  write_text(STDERR_FILENO, line);
+// "lira: write error: No space left on device", with the stream layer's text
+// for the failure just now; standard error may be gone too, the status
+// still tells.
+void say_stream_error(const char* what) {
+  const std::string text = last_stream_error_text();
+  write_text(STDERR_FILENO, std::string("lira: ") + what + " error: " + text + "\n");
 }
 
 // Standard output's results, gathered and written in one write: before every
 // read of more input, before every message on standard error, and when full.
 class output_batch {
  public:
-  // False when a write failed (errno tells which).
+  // False when a write failed (last_stream_error_text tells which).
   bool add(std::string_view text) {
     if (text.size() > CAPACITY - length_ && !flush()) return false;
     if (text.size() > CAPACITY) return write_text(STDOUT_FILENO, text);
@@ -94,7 +95,7 @@ struct run {
 
   // The run stops at a write error to standard output: said, status 255.
   bool write_failed() {
-    say_stream_error("write", errno);
+    say_stream_error("write");
     status = STATUS_IO_ERROR;
     return false;
   }
@@ -138,7 +139,7 @@ struct run {
       ssize_t got = ::read(STDIN_FILENO, input, sizeof input);
       if (got < 0) {
         if (errno == EINTR) continue;
-        say_stream_error("read", errno);
+        say_stream_error("read");
         status = STATUS_IO_ERROR;
         return;
       }
@@ -161,7 +162,7 @@ void on_allocation_failure() {
 
 int write_or_say(std::string_view text) {
   if (write_text(STDOUT_FILENO, text)) return 0;
-  say_stream_error("write", errno);
+  say_stream_error("write");
   return STATUS_IO_ERROR;
 }
 

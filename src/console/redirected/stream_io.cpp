@@ -30,6 +30,10 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
   return true;
 }
 
+std::string last_stream_error_text() {
+  return std::strerror(errno);
+}
+
 namespace {
 
 // Standard output failed and that was said: what follows is dropped.

@@ -4,12 +4,20 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace lira {
 
 // Writes all bytes, waiting for the descriptor to take more when it would
-// block. False on a real error (errno tells which).
+// block. False on a real error (last_stream_error_text says which).
 bool write_all(int fd, const void* bytes, std::size_t length);
+
+// The system's text for why the last write_all, or a read of standard input
+// just before, failed, as write_output and end_on_read_error say it: errno's
+// ("No space left on device"); on Windows the system's own message for its
+// error code ("There is not enough space on the disk."). Taken right after
+// the failure.
+std::string last_stream_error_text();
 
 // Standard output's bytes, all of them. On a write error it says so on
 // standard error once ("lira: write error: No space left on device") and the

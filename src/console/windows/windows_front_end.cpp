@@ -180,39 +180,41 @@ void windows_screen::end_signal_safe() {
   if (started_ && !restored_) put_back();
 }
 
-void windows_keys::start() {
-  GetConsoleMode(handles_.input, &found_mode_);
+void console_key_records::start() {
+  GetConsoleMode(input_, &found_mode_);
   found_code_page_ = GetConsoleCP();
-  mode_changed_ = SetConsoleMode(handles_.input, found_mode_ & ~RAW_INPUT_OFF) != 0;
+  mode_changed_ = SetConsoleMode(input_, found_mode_ & ~RAW_INPUT_OFF) != 0;
   SetConsoleCP(CODE_PAGE);
 }
 
-void windows_keys::end() {
-  end_signal_safe();
-}
-
-void windows_keys::end_signal_safe() {
+void console_key_records::end_signal_safe() {
   if (mode_changed_) {
-    SetConsoleMode(handles_.input, found_mode_);
+    SetConsoleMode(input_, found_mode_);
     SetConsoleCP(found_code_page_);
     mode_changed_ = false;
   }
 }
 
-// Waiting is a blocking read of the next record: wine's console does not
-// signal its input handle to WaitForSingleObject.
+bool console_key_records::next_record(INPUT_RECORD& record, bool wait) {
+  if (!wait) {
+    DWORD count = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &count) || count == 0) return false;
+  }
+  DWORD read = 0;
+  return ReadConsoleInputW(input_, &record, 1, &read) != 0 && read == 1;
+}
+
+void console_key_records::discard_records() {
+  FlushConsoleInputBuffer(input_);
+}
+
 bool windows_keys::next_record(INPUT_RECORD& record, bool wait) {
   if (has_pending_) {
     record = pending_;
     has_pending_ = false;
     return true;
   }
-  if (!wait) {
-    DWORD count = 0;
-    if (!GetNumberOfConsoleInputEvents(handles_.input, &count) || count == 0) return false;
-  }
-  DWORD read = 0;
-  return ReadConsoleInputW(handles_.input, &record, 1, &read) != 0 && read == 1;
+  return records_.next_record(record, wait);
 }
 
 bool windows_keys::next_key(key_event& key, bool wait) {
@@ -238,7 +240,7 @@ bool windows_keys::next_key(key_event& key, bool wait) {
 void windows_keys::discard_keys() {
   repeats_left_ = 0;
   has_pending_ = false;
-  FlushConsoleInputBuffer(handles_.input);
+  records_.discard_records();
 }
 
 void windows_keys::wait_for_input() {

@@ -59,14 +59,50 @@ class windows_screen final : public output_sink {
   std::vector<CHAR_INFO> row_cells_;  // one run of a row's cells, reused
 };
 
-// Standard input is the console: its key records.
-class windows_keys final : public console_keys {
+// Where the keys' records come from: in the run, the console's input
+// (console_key_records); windows_keys reads them through this alone.
+class key_record_source {
  public:
-  explicit windows_keys(const console_handles& handles) : handles_(handles) {}
+  virtual ~key_record_source() = default;
+
+  // The input's modes and code page for the run, and put back as found.
+  virtual void start() = 0;
+  virtual void end_signal_safe() = 0;
+  // The next record; without `wait` only one already waiting. False when
+  // there is none (or the read failed).
+  virtual bool next_record(INPUT_RECORD& record, bool wait) = 0;
+  // Every record waiting dropped.
+  virtual void discard_records() = 0;
+};
+
+// The console's input handle: no line editing, echo or Ctrl-C processing,
+// code page 857. Waiting is a blocking read of the next record: wine's
+// console does not signal its input handle to WaitForSingleObject.
+class console_key_records final : public key_record_source {
+ public:
+  explicit console_key_records(const console_handles& handles) : input_(handles.input) {}
 
   void start() override;
-  void end() override;
   void end_signal_safe() override;
+  bool next_record(INPUT_RECORD& record, bool wait) override;
+  void discard_records() override;
+
+ private:
+  HANDLE input_;
+  bool mode_changed_ = false;
+  DWORD found_mode_ = 0;
+  UINT found_code_page_ = 0;
+};
+
+// Standard input is the console: its key records as keys, a record with a
+// repeat count N as N keys.
+class windows_keys final : public console_keys {
+ public:
+  explicit windows_keys(key_record_source& records) : records_(records) {}
+
+  void start() override { records_.start(); }
+  void end() override { records_.end_signal_safe(); }
+  void end_signal_safe() override { records_.end_signal_safe(); }
   bool next_key(key_event& key, bool wait) override;
   void discard_keys() override;
   void wait_for_input() override;
@@ -74,13 +110,10 @@ class windows_keys final : public console_keys {
  private:
   bool next_record(INPUT_RECORD& record, bool wait);
 
-  console_handles handles_;
+  key_record_source& records_;
   // The record a wait read: the next one to take.
   INPUT_RECORD pending_{};
   bool has_pending_ = false;
-  bool mode_changed_ = false;
-  DWORD found_mode_ = 0;
-  UINT found_code_page_ = 0;
   // A record's repeat count: the same key again.
   key_event repeated_;
   unsigned repeats_left_ = 0;

@@ -2,6 +2,11 @@
 // takes the bytes as they are (no text mode turns lira's CR LF into CR CR
 // LF), and an error is said with the system's own text after lira's words
 // ("lira: write error: There is not enough space on the disk.").
+#include "console/windows/windows_stream_io.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -14,8 +19,13 @@
 namespace lira {
 namespace {
 
-// The error of the last failed write_all.
-DWORD last_write_error = 0;
+// The system's error code of a failed write_all is kept where the C run-time
+// keeps that of its own failed reads and writes (_doserrno), which the command
+// line's filter reads through: one record of the last failure.
+void keep_error(DWORD error) {
+  _doserrno = error;
+}
+
 // Standard output failed and that was said: what follows is dropped.
 bool output_lost = false;
 // The console takes at most this much in one write on older Windows.
@@ -26,8 +36,7 @@ HANDLE standard_handle(int fd) {
   return GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
-// The system's text of an error, on one line, in the code page standard
-// error is read in (the console's when it is one).
+// The system's text of an error, on one line, in the messages' code page.
 std::string system_text(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -40,9 +49,7 @@ std::string system_text(DWORD error) {
   while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'\r' || wide.back() == L'\n')) {
     wide.pop_back();
   }
-  DWORD mode = 0;
-  const UINT code_page =
-      GetConsoleMode(standard_handle(2), &mode) ? GetConsoleOutputCP() : static_cast<UINT>(CP_ACP);
+  const UINT code_page = message_code_page();
   const int size = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
@@ -60,6 +67,18 @@ void say_stream_error(const char* what, DWORD error) {
 
 }  // namespace
 
+unsigned message_code_page() {
+  DWORD mode = 0;
+  return GetConsoleMode(standard_handle(2), &mode) ? GetConsoleOutputCP() : GetACP();
+}
+
+// A failure the run-time found without asking the system (a descriptor
+// that is not open) has its text from errno alone.
+std::string last_stream_error_text() {
+  const DWORD error = _doserrno;
+  return error != 0 ? system_text(error) : std::strerror(errno);
+}
+
 bool write_all(int fd, const void* bytes, std::size_t length) {
   const HANDLE handle = standard_handle(fd);
   const auto* at = static_cast<const unsigned char*>(bytes);
@@ -67,11 +86,11 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
     const DWORD chunk = static_cast<DWORD>(length < WRITE_CHUNK ? length : WRITE_CHUNK);
     DWORD written = 0;
     if (!WriteFile(handle, at, chunk, &written, nullptr)) {
-      last_write_error = GetLastError();
+      keep_error(GetLastError());
       return false;
     }
     if (written == 0) {
-      last_write_error = ERROR_WRITE_FAULT;
+      keep_error(ERROR_WRITE_FAULT);
       return false;
     }
     at += written;
@@ -83,7 +102,7 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
 void write_output(const void* bytes, std::size_t length) {
   if (output_lost || write_all(1, bytes, length)) return;
   output_lost = true;
-  say_stream_error("write", last_write_error);
+  say_stream_error("write", _doserrno);
   end_after_stream_error();
 }
 

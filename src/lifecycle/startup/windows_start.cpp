@@ -19,6 +19,7 @@
 #include "console/cp857.hpp"
 #include "console/windows/console_break.hpp"
 #include "console/windows/windows_front_end.hpp"
+#include "console/windows/windows_stream_io.hpp"
 #include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
@@ -81,7 +82,7 @@ void windows_host::attach_front_ends() {
   auto* screen = new windows_screen(handles_);
   attached_screen = screen;
   if (handles_.input_console) {
-    auto* keys = new windows_keys(handles_);
+    auto* keys = new windows_keys(*new console_key_records(handles_));
     attached_input = keys;
     attach_front_end(*keys, *screen, *this);
   } else {
@@ -142,10 +143,63 @@ void windows_host::exit(int status) {
   ExitProcess(static_cast<UINT>(status & 0xFF));
 }
 
+// One character that is not ASCII (one UTF-16 unit, or a surrogate pair),
+// added as its bytes in the code page. A character only best fit could give
+// (∞ as 8) is the default character, and a code page that would give it
+// ASCII bytes gives '?' instead, so that the argument stays refused.
+void add_character(std::string& narrow, const wchar_t* character, int units, UINT code_page) {
+  char bytes[8];
+  BOOL defaulted = FALSE;
+  // UTF-8 takes no flags and has every character.
+  const bool utf8 = code_page == CP_UTF8;
+  const int length =
+      WideCharToMultiByte(code_page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, character, units, bytes,
+                          static_cast<int>(sizeof bytes), nullptr, utf8 ? nullptr : &defaulted);
+  bool beyond_ascii = false;
+  for (int i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) beyond_ascii = true;
+  }
+  if (length <= 0 || defaulted || !beyond_ascii) {
+    narrow += '?';
+    return;
+  }
+  narrow.append(bytes, static_cast<std::size_t>(length));
+}
+
+bool is_high_surrogate(wchar_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(wchar_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
 
 void set_binary_streams() {
   for (int fd = 0; fd <= 2; ++fd) _setmode(fd, _O_BINARY);
+}
+
+char** arguments_in_message_code_page(int argc, wchar_t** argv) {
+  static std::string bytes;
+  static std::vector<char*> pointers;
+  const UINT code_page = message_code_page();
+  std::vector<std::size_t> starts;
+  for (int i = 0; i < argc; ++i) {
+    starts.push_back(bytes.size());
+    for (const wchar_t* at = argv[i]; *at != L'\0';) {
+      if (*at < 0x80) {
+        bytes += static_cast<char>(*at++);
+        continue;
+      }
+      const int units = is_high_surrogate(at[0]) && is_low_surrogate(at[1]) ? 2 : 1;
+      add_character(bytes, at, units, code_page);
+      at += units;
+    }
+    bytes += '\0';
+  }
+  for (std::size_t start : starts) pointers.push_back(bytes.data() + start);
+  pointers.push_back(nullptr);
+  return pointers.data();
 }
 
 char** environment_in_cp857() {

@@ -2,14 +2,17 @@
 # lira.exe on wine's console in a tmux pane (80x25, UTF-8), beside the Linux
 # program in a pane of its own given the same keys: the menu, a conversion,
 # the editing keys that wine maps, the break, the Overflow report with its
-# pause, the statuses, Ctrl-C with the keys from a pipe (130), the keys on
+# pause, the statuses, Ctrl-C with the keys from a pipe (130), refused
+# arguments quoted in the console's code page, the keys on
 # the console with standard output to a file, and the console's modes and
 # code pages as found once lira has ended, and the cursor's shapes. Each step
 # waits for a screen state with a bounded poll.
 #
 # Keys wine cannot test: Home and End (tmux sends ESC [1~ and ESC [4~,
 # which wine's console gives as virtual key 0; Ctrl-K and Ctrl-N stand in),
-# and a resize (wine's console sends no resize record).
+# a resize (wine's console sends no resize record), and keys sent in one
+# burst with Ctrl-C (under wine's console Ctrl-C stays the terminal's
+# interrupt character, and the terminal drops the keys not yet read).
 # Usage: console_screens_test.sh LINUX_LIRA LIRA_EXE WINE64 [CONSOLE_STATE_EXE]
 set -uo pipefail
 linux=$1 exe=$2 wine=$3 state_probe=${4:-}
@@ -177,6 +180,21 @@ writer="(trap \"\" INT; exec tail -f /dev/null)"
 start linux "$writer | $linux"
 start windows "$writer | $wine $exe"
 piped_keys_break linux && piped_keys_break windows && same_screens piped_keys_break
+
+# On the console the command line quotes a refused argument in the console's
+# code page: wine's is 437 in a C.UTF-8 locale, with é as 82h and ∞ as ECh
+# (as characters of its own, not by best fit), and no İ.
+start windows "$wine $exe --ytl-to-tl é5 ∞ İ 7"
+if wait_for windows 'status=1'; then
+  quoted=$(printf '%s\n' "lira: '\\x825': not a number" "lira: '\\xec': not a number" \
+    "lira: '?': not a number" 7000000 status=1)
+  if [[ $(screen windows | head -5) == "$quoted" ]]; then
+    echo "ok   refused arguments quoted in the console's code page"
+  else
+    fail "refused arguments on the console:"
+    screen windows | head -5 | sed 's/^/    | /'
+  fi
+fi
 
 # The keys on the console, standard output to a file: the same bytes. Each
 # key waits for the bytes of the one before (written before each wait).

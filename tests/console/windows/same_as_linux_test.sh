@@ -2,7 +2,8 @@
 # lira.exe under wine against the Linux program on the same redirected
 # input: standard output, standard error and the exit status byte for byte
 # (conversions, Redo from start, the reports, the end of input, NO87, a file
-# whose unused rest stays for the next reader, 20 000 conversions).
+# whose unused rest stays for the next reader, after a key or an amount,
+# 20 000 conversions).
 # Usage: same_as_linux_test.sh LINUX_LIRA LIRA_EXE WINE64
 set -uo pipefail
 linux=$1 exe=$2 wine=$3
@@ -92,16 +93,21 @@ no87_case() {
 no87_case NO87 '  Şı€x' $'\x9e\x8dx\r\n'
 no87_case no87 'off' $'off\r\n'
 
-# A file's unused rest stays for the next reader: the offset is put back.
-printf '3rest\r\n' >"$work/rest.in"
-sh -c '"$1"; cat' - "$linux" <"$work/rest.in" >"$work/linux.out"
-sh -c '"$1" "$2"; cat' - "$wine" "$exe" <"$work/rest.in" >"$work/windows.out"
-if cmp -s "$work/linux.out" "$work/windows.out" && [[ $(tail -c 6 "$work/windows.out") == $'rest\r' ]]; then
-  echo "ok   file_rest_left_for_the_next_reader"
-else
-  echo "FAIL file_rest_left_for_the_next_reader"
-  failures=$((failures + 1))
-fi
+# A file's unused rest stays for the next reader: the offset is put back,
+# after the menu's key alone, and after an amount whose characters the line
+# editor took from the block read ahead.
+for input in '3rest\r\n' '2123\r3rest\r\n'; do
+  printf '%b' "$input" >"$work/rest.in"
+  sh -c '"$1"; cat' - "$linux" <"$work/rest.in" >"$work/linux.out"
+  sh -c '"$1" "$2"; cat' - "$wine" "$exe" <"$work/rest.in" >"$work/windows.out"
+  if cmp -s "$work/linux.out" "$work/windows.out" &&
+    [[ $(tail -c 6 "$work/windows.out") == $'rest\r' ]]; then
+    echo "ok   file_rest_left_for_the_next_reader ($input)"
+  else
+    echo "FAIL file_rest_left_for_the_next_reader ($input): $(tail -c 12 "$work/windows.out" | od -An -c)"
+    failures=$((failures + 1))
+  fi
+done
 
 # 20 000 conversions, both ways, through a pipe.
 awk 'BEGIN {
