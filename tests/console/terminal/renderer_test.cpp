@@ -270,6 +270,42 @@ TEST(renderer, after_raw_output_the_end_leaves_the_cursor_where_the_report_put_i
                 SHOW);
 }
 
+struct hand_back_case {
+  const char* what;
+  int key_row;      // H when the key row shows, else 0
+  int move_cursor;  // 0 when a report's raw bytes placed the cursor
+  std::string expected;
+};
+
+// What a signal handler writes: the key row erased, the cursor where the
+// screen had it (at the print position, or where raw bytes left it).
+TEST(renderer, the_signal_hand_back) {
+  const std::string SAVE =
+      "\x1b"
+      "7";
+  const std::string RESTORE =
+      "\x1b"
+      "8";
+  const hand_back_case cases[] = {
+      {"the cursor at the print position", 0, 1, cup(7, 12) + SHOW},
+      {"the cursor where raw bytes left it", 0, 0, SHOW},
+      {"the key row erased, then the print position", 25, 1,
+       cup(25, 1) + "\x1b[K" + cup(7, 12) + SHOW},
+      {"the key row erased, back to where raw bytes left the cursor", 25, 0,
+       SAVE + cup(25, 1) + "\x1b[K" + RESTORE + SHOW},
+  };
+  for (const hand_back_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lira::display_hand_back view;
+    view.row = 7;
+    view.column = 12;
+    view.key_row = c.key_row;
+    view.move_cursor = c.move_cursor;
+    char out[lira::HAND_BACK_CAPACITY];
+    EXPECT_EQ(std::string(out, lira::compose_hand_back(view, out)), c.expected);
+  }
+}
+
 TEST(renderer, a_smaller_terminal_gets_what_fits_and_no_scroll_region) {
   cleared_terminal terminal;
   terminal.painter.set_terminal_size(40, 10);

@@ -346,11 +346,16 @@ std::size_t append_shape(char* out, std::size_t at, long code) {
 
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
   std::size_t at = 0;
+  // Where a report's raw bytes left the cursor, the key row is erased
+  // between DECSC and DECRC, which bring it back there.
+  const bool keep_raw_position = view.move_cursor == 0;
   if (view.key_row != 0) {
+    if (keep_raw_position) at = append_text(out, at, SAVE_CURSOR);
     at = append_cup(out, at, view.key_row, 1);
     at = append_text(out, at, ERASE_TO_END);
+    if (keep_raw_position) at = append_text(out, at, RESTORE_CURSOR);
   }
-  if (view.move_cursor != 0 || view.key_row != 0) at = append_cup(out, at, view.row, view.column);
+  if (!keep_raw_position) at = append_cup(out, at, view.row, view.column);
   if (view.shape_changed != 0) at = append_shape(out, at, view.found_shape);
   return append_text(out, at, SHOW_CURSOR);
 }
