@@ -189,6 +189,43 @@ bool query_cursor_position(int& row, int& column, int* cursor_style) {
   }
 }
 
+namespace {
+
+// The bytes typed before raw mode came through the terminal's input
+// translation of the settings found: with ICRNL a typed Enter waits there
+// as LF, which raw mode would give as Ctrl-J. What waits when raw mode
+// begins is read at once, each byte put back as it was typed where the
+// translation is one to one: LF was CR under ICRNL (without IGNCR, and then
+// also with INLCR, which swaps the two), CR was LF under INLCR (with IGNCR
+// or ICRNL). A CR under INLCR alone could have been either and stays.
+// Bytes typed from now on are raw and stay as they come.
+void take_typed_ahead(int fd, tcflag_t found_input_flags) {
+  int waiting = 0;
+  if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+  const std::size_t from = queued;
+  const std::size_t until =
+      from + std::min(static_cast<std::size_t>(waiting), QUEUE_CAPACITY - queued);
+  while (queued < until) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) break;
+    const ssize_t got = read(fd, queue + queued, until - queued);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // a hang-up is found by the next wait
+    queued += static_cast<std::size_t>(got);
+  }
+  const bool ignored_cr = (found_input_flags & IGNCR) != 0;
+  const bool cr_to_lf = (found_input_flags & ICRNL) != 0 && !ignored_cr;
+  const bool lf_to_cr = (found_input_flags & INLCR) != 0;
+  for (std::size_t i = from; i < queued; ++i) {
+    if (queue[i] == '\n' && cr_to_lf)
+      queue[i] = '\r';
+    else if (queue[i] == '\r' && lf_to_cr && (ignored_cr || cr_to_lf))
+      queue[i] = '\n';
+  }
+}
+
+}  // namespace
+
 bool terminal_enter_raw_mode(bool keyboard) {
   const int fd = terminal_fd();
   if (fd < 0 || tcgetattr(fd, &hand_back.saved_mode) != 0) return false;
@@ -207,6 +244,8 @@ bool terminal_enter_raw_mode(bool keyboard) {
     hand_back.mode_saved = 0;
     return false;
   }
+  // TCSANOW, not TCSAFLUSH: the keys typed ahead stay, taken as typed.
+  if (keyboard) take_typed_ahead(fd, hand_back.saved_mode.c_iflag);
   return true;
 }
 

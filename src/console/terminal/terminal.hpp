@@ -66,7 +66,9 @@ bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
 // terminal is not the keyboard (standard input comes from elsewhere), only
 // the echo goes, so that stray typing stays off the screen while Ctrl-C,
 // Ctrl-Z and Ctrl-\ keep their signals. The settings found are saved first;
-// false when there is no terminal or it refused.
+// false when there is no terminal or it refused. For the keyboard, the keys
+// typed before, still waiting, are queued at once as they were typed: the
+// found settings' CR to LF translation undone, so that an Enter stays Enter.
 bool terminal_enter_raw_mode(bool keyboard);
 // The saved settings back exactly (nothing when none were saved).
 void terminal_restore_mode();
