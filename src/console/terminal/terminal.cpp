@@ -16,6 +16,7 @@
 
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/terminal_answers.hpp"
+#include "console/terminal/sequences/terminal_modes.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
@@ -153,6 +154,18 @@ bool take_cursor_style_answer(int& style) {
   return true;
 }
 
+// A mode's DECRPM answer in the queue, taken out: its state in `modes`.
+bool take_mode_report(int& modes) {
+  const found_mode_report answer = find_mode_report({queue, queued});
+  if (!answer.found) return false;
+  if (answer.known)
+    modes = answer.set ? modes | mode_bit(answer.mode) : modes & ~mode_bit(answer.mode);
+  const std::size_t end = answer.start + answer.length;
+  std::memmove(&queue[answer.start], &queue[end], queued - end);
+  queued -= answer.length;
+  return true;
+}
+
 // Whether the terminal is read byte by byte (raw mode, the keyboard). When
 // it is not, its lines stay canonical and an answer, which ends no line,
 // stays for whoever reads a line next (another reader of the terminal may
@@ -169,19 +182,27 @@ bool takes_device_control_strings() {
 
 }  // namespace
 
-bool query_cursor_position(int& row, int& column, int* cursor_style) {
+bool query_cursor_position(int& row, int& column, int* cursor_style, int* modes) {
   if (terminal_fd() < 0) return false;
   // Every terminal answers the position; it answers in order, so when the
-  // position came without the style before it, no style is coming.
+  // position came without the style or a mode before it, none is coming.
   static const char REQUEST[] = "\x1b[6n";
   if (cursor_style != nullptr) *cursor_style = -1;
   if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
+  if (!answers_readable()) modes = nullptr;
   if (cursor_style != nullptr)
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
+  if (modes != nullptr) {
+    char mode_requests[MODE_REQUESTS_CAPACITY];
+    terminal_write(mode_requests, compose_mode_requests(mode_requests));
+  }
   terminal_write(REQUEST, sizeof REQUEST - 1);
   const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
   while (true) {
     if (cursor_style != nullptr) take_cursor_style_answer(*cursor_style);
+    if (modes != nullptr)
+      while (take_mode_report(*modes)) {
+      }
     if (take_cursor_report(row, column)) return row > 0 && column > 0;
     const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;

@@ -59,7 +59,10 @@ bool terminal_size(int& width, int& height);
 // -1 when the terminal gave none before the position. The style is asked
 // for only when the terminal is the keyboard (raw mode reads its answer)
 // and is not the Linux console (TERM=linux), which would print the request.
-bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
+// With `modes`, asks for TERMINAL_MODES too (DECRQM, when the terminal is the
+// keyboard) and sets or clears the bit of each one answered set or reset.
+bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr,
+                           int* modes = nullptr);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
 // keys, no flow control, CR kept as CR; reads wait for one byte. When the

@@ -21,6 +21,11 @@ using lira::screen_model;
 
 const std::string HIDE = "\x1b[?25l";
 const std::string SHOW = "\x1b[?25h";
+// The run's charset (G0 ASCII, shifted in), modes (IRM, DECOM reset, DECAWM
+// set, DECLRMM reset) and whole-screen scroll region, before any drawing.
+const std::string RUN_STATE =
+    "\x1b(B\x0f"
+    "\x1b[4l\x1b[?6l\x1b[?7h\x1b[?69l\x1b[r";
 
 std::string cup(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -68,7 +73,7 @@ TEST(renderer, first_clear_hides_the_cursor_sets_colours_and_erases_every_row) {
   renderer painter(80, 25, glyphs);
   model.clear();
   painter.render(model, cursor_shape::hidden);
-  std::string expected = HIDE + "\x1b[0m";
+  std::string expected = HIDE + RUN_STATE + "\x1b[0m";
   for (int row = 1; row <= 25; ++row) expected += cup(row, 1) + "\x1b[K";
   // Hidden, the cursor still goes to the print position.
   EXPECT_EQ(painter.output(), expected + cup(1, 1));
@@ -181,7 +186,8 @@ TEST(renderer, takes_the_screen_over_as_found) {
   model.set_cursor({5, 1});
   put_text(model, "hi");
   painter.render(model, cursor_shape::hidden);
-  EXPECT_EQ(painter.output(), HIDE + "\x1b[0m" + "hi");
+  // The modes moved the cursor home: it goes back first.
+  EXPECT_EQ(painter.output(), HIDE + RUN_STATE + "\x1b[0m" + cup(5, 1) + "hi");
   painter.clear_output();
   model.set_cursor({24, 1});
   put_text(model, "x\r");
@@ -311,7 +317,7 @@ TEST(renderer, a_smaller_terminal_gets_what_fits_and_no_scroll_region) {
   terminal.painter.set_terminal_size(40, 10);
   terminal.painter.invalidate();
   terminal.model.mark_all_dirty();
-  std::string expected = HIDE + "\x1b[0m";
+  std::string expected = HIDE + RUN_STATE + "\x1b[0m";
   for (int row = 1; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
   EXPECT_EQ(terminal.step(), expected + cup(1, 1));
 

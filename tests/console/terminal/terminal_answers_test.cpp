@@ -63,8 +63,9 @@ TEST(terminal_answers, the_signal_hand_backs_put_back_the_style_found) {
   char out[lira::HAND_BACK_CAPACITY];
   for (int style : {0, 1, 2, 6}) {
     const std::string shape = "\x1b[" + std::to_string(style) + " q";
-    EXPECT_EQ(std::string(out, lira::compose_stop_hand_back(style, out)), shape + "\x1b[?25h");
     lira::display_hand_back view;
+    view.found_shape = style;
+    EXPECT_EQ(std::string(out, lira::compose_stop_hand_back(view, out)), shape + "\x1b[?25h");
     view.move_cursor = 0;
     view.shape_changed = 1;
     view.found_shape = style;

@@ -65,6 +65,10 @@ void renderer::set_found_shape(int code) {
   found_shape_ = code;
 }
 
+void renderer::set_found_modes(int found) {
+  found_modes_ = found;
+}
+
 void renderer::set_terminal_size(int width, int height) {
   terminal_width_ = std::max(width, 1);
   terminal_height_ = std::max(height, 1);
@@ -128,6 +132,7 @@ void renderer::invalidate() {
   visibility_ = known::no;
   shape_known_ = false;
   colours_set_ = false;
+  modes_set_ = false;
 }
 
 void renderer::append_number(int value) {
@@ -246,6 +251,14 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   const int scrolls = model.take_scrolls();
   // A viewport that moved to keep the cursor on the terminal is drawn anew.
   const bool moved = follow_cursor(model);
+  if ((drawing || moved || scrolls > 0) && !modes_set_) {
+    // Before any CUP: DECSTBM and DECOM move the cursor home.
+    char modes[RUN_MODES_CAPACITY];
+    out_.append(modes, compose_run_modes(modes));
+    cursor_known_ = false;
+    modes_set_ = true;
+    modes_changed_ = true;
+  }
   if ((drawing || moved) && !colours_set_) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;
@@ -314,6 +327,13 @@ void renderer::finish(screen_model& model) {
     out_ += RESTORE_CURSOR;
     cursor_known_ = false;
   }
+  if (modes_changed_) {
+    char modes[MODES_BACK_CAPACITY];
+    const std::size_t length = compose_modes_back(found_modes_, !keep_raw_position, modes);
+    // DECOM moves the cursor home.
+    if (length > 0) cursor_known_ = false;
+    out_.append(modes, length);
+  }
   if (!keep_raw_position) place_cursor(model);
   if (shape_changed_) set_shape(found_shape_);
   show_cursor();
@@ -355,13 +375,23 @@ std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BA
     at = append_text(out, at, ERASE_TO_END);
     if (keep_raw_position) at = append_text(out, at, RESTORE_CURSOR);
   }
+  if (view.modes_changed != 0)
+    at += compose_modes_back(view.found_modes, !keep_raw_position, out + at);
   if (!keep_raw_position) at = append_cup(out, at, view.row, view.column);
   if (view.shape_changed != 0) at = append_shape(out, at, view.found_shape);
   return append_text(out, at, SHOW_CURSOR);
 }
 
-std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]) {
-  return append_text(out, append_shape(out, 0, found_shape), SHOW_CURSOR);
+std::size_t compose_stop_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
+  std::size_t at = 0;
+  if (view.modes_changed != 0) {
+    // Origin mode goes back where the cursor can be put back after it.
+    const bool place_cursor = view.move_cursor != 0;
+    const std::size_t length = compose_modes_back(view.found_modes, place_cursor, out);
+    at += length;
+    if (length > 0 && place_cursor) at = append_cup(out, at, view.row, view.column);
+  }
+  return append_text(out, append_shape(out, at, view.found_shape), SHOW_CURSOR);
 }
 
 }  // namespace lira
