@@ -329,10 +329,11 @@ void renderer::finish(screen_model& model) {
   }
   if (modes_changed_) {
     char modes[MODES_BACK_CAPACITY];
-    const std::size_t length = compose_modes_back(found_modes_, !keep_raw_position, modes);
-    // DECOM moves the cursor home.
-    if (length > 0) cursor_known_ = false;
-    out_.append(modes, length);
+    out_.append(modes, compose_modes_back(found_modes_, !keep_raw_position, modes));
+    // Origin mode set again moved the cursor home.
+    const int origin = mode_bit(ORIGIN_MODE);
+    if (!keep_raw_position && (found_modes_ & origin) != (RUN_MODES & origin))
+      cursor_known_ = false;
   }
   if (!keep_raw_position) place_cursor(model);
   if (shape_changed_) set_shape(found_shape_);
@@ -385,11 +386,12 @@ std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BA
 std::size_t compose_stop_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
   std::size_t at = 0;
   if (view.modes_changed != 0) {
-    // Origin mode goes back where the cursor can be put back after it.
+    // Origin mode goes back only where the cursor is put back after it.
     const bool place_cursor = view.move_cursor != 0;
-    const std::size_t length = compose_modes_back(view.found_modes, place_cursor, out);
-    at += length;
-    if (length > 0 && place_cursor) at = append_cup(out, at, view.row, view.column);
+    at += compose_modes_back(view.found_modes, place_cursor, out);
+    const int origin = mode_bit(ORIGIN_MODE);
+    if (place_cursor && (view.found_modes & origin) != (RUN_MODES & origin))
+      at = append_cup(out, at, view.row, view.column);
   }
   return append_text(out, append_shape(out, at, view.found_shape), SHOW_CURSOR);
 }
