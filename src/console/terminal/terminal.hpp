@@ -114,8 +114,8 @@ bool terminal_signal_pending();
 // screen must be drawn anew (raw mode is already on again).
 bool take_terminal_signals();
 
-// The screen handed back from a signal handler: the key row off, the cursor
-// at the print position, its default shape, shown. Once only.
+// The screen handed back from a signal handler: the key row off, the modes
+// found, the cursor at the print position, the shape found, shown. Once only.
 void restore_screen_signal_safe();
 
 }  // namespace lira
