@@ -203,13 +203,27 @@ void expect_modes_put_back(const std::string& output) {
   EXPECT_EQ(end.substr(end.size() - 6), "\x1b[?25h") << ::testing::PrintToString(end);
 }
 
+// The run's modes are set as soon as the terminal has answered where its
+// cursor is, and the cursor goes back there (they moved it home), so that
+// a report written before the first drawing meets them too.
+TEST(terminal_modes_found, the_run_sets_them_at_the_start_and_puts_the_cursor_back) {
+  scripted_terminal terminal;
+  ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
+  terminal.send("\x1b[7;3R");
+  const std::string RUN = "\x1b(B\x0f\x1b[4l\x1b[?6l\x1b[?7h\x1b[?69l\x1b[r";
+  ASSERT_TRUE(terminal.read_until(RUN + "\x1b[7;3H"))
+      << ::testing::PrintToString(terminal.output());
+  ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+  // Before anything is drawn, and once only: the first drawing does not
+  // repeat them.
+  const std::size_t run_at = terminal.output().find(RUN);
+  EXPECT_LT(run_at, terminal.output().find("\x1b[?25l"));
+  EXPECT_EQ(terminal.output().find(RUN, run_at + 1), std::string::npos);
+}
+
 TEST(terminal_modes_found, are_put_back_at_the_end) {
   scripted_terminal terminal;
   answer_with_modes(terminal);
-  // The run's state, before the first drawing.
-  EXPECT_NE(terminal.output().find("\x1b(B\x0f\x1b[4l\x1b[?6l\x1b[?7h\x1b[?69l\x1b[r"),
-            std::string::npos)
-      << ::testing::PrintToString(terminal.output());
   convert_and_leave(terminal);
   EXPECT_EQ(terminal.read_to_the_end(), 0);
   expect_modes_put_back(terminal.output());

@@ -135,6 +135,22 @@ void renderer::invalidate() {
   modes_set_ = false;
 }
 
+void renderer::set_run_modes() {
+  // Before any CUP: DECSTBM and DECOM move the cursor home.
+  char modes[RUN_MODES_CAPACITY];
+  out_.append(modes, compose_run_modes(modes));
+  cursor_known_ = false;
+  modes_set_ = true;
+  modes_changed_ = true;
+}
+
+void renderer::begin_run() {
+  if (modes_set_ || !cursor_known_) return;
+  const screen_position at = cursor_;
+  set_run_modes();
+  move_to(at.row, at.column);
+}
+
 void renderer::append_number(int value) {
   char digits[DECIMAL_CAPACITY];
   out_.append(digits, write_decimal(static_cast<unsigned>(value), digits));
@@ -251,14 +267,7 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   const int scrolls = model.take_scrolls();
   // A viewport that moved to keep the cursor on the terminal is drawn anew.
   const bool moved = follow_cursor(model);
-  if ((drawing || moved || scrolls > 0) && !modes_set_) {
-    // Before any CUP: DECSTBM and DECOM move the cursor home.
-    char modes[RUN_MODES_CAPACITY];
-    out_.append(modes, compose_run_modes(modes));
-    cursor_known_ = false;
-    modes_set_ = true;
-    modes_changed_ = true;
-  }
+  if ((drawing || moved || scrolls > 0) && !modes_set_) set_run_modes();
   if ((drawing || moved) && !colours_set_) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;

@@ -38,8 +38,10 @@
 //                       then.
 //   ESC ( B, SI, ESC [ r, ESC [ 4 l, ESC [ ? 6 l, ESC [ ? 7 h, ESC [ ? 69 l
 //                       the run's charset, scroll region and modes (listed
-//                       in terminal_modes.hpp): sent once before the first
-//                       drawing (and before a redraw's); at the end (and on
+//                       in terminal_modes.hpp): sent once at the take-over
+//                       when the cursor's place is known (then a CUP puts
+//                       it back), else before the first drawing, and again
+//                       before a redraw's; at the end (and on
 //                       a stop) each mode the terminal said was otherwise
 //                       goes back with its SM or RM, ESC [ 4 h, ESC [ ? 6 h,
 //                       ESC [ ? 7 l or ESC [ ? 69 h.
@@ -97,6 +99,11 @@ class renderer {
   renderer(int width, int height, const glyph_table& glyphs);
 
   void set_terminal_cursor(screen_position position);
+  // The run's modes at once, where the terminal's cursor is known: it is
+  // put back after them (they move it home), so that a report written
+  // before any drawing already meets them. Otherwise the first drawing
+  // sends them.
+  void begin_run();
   // The cursor's style as the terminal answered it (a DECSCUSR parameter),
   // put back at the end; 0, the terminal's default, when it did not answer.
   void set_found_shape(int code);
@@ -154,6 +161,7 @@ class renderer {
   bool scroll(int count);
   void move_to(int row, int column);
   void append_number(int value);
+  void set_run_modes();
   void hide_cursor();
   void show_cursor();
   // DECSCUSR with that parameter.
