@@ -189,7 +189,8 @@ bool query_cursor_position(int& row, int& column, int* cursor_style, int* modes)
   static const char REQUEST[] = "\x1b[6n";
   if (cursor_style != nullptr) *cursor_style = -1;
   if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
-  if (!answers_readable()) modes = nullptr;
+  // The Linux console answers no DECRQM either: it is not asked.
+  if (!answers_readable() || !takes_device_control_strings()) modes = nullptr;
   if (cursor_style != nullptr)
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
   if (modes != nullptr) {

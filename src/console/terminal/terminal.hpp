@@ -59,8 +59,8 @@ bool terminal_size(int& width, int& height);
 // -1 when the terminal gave none before the position. The style is asked
 // for only when the terminal is the keyboard (raw mode reads its answer)
 // and is not the Linux console (TERM=linux), which would print the request.
-// With `modes`, asks for TERMINAL_MODES too (DECRQM, when the terminal is the
-// keyboard) and sets or clears the bit of each one answered set or reset.
+// With `modes`, asks for TERMINAL_MODES too (DECRQM, on the same terms as the
+// style) and sets or clears the bit of each one answered set or reset.
 bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr,
                            int* modes = nullptr);
 

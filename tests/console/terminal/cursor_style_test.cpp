@@ -158,11 +158,12 @@ TEST(cursor_style, an_ending_signal_puts_back_the_style_answered) {
 }
 
 // The Linux console knows no DCS and would print the request: it is not
-// asked, and gets its default shape back.
+// asked, and gets its default shape back. It knows no DECRQM either.
 TEST(cursor_style, the_linux_console_is_not_asked) {
   scripted_terminal terminal("linux");
   ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
   EXPECT_EQ(terminal.output().find(STYLE_REQUEST), std::string::npos);
+  EXPECT_EQ(terminal.output().find("$p"), std::string::npos) << "no DECRQM either";
   terminal.send("\x1b[1;1R");
   ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
   convert_and_leave(terminal);

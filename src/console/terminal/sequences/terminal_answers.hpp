@@ -14,7 +14,8 @@
 //                             2 reset, 3 permanently set, 4 permanently
 //                             reset, 0 not known (then its default is kept).
 //                             xterm and VTE answer; a terminal without it
-//                             (tmux, the Linux console) ignores the request.
+//                             (tmux) ignores the request. Not asked of the
+//                             Linux console, which has no answer either.
 #pragma once
 
 #include <cstddef>
