@@ -1,6 +1,9 @@
 // The conversion screens on a real terminal (tmux, 80 x 25, UTF-8).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "program/cp857_text.hpp"
@@ -57,6 +60,52 @@ TEST(conversion_screens, tl_to_ytl_worked_example) {
   EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
   tmux.type("3");
   EXPECT_EQ(tmux.wait_exit(), 0);
+}
+
+struct typed_ahead_case {
+  const char* settings;  // stty's, for the line mode the keys meet
+  std::string typed;
+  const char* amount;
+  const char* result;
+};
+
+// Keys typed while the terminal was still in line mode, before the program
+// started, are taken as they were typed: the terminal turned their Enter
+// into LF (ICRNL), which the editor would take for Ctrl-J, and INLCR swaps
+// the two. The wrapper sets the terminal, says so, and starts the program
+// once the test has seen the terminal echo the keys, so they wait for it.
+TEST(conversion_screens, keys_typed_before_the_start_keep_their_enter) {
+  const typed_ahead_case cases[] = {
+      {"icrnl -inlcr", "25000000\r", "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+      // A Ctrl-J typed there stays Ctrl-J, which the editor ignores.
+      {"icrnl inlcr", "25000000\n9\r", "50000009", " 50000009  TL =  50.00001  YTL YE EŞİTTİR"},
+      {"-icrnl -inlcr", "25000000\r", "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+  };
+  for (const typed_ahead_case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    tmux_session tmux(std::string("stty ") + c.settings + " && touch \"${0%/*}/set\"; " +
+                      "while [ ! -e \"${0%/*}/typed\" ]; do sleep 0.01; done; " + LIRA_BINARY);
+    ASSERT_TRUE(tmux.wait_for([&] { return access(tmux.path_for("set").c_str(), F_OK) == 0; }));
+    std::string hex;
+    for (const char byte : c.typed) {
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%02x ", static_cast<unsigned char>(byte));
+      hex += digits;
+    }
+    tmux.send_hex(hex);
+    // The echo of the last key: a new line, or ^M where it stays CR.
+    ASSERT_TRUE(tmux.wait_for([&] {
+      const std::string top = tmux.row(0);
+      return top.rfind("25000000", 0) == 0 &&
+             (tmux.cursor().y == 1 || top.substr(top.size() - 2) == "^M");
+    })) << tmux.dump();
+    std::ofstream(tmux.path_for("typed")) << "";
+    ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
+    EXPECT_EQ(tmux.row(0), TL_ROW + " " + c.amount);
+    EXPECT_EQ(tmux.row(1), c.result);
+    tmux.type("3");
+    EXPECT_EQ(tmux.wait_exit(), 0);
+  }
 }
 
 TEST(conversion_screens, result_lines) {

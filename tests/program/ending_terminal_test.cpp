@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 const std::string PAUSE = "Hit any key to return to system";
 const std::string TL_ROW = "TL DEĞERİNİ GİRİNİZ :?";
 const std::string YTL_ROW = "YTL DEĞERİNİ GİRİNİZ :?";
+const std::string KEY_ROW =
+    "1       2       3       4       5       6       7       8       9       10";
 
 std::string overflow_row() {
   const std::string name = shown(LIRA_MODULE_NAME_PADDED_TEXT);
@@ -78,6 +80,41 @@ TEST(ending_terminal, the_break_and_its_pause_survive_a_resize) {
   tmux.type("q");
   EXPECT_EQ(tmux.wait_exit(), 0);
   EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+}
+
+// An ending signal during the end pause hands the terminal back with the
+// cursor where the pause left it, after the pause line, whether or not the
+// key row shows (then it is erased first).
+TEST(ending_terminal, an_ending_signal_in_the_pause_leaves_the_cursor_after_the_pause_line) {
+  for (const bool key_row : {false, true}) {
+    SCOPED_TRACE(key_row ? "key row shown" : "no key row");
+    // The wrapper's word on the signal would move the cursor: its standard
+    // error goes to /dev/null. The program writes its pid where the session
+    // looks for it (beside the wrapper, $0).
+    tmux_session tmux(std::string("{ sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh \"${0%/*}/pid\" ") +
+                      LIRA_BINARY + "; } 2>/dev/null");
+    wait_menu(tmux);
+    tmux.type("2");
+    ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW)) << tmux.dump();
+    if (key_row) {
+      tmux.send_keys({"C-t"});
+      ASSERT_TRUE(tmux.wait_for_row(24, KEY_ROW)) << tmux.dump();
+    }
+    tmux.type("1e50");
+    tmux.send_keys({"Enter"});
+    expect_overflow_report(tmux, "the report");
+    const cursor_position paused = tmux.cursor();
+    EXPECT_EQ(paused.y, 4) << tmux.dump();
+    EXPECT_EQ(paused.x, static_cast<int>(PAUSE.size())) << tmux.dump();
+    ASSERT_EQ(kill(tmux.pid(), SIGTERM), 0);
+    EXPECT_EQ(tmux.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(tmux.row(24), "") << tmux.dump();
+    expect_overflow_report(tmux, "the hand-back");
+    EXPECT_EQ(tmux.cursor().y, paused.y) << tmux.dump();
+    EXPECT_EQ(tmux.cursor().x, paused.x) << tmux.dump();
+    EXPECT_TRUE(tmux.cursor_visible());
+    EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+  }
 }
 
 // Standard output fails at the first write, before any frame: the message

@@ -42,6 +42,10 @@ class tmux_session {
   // The pane's rows (height lines, trailing blanks trimmed by tmux), UTF-8.
   std::vector<std::string> screen();
   std::string row(int index_from_0);
+  // The pane with its cells' attributes as escape sequences (capture-pane
+  // -e), where tmux puts SO (0Eh) before cells shown from the line-drawing
+  // set, which -p alone shows as their letters.
+  std::string styled_screen();
   cursor_position cursor();
   // Whether the pane's cursor is visible (tmux's cursor_flag).
   bool cursor_visible();

@@ -16,6 +16,7 @@
 
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/terminal_answers.hpp"
+#include "console/terminal/sequences/terminal_modes.hpp"
 #include "lifecycle/errors.hpp"
 
 namespace lira {
@@ -153,6 +154,18 @@ bool take_cursor_style_answer(int& style) {
   return true;
 }
 
+// A mode's DECRPM answer in the queue, taken out: its state in `modes`.
+bool take_mode_report(int& modes) {
+  const found_mode_report answer = find_mode_report({queue, queued});
+  if (!answer.found) return false;
+  if (answer.known)
+    modes = answer.set ? modes | mode_bit(answer.mode) : modes & ~mode_bit(answer.mode);
+  const std::size_t end = answer.start + answer.length;
+  std::memmove(&queue[answer.start], &queue[end], queued - end);
+  queued -= answer.length;
+  return true;
+}
+
 // Whether the terminal is read byte by byte (raw mode, the keyboard). When
 // it is not, its lines stay canonical and an answer, which ends no line,
 // stays for whoever reads a line next (another reader of the terminal may
@@ -169,25 +182,71 @@ bool takes_device_control_strings() {
 
 }  // namespace
 
-bool query_cursor_position(int& row, int& column, int* cursor_style) {
+bool query_cursor_position(int& row, int& column, int* cursor_style, int* modes) {
   if (terminal_fd() < 0) return false;
   // Every terminal answers the position; it answers in order, so when the
-  // position came without the style before it, no style is coming.
+  // position came without the style or a mode before it, none is coming.
   static const char REQUEST[] = "\x1b[6n";
   if (cursor_style != nullptr) *cursor_style = -1;
   if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
+  // The Linux console answers no DECRQM either: it is not asked.
+  if (!answers_readable() || !takes_device_control_strings()) modes = nullptr;
   if (cursor_style != nullptr)
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
+  if (modes != nullptr) {
+    char mode_requests[MODE_REQUESTS_CAPACITY];
+    terminal_write(mode_requests, compose_mode_requests(mode_requests));
+  }
   terminal_write(REQUEST, sizeof REQUEST - 1);
   const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
   while (true) {
     if (cursor_style != nullptr) take_cursor_style_answer(*cursor_style);
+    if (modes != nullptr)
+      while (take_mode_report(*modes)) {
+      }
     if (take_cursor_report(row, column)) return row > 0 && column > 0;
     const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;
     terminal_wait_input(static_cast<int>(left));
   }
 }
+
+namespace {
+
+// The bytes typed before raw mode came through the terminal's input
+// translation of the settings found: with ICRNL a typed Enter waits there
+// as LF, which raw mode would give as Ctrl-J. What waits when raw mode
+// begins is read at once, each byte put back as it was typed where the
+// translation is one to one: LF was CR under ICRNL (without IGNCR, and then
+// also with INLCR, which swaps the two), CR was LF under INLCR (with IGNCR
+// or ICRNL). A CR under INLCR alone could have been either and stays.
+// Bytes typed from now on are raw and stay as they come.
+void take_typed_ahead(int fd, tcflag_t found_input_flags) {
+  int waiting = 0;
+  if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+  const std::size_t from = queued;
+  const std::size_t until =
+      from + std::min(static_cast<std::size_t>(waiting), QUEUE_CAPACITY - queued);
+  while (queued < until) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) break;
+    const ssize_t got = read(fd, queue + queued, until - queued);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // a hang-up is found by the next wait
+    queued += static_cast<std::size_t>(got);
+  }
+  const bool ignored_cr = (found_input_flags & IGNCR) != 0;
+  const bool cr_to_lf = (found_input_flags & ICRNL) != 0 && !ignored_cr;
+  const bool lf_to_cr = (found_input_flags & INLCR) != 0;
+  for (std::size_t i = from; i < queued; ++i) {
+    if (queue[i] == '\n' && cr_to_lf)
+      queue[i] = '\r';
+    else if (queue[i] == '\r' && lf_to_cr && (ignored_cr || cr_to_lf))
+      queue[i] = '\n';
+  }
+}
+
+}  // namespace
 
 bool terminal_enter_raw_mode(bool keyboard) {
   const int fd = terminal_fd();
@@ -207,6 +266,8 @@ bool terminal_enter_raw_mode(bool keyboard) {
     hand_back.mode_saved = 0;
     return false;
   }
+  // TCSANOW, not TCSAFLUSH: the keys typed ahead stay, taken as typed.
+  if (keyboard) take_typed_ahead(fd, hand_back.saved_mode.c_iflag);
   return true;
 }
 

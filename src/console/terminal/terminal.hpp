@@ -59,14 +59,19 @@ bool terminal_size(int& width, int& height);
 // -1 when the terminal gave none before the position. The style is asked
 // for only when the terminal is the keyboard (raw mode reads its answer)
 // and is not the Linux console (TERM=linux), which would print the request.
-bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
+// With `modes`, asks for TERMINAL_MODES too (DECRQM, on the same terms as the
+// style) and sets or clears the bit of each one answered set or reset.
+bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr,
+                           int* modes = nullptr);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
 // keys, no flow control, CR kept as CR; reads wait for one byte. When the
 // terminal is not the keyboard (standard input comes from elsewhere), only
 // the echo goes, so that stray typing stays off the screen while Ctrl-C,
 // Ctrl-Z and Ctrl-\ keep their signals. The settings found are saved first;
-// false when there is no terminal or it refused.
+// false when there is no terminal or it refused. For the keyboard, the keys
+// typed before, still waiting, are queued at once as they were typed: the
+// found settings' CR to LF translation undone, so that an Enter stays Enter.
 bool terminal_enter_raw_mode(bool keyboard);
 // The saved settings back exactly (nothing when none were saved).
 void terminal_restore_mode();
@@ -109,8 +114,8 @@ bool terminal_signal_pending();
 // screen must be drawn anew (raw mode is already on again).
 bool take_terminal_signals();
 
-// The screen handed back from a signal handler: the key row off, the cursor
-// at the print position, its default shape, shown. Once only.
+// The screen handed back from a signal handler: the key row off, the modes
+// found, the cursor at the print position, the shape found, shown. Once only.
 void restore_screen_signal_safe();
 
 }  // namespace lira

@@ -28,18 +28,22 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   int row = 1;
   int column = 1;
   int style = -1;
-  const bool found_cursor = query_cursor_position(row, column, &style);
+  int modes = RUN_MODES;
+  const bool found_cursor = query_cursor_position(row, column, &style, &modes);
   if (found_cursor) cursor = {row, column};
   // What the terminal answered is put back; 0 asks for its default shape.
   const int found_shape = style >= 0 ? style : 0;
+  terminal_hand_back& view = terminal_signal_view();
+  view.display.found_modes = modes;
   take_over(width, height, glyph_table_for_environment_locale(),
             found_cursor ? std::optional(cursor) : std::nullopt);
   painter().set_found_shape(found_shape);
+  painter().set_found_modes(modes);
   // A terminal too small for a model shows the model's part with the cursor.
   if (sized) painter().set_terminal_size(terminal_width, terminal_height);
-  terminal_hand_back& view = terminal_signal_view();
   view.restored = 0;
   view.display.found_shape = found_shape;
+  view.display.modes_changed = painter().modes_changed() ? 1 : 0;
   view.display.row = cursor.row;
   view.display.column = cursor.column;
 }
@@ -56,6 +60,7 @@ void terminal_screen::drawn(const screen_model& screen, const renderer& painter)
   view.display.key_row = screen.key_row_on() ? painter.terminal_row_of(screen.height()) : 0;
   view.display.move_cursor = painter.raw_output_placed_cursor() ? 0 : 1;
   view.display.shape_changed = painter.shape_changed() ? 1 : 0;
+  view.display.modes_changed = painter.modes_changed() ? 1 : 0;
 }
 
 bool terminal_screen::display_size(int& width, int& height) {

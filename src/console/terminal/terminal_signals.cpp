@@ -31,9 +31,10 @@ void on_stop(int) {
   terminal_hand_back& view = terminal_signal_view();
   if (view.handed_back == 0 && terminal_in_foreground()) {
     terminal_restore_mode_signal_safe();
-    // The shape found, cursor visible: the shell gets the terminal as it gave it.
+    // The modes and shape found, cursor visible: the shell gets the terminal
+    // as it gave it.
     char out[HAND_BACK_CAPACITY];
-    const std::size_t length = compose_stop_hand_back(view.display.found_shape, out);
+    const std::size_t length = compose_stop_hand_back(view.display, out);
     if (view.fd >= 0) write_all(view.fd, out, length);  // a terminal that is gone takes nothing
   }
   view.handed_back = 1;

@@ -1,7 +1,8 @@
-// The cursor's style put back as the terminal had it, with the test as the
-// terminal: the program on a pseudo-terminal asks for the style (DECRQSS)
-// and the position, the test answers as a terminal would (or answers the
-// position alone, as tmux does), types, and reads every byte written.
+// The cursor's style and the terminal's modes put back as the terminal had
+// them, with the test as the terminal: the program on a pseudo-terminal asks
+// for the style (DECRQSS), the modes (DECRQM) and the position, the test
+// answers as a terminal would (or answers the position alone, as tmux does),
+// types, and reads every byte written.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -157,16 +158,100 @@ TEST(cursor_style, an_ending_signal_puts_back_the_style_answered) {
 }
 
 // The Linux console knows no DCS and would print the request: it is not
-// asked, and gets its default shape back.
+// asked, and gets its default shape back. It knows no DECRQM either.
 TEST(cursor_style, the_linux_console_is_not_asked) {
   scripted_terminal terminal("linux");
   ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
   EXPECT_EQ(terminal.output().find(STYLE_REQUEST), std::string::npos);
+  EXPECT_EQ(terminal.output().find("$p"), std::string::npos) << "no DECRQM either";
   terminal.send("\x1b[1;1R");
   ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
   convert_and_leave(terminal);
   EXPECT_EQ(terminal.read_to_the_end(), 0);
   EXPECT_EQ(terminal.last_shape(), "0") << ::testing::PrintToString(terminal.output());
+}
+
+const std::string MODE_REQUESTS = "\x1b[4$p\x1b[?6$p\x1b[?7$p\x1b[?69$p";
+// Insert mode and origin mode found set, auto-wrap reset; DECLRMM unknown to
+// the terminal.
+const std::string MODE_ANSWERS = "\x1b[4;1$y\x1b[?6;1$y\x1b[?7;2$y\x1b[?69;0$y";
+
+// Answers the start's queries with the style and the modes above, once the
+// modes were asked for between the style and the position.
+void answer_with_modes(scripted_terminal& terminal) {
+  ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
+  const std::size_t modes_at = terminal.output().find(MODE_REQUESTS);
+  ASSERT_NE(modes_at, std::string::npos) << ::testing::PrintToString(terminal.output());
+  EXPECT_LT(terminal.output().find(STYLE_REQUEST), modes_at);
+  EXPECT_LT(modes_at, terminal.output().find(POSITION_REQUEST));
+  terminal.send("\x1bP1$r2 q\x1b\\" + MODE_ANSWERS + "\x1b[1;1R");
+  ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+}
+
+// What follows the run's last setting of its modes: the modes found back,
+// origin mode followed by a CUP (it moved the cursor home).
+void expect_modes_put_back(const std::string& output) {
+  const std::size_t run = output.rfind("\x1b[?69l");
+  ASSERT_NE(run, std::string::npos) << ::testing::PrintToString(output);
+  const std::string end = output.substr(run);
+  EXPECT_NE(end.find("\x1b[4h"), std::string::npos) << ::testing::PrintToString(end);
+  EXPECT_NE(end.find("\x1b[?7l"), std::string::npos) << ::testing::PrintToString(end);
+  EXPECT_EQ(end.find("\x1b[?69h"), std::string::npos) << ::testing::PrintToString(end);
+  const std::size_t origin = end.find("\x1b[?6h");
+  ASSERT_NE(origin, std::string::npos) << ::testing::PrintToString(end);
+  const std::size_t cup = end.find('H', origin + 5);
+  EXPECT_NE(cup, std::string::npos) << ::testing::PrintToString(end);
+  EXPECT_EQ(end.substr(end.size() - 6), "\x1b[?25h") << ::testing::PrintToString(end);
+}
+
+// The run's modes are set as soon as the terminal has answered where its
+// cursor is, and the cursor goes back there (they moved it home), so that
+// a report written before the first drawing meets them too.
+TEST(terminal_modes_found, the_run_sets_them_at_the_start_and_puts_the_cursor_back) {
+  scripted_terminal terminal;
+  ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(terminal.output());
+  terminal.send("\x1b[7;3R");
+  const std::string RUN = "\x1b(B\x0f\x1b[4l\x1b[?6l\x1b[?7h\x1b[?69l\x1b[r";
+  ASSERT_TRUE(terminal.read_until(RUN + "\x1b[7;3H"))
+      << ::testing::PrintToString(terminal.output());
+  ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+  // Before anything is drawn, and once only: the first drawing does not
+  // repeat them.
+  const std::size_t run_at = terminal.output().find(RUN);
+  EXPECT_LT(run_at, terminal.output().find("\x1b[?25l"));
+  EXPECT_EQ(terminal.output().find(RUN, run_at + 1), std::string::npos);
+}
+
+TEST(terminal_modes_found, are_put_back_at_the_end) {
+  scripted_terminal terminal;
+  answer_with_modes(terminal);
+  convert_and_leave(terminal);
+  EXPECT_EQ(terminal.read_to_the_end(), 0);
+  expect_modes_put_back(terminal.output());
+}
+
+TEST(terminal_modes_found, are_put_back_by_an_ending_signal) {
+  scripted_terminal terminal;
+  answer_with_modes(terminal);
+  terminal.send("1");
+  ASSERT_TRUE(terminal.read_until(":?")) << ::testing::PrintToString(terminal.output());
+  ASSERT_EQ(kill(terminal.pid(), SIGTERM), 0);
+  EXPECT_EQ(terminal.read_to_the_end(), 128 + SIGTERM);
+  expect_modes_put_back(terminal.output());
+}
+
+// Unanswered, the modes stay at their defaults, the run's: nothing is sent
+// for them at the end.
+TEST(terminal_modes_found, unanswered_stay_at_their_defaults) {
+  scripted_terminal terminal;
+  answer_queries(terminal, "");
+  convert_and_leave(terminal);
+  EXPECT_EQ(terminal.read_to_the_end(), 0);
+  const std::string& output = terminal.output();
+  const std::size_t run = output.rfind("\x1b[?69l");
+  ASSERT_NE(run, std::string::npos) << ::testing::PrintToString(output);
+  for (const char* back : {"\x1b[4h", "\x1b[?6h", "\x1b[?7l", "\x1b[?69h"})
+    EXPECT_EQ(output.find(back, run), std::string::npos) << ::testing::PrintToString(back);
 }
 
 }  // namespace

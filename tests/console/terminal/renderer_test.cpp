@@ -21,6 +21,11 @@ using lira::screen_model;
 
 const std::string HIDE = "\x1b[?25l";
 const std::string SHOW = "\x1b[?25h";
+// The run's charset (G0 ASCII, shifted in), modes (IRM, DECOM reset, DECAWM
+// set, DECLRMM reset) and whole-screen scroll region, before any drawing.
+const std::string RUN_STATE =
+    "\x1b(B\x0f"
+    "\x1b[4l\x1b[?6l\x1b[?7h\x1b[?69l\x1b[r";
 
 std::string cup(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -68,7 +73,7 @@ TEST(renderer, first_clear_hides_the_cursor_sets_colours_and_erases_every_row) {
   renderer painter(80, 25, glyphs);
   model.clear();
   painter.render(model, cursor_shape::hidden);
-  std::string expected = HIDE + "\x1b[0m";
+  std::string expected = HIDE + RUN_STATE + "\x1b[0m";
   for (int row = 1; row <= 25; ++row) expected += cup(row, 1) + "\x1b[K";
   // Hidden, the cursor still goes to the print position.
   EXPECT_EQ(painter.output(), expected + cup(1, 1));
@@ -181,7 +186,8 @@ TEST(renderer, takes_the_screen_over_as_found) {
   model.set_cursor({5, 1});
   put_text(model, "hi");
   painter.render(model, cursor_shape::hidden);
-  EXPECT_EQ(painter.output(), HIDE + "\x1b[0m" + "hi");
+  // The modes moved the cursor home: it goes back first.
+  EXPECT_EQ(painter.output(), HIDE + RUN_STATE + "\x1b[0m" + cup(5, 1) + "hi");
   painter.clear_output();
   model.set_cursor({24, 1});
   put_text(model, "x\r");
@@ -270,12 +276,133 @@ TEST(renderer, after_raw_output_the_end_leaves_the_cursor_where_the_report_put_i
                 SHOW);
 }
 
+// Sets of the modes found, as TERMINAL_MODES' bits: IRM, DECOM, DECAWM,
+// DECLRMM. The defaults are the run's: DECAWM alone set.
+constexpr int IRM = 1;
+constexpr int DECOM = 2;
+constexpr int DECAWM = 4;
+constexpr int DECLRMM = 8;
+constexpr int DEFAULTS = DECAWM;
+const std::string SAVE =
+    "\x1b"
+    "7";
+const std::string RESTORE =
+    "\x1b"
+    "8";
+
+struct modes_back_case {
+  const char* what;
+  int found;
+  bool raw_placed_cursor;
+  std::string expected;
+};
+
+// At the end each mode the terminal said was otherwise goes back; origin
+// mode, which moves the cursor home, only where the cursor is put back
+// after it (the cursor is at (1, 1), where the first clear left it).
+TEST(renderer, the_end_puts_back_the_modes_found) {
+  const modes_back_case cases[] = {
+      {"the defaults: nothing", DEFAULTS, false, SHOW},
+      {"insert mode set", DEFAULTS | IRM, false, "\x1b[4h" + SHOW},
+      {"auto-wrap reset", 0, false, "\x1b[?7l" + SHOW},
+      {"origin mode set, then the cursor", DEFAULTS | DECOM, false, "\x1b[?6h" + cup(1, 1) + SHOW},
+      {"every one otherwise", IRM | DECOM | DECLRMM, false,
+       "\x1b[4h\x1b[?6h\x1b[?7l\x1b[?69h" + cup(1, 1) + SHOW},
+      {"after raw bytes, origin mode stays reset", DEFAULTS | IRM | DECOM, true, "\x1b[4h" + SHOW},
+  };
+  for (const modes_back_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cleared_terminal terminal;
+    terminal.painter.set_found_modes(c.found);
+    if (c.raw_placed_cursor) terminal.painter.forget_cursor();
+    EXPECT_EQ(terminal.finish(), c.expected);
+  }
+  // A terminal never drawn on had its modes left alone.
+  lira::glyph_table glyphs;
+  screen_model model;
+  renderer painter(80, 25, glyphs);
+  painter.set_terminal_cursor({1, 1});
+  painter.set_found_modes(IRM | DECOM);
+  painter.finish(model);
+  EXPECT_EQ(painter.output(), HIDE + SHOW);
+}
+
+struct hand_back_case {
+  const char* what;
+  int key_row;      // H when the key row shows, else 0
+  int move_cursor;  // 0 when a report's raw bytes placed the cursor
+  int found_modes;  // as the terminal said, once the run changed them
+  std::string expected;
+};
+
+// What a signal handler writes: the key row erased, the modes found put
+// back, the cursor where the screen had it (at the print position, or where
+// raw bytes left it).
+TEST(renderer, the_signal_hand_back) {
+  const hand_back_case cases[] = {
+      {"the cursor at the print position", 0, 1, DEFAULTS, cup(7, 12) + SHOW},
+      {"the cursor where raw bytes left it", 0, 0, DEFAULTS, SHOW},
+      {"the key row erased, then the print position", 25, 1, DEFAULTS,
+       cup(25, 1) + "\x1b[K" + cup(7, 12) + SHOW},
+      {"the key row erased, back to where raw bytes left the cursor", 25, 0, DEFAULTS,
+       SAVE + cup(25, 1) + "\x1b[K" + RESTORE + SHOW},
+      {"the modes found, then the print position", 0, 1, IRM | DECOM | DECLRMM,
+       "\x1b[4h\x1b[?6h\x1b[?7l\x1b[?69h" + cup(7, 12) + SHOW},
+      {"the modes found but origin mode, where raw bytes left the cursor", 25, 0,
+       IRM | DECOM | DECLRMM,
+       SAVE + cup(25, 1) + "\x1b[K" + RESTORE + "\x1b[4h\x1b[?7l\x1b[?69h" + SHOW},
+  };
+  for (const hand_back_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lira::display_hand_back view;
+    view.row = 7;
+    view.column = 12;
+    view.key_row = c.key_row;
+    view.move_cursor = c.move_cursor;
+    view.modes_changed = 1;
+    view.found_modes = c.found_modes;
+    char out[lira::HAND_BACK_CAPACITY];
+    EXPECT_EQ(std::string(out, lira::compose_hand_back(view, out)), c.expected);
+    // Before the run changed them, the modes are left alone: as if found
+    // at their defaults.
+    view.modes_changed = 0;
+    const std::string untouched(out, lira::compose_hand_back(view, out));
+    view.modes_changed = 1;
+    view.found_modes = DEFAULTS;
+    EXPECT_EQ(untouched, std::string(out, lira::compose_hand_back(view, out)));
+  }
+}
+
+// A stop hands the modes back too, with the shape found; the continue's
+// redraw sets the run's again.
+TEST(renderer, the_stop_hand_back_puts_back_the_modes_found) {
+  const hand_back_case cases[] = {
+      {"the defaults", 0, 1, DEFAULTS, "\x1b[0 q" + SHOW},
+      {"insert mode set", 0, 1, DEFAULTS | IRM, "\x1b[4h\x1b[0 q" + SHOW},
+      {"origin mode set, then the cursor", 0, 1, DEFAULTS | DECOM,
+       "\x1b[?6h" + cup(7, 12) + "\x1b[0 q" + SHOW},
+      {"origin mode stays reset where raw bytes left the cursor", 0, 0, DEFAULTS | DECOM,
+       "\x1b[0 q" + SHOW},
+  };
+  for (const hand_back_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lira::display_hand_back view;
+    view.row = 7;
+    view.column = 12;
+    view.move_cursor = c.move_cursor;
+    view.modes_changed = 1;
+    view.found_modes = c.found_modes;
+    char out[lira::HAND_BACK_CAPACITY];
+    EXPECT_EQ(std::string(out, lira::compose_stop_hand_back(view, out)), c.expected);
+  }
+}
+
 TEST(renderer, a_smaller_terminal_gets_what_fits_and_no_scroll_region) {
   cleared_terminal terminal;
   terminal.painter.set_terminal_size(40, 10);
   terminal.painter.invalidate();
   terminal.model.mark_all_dirty();
-  std::string expected = HIDE + "\x1b[0m";
+  std::string expected = HIDE + RUN_STATE + "\x1b[0m";
   for (int row = 1; row <= 10; ++row) expected += cup(row, 1) + std::string(40, ' ');
   EXPECT_EQ(terminal.step(), expected + cup(1, 1));
 

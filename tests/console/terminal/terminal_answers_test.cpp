@@ -1,5 +1,6 @@
-// The terminal's answer to DECRQSS for the cursor style, found among typed
-// bytes, and the style put back at the end and on a stop.
+// The terminal's answers to DECRQSS for the cursor style and to DECRQM for
+// the modes, found among typed bytes, and the style put back at the end and
+// on a stop.
 #include "console/terminal/sequences/terminal_answers.hpp"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,75 @@ TEST(terminal_answers, the_request_is_decrqss_for_the_cursor_style) {
   EXPECT_EQ(std::string(lira::CURSOR_STYLE_REQUEST), "\x1bP$q q\x1b\\");
 }
 
+struct mode_report_case {
+  std::string bytes;
+  bool found;
+  std::size_t start;
+  std::size_t length;
+  std::size_t mode;  // the row of TERMINAL_MODES
+  bool known;
+  bool set;
+};
+
+const mode_report_case MODE_REPORTS[] = {
+    {"\x1b[4;1$y", true, 0, 7, 0, true, true},
+    {"\x1b[4;2$y", true, 0, 7, 0, true, false},
+    {"\x1b[?6;1$y", true, 0, 8, 1, true, true},
+    {"\x1b[?7;2$y", true, 0, 8, 2, true, false},
+    {"\x1b[?69;1$y", true, 0, 9, 3, true, true},
+    // Permanently set or reset: as set or reset.
+    {"\x1b[?7;3$y", true, 0, 8, 2, true, true},
+    {"\x1b[4;4$y", true, 0, 7, 0, true, false},
+    // Not recognised: taken out, the default kept.
+    {"\x1b[?6;0$y", true, 0, 8, 1, false, false},
+    {"\x1b[?69;7$y", true, 0, 9, 3, false, false},
+    // Typed keys around it stay.
+    {"1\x1b[?6;2$y2", true, 1, 8, 1, true, false},
+    {"\x1b[A\x1b[4;1$y", true, 3, 7, 0, true, true},
+    // An ANSI mode is not the private one of that number, nor the other way.
+    {"\x1b[6;1$y", false, 0, 0, 0, false, false},
+    {"\x1b[?4;1$y", false, 0, 0, 0, false, false},
+    // Not a mode asked for, not complete, or not this answer.
+    {"\x1b[?25;1$y", false, 0, 0, 0, false, false},
+    {"\x1b[?6;1$", false, 0, 0, 0, false, false},
+    {"\x1b[?6;1y", false, 0, 0, 0, false, false},
+    {"\x1b[?6;12$y", false, 0, 0, 0, false, false},
+    {"\x1b[?6$y", false, 0, 0, 0, false, false},
+    {"\x1b[1;1R", false, 0, 0, 0, false, false},
+    {"", false, 0, 0, 0, false, false},
+};
+
+TEST(terminal_answers, a_mode_report_among_typed_bytes) {
+  for (const auto& c : MODE_REPORTS) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    const auto* data = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    const lira::found_mode_report got = lira::find_mode_report({data, c.bytes.size()});
+    EXPECT_EQ(got.found, c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(got.start, c.start);
+    EXPECT_EQ(got.length, c.length);
+    EXPECT_EQ(got.mode, c.mode);
+    EXPECT_EQ(got.known, c.known);
+    if (c.known) {
+      EXPECT_EQ(got.set, c.set);
+    }
+  }
+}
+
+TEST(terminal_answers, the_mode_requests_are_decrqm_for_each_mode) {
+  char out[lira::MODE_REQUESTS_CAPACITY];
+  EXPECT_EQ(std::string(out, lira::compose_mode_requests(out)),
+            "\x1b[4$p\x1b[?6$p\x1b[?7$p\x1b[?69$p");
+}
+
 // The hand-backs from a signal put back the style found.
 TEST(terminal_answers, the_signal_hand_backs_put_back_the_style_found) {
   char out[lira::HAND_BACK_CAPACITY];
   for (int style : {0, 1, 2, 6}) {
     const std::string shape = "\x1b[" + std::to_string(style) + " q";
-    EXPECT_EQ(std::string(out, lira::compose_stop_hand_back(style, out)), shape + "\x1b[?25h");
     lira::display_hand_back view;
+    view.found_shape = style;
+    EXPECT_EQ(std::string(out, lira::compose_stop_hand_back(view, out)), shape + "\x1b[?25h");
     view.move_cursor = 0;
     view.shape_changed = 1;
     view.found_shape = style;

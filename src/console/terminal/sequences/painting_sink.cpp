@@ -5,7 +5,12 @@ namespace lira {
 void painting_sink::take_over(int width, int height, const glyph_table& glyphs,
                               std::optional<screen_position> cursor) {
   painter_.emplace(width, height, glyphs);
-  if (cursor) painter_->set_terminal_cursor(*cursor);
+  if (!cursor) return;
+  painter_->set_terminal_cursor(*cursor);
+  painter_->begin_run();
+  if (painter_->output().empty()) return;
+  display_(painter_->output().data(), painter_->output().size());
+  painter_->clear_output();
 }
 
 void painting_sink::write_painted(const screen_model& screen) {

@@ -30,7 +30,8 @@ class painting_sink : public output_sink {
   ~painting_sink() = default;
 
   // The start's part: the renderer for a display of that size, its cursor
-  // there when known. Until then nothing is drawn.
+  // there when known (then the run's modes are written at once). Until then
+  // nothing is drawn.
   void take_over(int width, int height, const glyph_table& glyphs,
                  std::optional<screen_position> cursor);
   bool taken_over() const { return painter_.has_value(); }

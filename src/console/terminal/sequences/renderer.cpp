@@ -65,6 +65,10 @@ void renderer::set_found_shape(int code) {
   found_shape_ = code;
 }
 
+void renderer::set_found_modes(int found) {
+  found_modes_ = found;
+}
+
 void renderer::set_terminal_size(int width, int height) {
   terminal_width_ = std::max(width, 1);
   terminal_height_ = std::max(height, 1);
@@ -128,6 +132,23 @@ void renderer::invalidate() {
   visibility_ = known::no;
   shape_known_ = false;
   colours_set_ = false;
+  modes_set_ = false;
+}
+
+void renderer::set_run_modes() {
+  // Before any CUP: DECSTBM and DECOM move the cursor home.
+  char modes[RUN_MODES_CAPACITY];
+  out_.append(modes, compose_run_modes(modes));
+  cursor_known_ = false;
+  modes_set_ = true;
+  modes_changed_ = true;
+}
+
+void renderer::begin_run() {
+  if (modes_set_ || !cursor_known_) return;
+  const screen_position at = cursor_;
+  set_run_modes();
+  move_to(at.row, at.column);
 }
 
 void renderer::append_number(int value) {
@@ -246,6 +267,7 @@ void renderer::render(screen_model& model, cursor_shape wanted) {
   const int scrolls = model.take_scrolls();
   // A viewport that moved to keep the cursor on the terminal is drawn anew.
   const bool moved = follow_cursor(model);
+  if ((drawing || moved || scrolls > 0) && !modes_set_) set_run_modes();
   if ((drawing || moved) && !colours_set_) {
     out_ += NORMAL_COLOURS;
     colours_set_ = true;
@@ -314,6 +336,14 @@ void renderer::finish(screen_model& model) {
     out_ += RESTORE_CURSOR;
     cursor_known_ = false;
   }
+  if (modes_changed_) {
+    char modes[MODES_BACK_CAPACITY];
+    out_.append(modes, compose_modes_back(found_modes_, !keep_raw_position, modes));
+    // Origin mode set again moved the cursor home.
+    const int origin = mode_bit(ORIGIN_MODE);
+    if (!keep_raw_position && (found_modes_ & origin) != (RUN_MODES & origin))
+      cursor_known_ = false;
+  }
   if (!keep_raw_position) place_cursor(model);
   if (shape_changed_) set_shape(found_shape_);
   show_cursor();
@@ -346,17 +376,33 @@ std::size_t append_shape(char* out, std::size_t at, long code) {
 
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
   std::size_t at = 0;
+  // Where a report's raw bytes left the cursor, the key row is erased
+  // between DECSC and DECRC, which bring it back there.
+  const bool keep_raw_position = view.move_cursor == 0;
   if (view.key_row != 0) {
+    if (keep_raw_position) at = append_text(out, at, SAVE_CURSOR);
     at = append_cup(out, at, view.key_row, 1);
     at = append_text(out, at, ERASE_TO_END);
+    if (keep_raw_position) at = append_text(out, at, RESTORE_CURSOR);
   }
-  if (view.move_cursor != 0 || view.key_row != 0) at = append_cup(out, at, view.row, view.column);
+  if (view.modes_changed != 0)
+    at += compose_modes_back(view.found_modes, !keep_raw_position, out + at);
+  if (!keep_raw_position) at = append_cup(out, at, view.row, view.column);
   if (view.shape_changed != 0) at = append_shape(out, at, view.found_shape);
   return append_text(out, at, SHOW_CURSOR);
 }
 
-std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]) {
-  return append_text(out, append_shape(out, 0, found_shape), SHOW_CURSOR);
+std::size_t compose_stop_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]) {
+  std::size_t at = 0;
+  if (view.modes_changed != 0) {
+    // Origin mode goes back only where the cursor is put back after it.
+    const bool place_cursor = view.move_cursor != 0;
+    at += compose_modes_back(view.found_modes, place_cursor, out);
+    const int origin = mode_bit(ORIGIN_MODE);
+    if (place_cursor && (view.found_modes & origin) != (RUN_MODES & origin))
+      at = append_cup(out, at, view.row, view.column);
+  }
+  return append_text(out, append_shape(out, at, view.found_shape), SHOW_CURSOR);
 }
 
 }  // namespace lira

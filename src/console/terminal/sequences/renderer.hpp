@@ -33,7 +33,18 @@
 //                       end if a shape was ever set; N is 0, the terminal's
 //                       default shape, when the terminal did not answer.
 //   ESC 7 / ESC 8       DECSC / DECRC, around the last drawing at the end
-//                       when a report's raw bytes placed the cursor.
+//                       when a report's raw bytes placed the cursor, and
+//                       around the key row's erasing in a signal's hand-back
+//                       then.
+//   ESC ( B, SI, ESC [ r, ESC [ 4 l, ESC [ ? 6 l, ESC [ ? 7 h, ESC [ ? 69 l
+//                       the run's charset, scroll region and modes (listed
+//                       in terminal_modes.hpp): sent once at the take-over
+//                       when the cursor's place is known (then a CUP puts
+//                       it back), else before the first drawing, and again
+//                       before a redraw's; at the end (and on
+//                       a stop) each mode the terminal said was otherwise
+//                       goes back with its SM or RM, ESC [ 4 h, ESC [ ? 6 h,
+//                       ESC [ ? 7 l or ESC [ ? 69 h.
 //   BEL (07h)           the beep.
 // Cells are written as their glyphs (code page 857 in the terminal's charset);
 // no control byte ever reaches the terminal as part of a cell.
@@ -53,6 +64,7 @@
 #include "console/front_end.hpp"
 #include "console/screen.hpp"
 #include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/terminal_modes.hpp"
 
 namespace lira {
 
@@ -66,15 +78,19 @@ struct display_hand_back {
   volatile std::sig_atomic_t key_row = 0;  // H when the key row shows, else 0
   volatile std::sig_atomic_t shape_changed = 0;
   volatile std::sig_atomic_t found_shape = 0;  // the DECSCUSR parameter put back
+  volatile std::sig_atomic_t modes_changed = 0;
+  volatile std::sig_atomic_t found_modes = RUN_MODES;  // a set of TERMINAL_MODES, put back
 };
 
 // The bytes that hand the terminal back from a signal handler, built without
-// allocating: the key row erased if it shows, the cursor put at the print
-// position if drawing moved it, the default shape if one was set, shown.
+// allocating: the key row erased if it shows, the modes found put back if
+// the run changed them, the cursor put at the print position if drawing
+// moved it, the shape found if one was set, shown.
 inline constexpr std::size_t HAND_BACK_CAPACITY = 96;
 std::size_t compose_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
-// On a stop: the shape found (a DECSCUSR parameter) and the cursor shown.
-std::size_t compose_stop_hand_back(int found_shape, char (&out)[HAND_BACK_CAPACITY]);
+// On a stop: the modes found (as at the end), the shape found and the
+// cursor shown.
+std::size_t compose_stop_hand_back(const display_hand_back& view, char (&out)[HAND_BACK_CAPACITY]);
 
 class renderer {
  public:
@@ -83,9 +99,17 @@ class renderer {
   renderer(int width, int height, const glyph_table& glyphs);
 
   void set_terminal_cursor(screen_position position);
+  // The run's modes at once, where the terminal's cursor is known: it is
+  // put back after them (they move it home), so that a report written
+  // before any drawing already meets them. Otherwise the first drawing
+  // sends them.
+  void begin_run();
   // The cursor's style as the terminal answered it (a DECSCUSR parameter),
   // put back at the end; 0, the terminal's default, when it did not answer.
   void set_found_shape(int code);
+  // The modes as the terminal answered them (a set of TERMINAL_MODES), put
+  // back at the end; RUN_MODES, their defaults, when it did not answer.
+  void set_found_modes(int found);
   // The terminal's size changed: draw only what fits.
   void set_terminal_size(int width, int height);
   // Raw bytes moved the terminal's cursor.
@@ -105,7 +129,7 @@ class renderer {
   // The terminal row that shows a model row, 0 when none does.
   int terminal_row_of(int row) const;
   // The terminal may show anything (after a stop or a resize): forget the
-  // shadow, the cursor, its visibility and shape, and the colours.
+  // shadow, the cursor, its visibility and shape, the colours and the modes.
   void invalidate();
 
   // Appends the bytes that bring the terminal to the model's state, with the
@@ -114,8 +138,9 @@ class renderer {
   void render(screen_model& model, cursor_shape wanted);
   // Puts the real cursor at the print position, W+1 as the pending wrap.
   void place_cursor(const screen_model& model);
-  // The end: the last changes drawn, the cursor at the print position (or
-  // where raw output left it), shown, with the default shape.
+  // The end: the last changes drawn, the modes found put back, the cursor at
+  // the print position (or where raw output left it), shown, with the shape
+  // found.
   void finish(screen_model& model);
 
   const std::string& output() const { return out_; }
@@ -123,6 +148,7 @@ class renderer {
 
   // For the signal-safe hand-back.
   bool shape_changed() const { return shape_changed_; }
+  bool modes_changed() const { return modes_changed_; }
   bool raw_output_placed_cursor() const { return raw_cursor_; }
 
  private:
@@ -135,6 +161,7 @@ class renderer {
   bool scroll(int count);
   void move_to(int row, int column);
   void append_number(int value);
+  void set_run_modes();
   void hide_cursor();
   void show_cursor();
   // DECSCUSR with that parameter.
@@ -159,6 +186,9 @@ class renderer {
   int found_shape_ = 0;
   bool shape_changed_ = false;
   bool colours_set_ = false;
+  bool modes_set_ = false;      // the run's modes are in effect
+  bool modes_changed_ = false;  // they were ever sent
+  int found_modes_ = RUN_MODES;
   bool raw_cursor_ = false;
   // The model's row and column on the terminal's first row and column.
   int top_ = 1;
