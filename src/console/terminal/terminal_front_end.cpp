@@ -44,6 +44,13 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   view.display.column = cursor.column;
 }
 
+// A shape the drawing sets is on the terminal as soon as its bytes go out,
+// and whoever sees it may send a signal at once, before `drawn`: from the
+// first byte on, a signal puts back the shape found.
+void terminal_screen::drawing(const renderer& painter) {
+  if (painter.shape_changed()) terminal_signal_view().display.shape_changed = 1;
+}
+
 // What the signal-safe hand-back needs, copied after every drawing so that a
 // signal never reads the renderer half-way.
 void terminal_screen::drawn(const screen_model& screen, const renderer& painter) {
