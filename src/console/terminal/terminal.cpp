@@ -155,8 +155,10 @@ bool take_cursor_style_answer(int& style) {
 
 // Whether the terminal is read byte by byte (raw mode, the keyboard). When
 // it is not, its lines stay canonical and an answer, which ends no line,
-// stays for whoever reads a line next (another reader of the terminal may
-// be waiting): no answer is asked for but the position, as always.
+// would stay for whoever reads a line next: the shell after the end, or
+// another reader of the terminal (`cat | lira`) at once. Taking the terminal
+// out of line mode for the answer would hand it to that other reader as
+// well, so then nothing is asked at all.
 bool answers_readable() {
   return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0;
 }
@@ -170,12 +172,12 @@ bool takes_device_control_strings() {
 }  // namespace
 
 bool query_cursor_position(int& row, int& column, int* cursor_style) {
-  if (terminal_fd() < 0) return false;
+  if (cursor_style != nullptr) *cursor_style = -1;
+  if (terminal_fd() < 0 || !answers_readable()) return false;
   // Every terminal answers the position; it answers in order, so when the
   // position came without the style before it, no style is coming.
   static const char REQUEST[] = "\x1b[6n";
-  if (cursor_style != nullptr) *cursor_style = -1;
-  if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
+  if (!takes_device_control_strings()) cursor_style = nullptr;
   if (cursor_style != nullptr)
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
   terminal_write(REQUEST, sizeof REQUEST - 1);

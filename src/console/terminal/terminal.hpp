@@ -56,9 +56,10 @@ bool terminal_size(int& width, int& height);
 // the answer; bytes that arrive meanwhile stay queued as typed keys. Row and
 // column from 1; false when no answer came. With `cursor_style`, first asks
 // for the cursor's style too (DECRQSS) and gives its DECSCUSR parameter, or
-// -1 when the terminal gave none before the position. The style is asked
-// for only when the terminal is the keyboard (raw mode reads its answer)
-// and is not the Linux console (TERM=linux), which would print the request.
+// -1 when the terminal gave none before the position. Nothing is asked
+// unless the terminal is the keyboard (raw mode reads the answers; in line
+// mode they would be left for the shell), and the style not of the Linux
+// console (TERM=linux), which would print the request.
 bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
