@@ -48,31 +48,19 @@ int set_mode(int fd, const struct termios& mode) {
   exit_program(0);  // SIGHUP ignored or survived
 }
 
-// A cursor position report ESC [ row ; column R in the queue, taken out.
-bool take_cursor_report(int& row, int& column) {
-  for (std::size_t start = 0; start + 1 < queued; ++start) {
-    if (queue[start] != 0x1B || queue[start + 1] != '[') continue;
-    std::size_t i = start + 2;
-    int numbers[2] = {0, 0};
-    bool ok = true;
-    for (int k = 0; k < 2 && ok; ++k) {
-      const std::size_t digits_from = i;
-      while (i < queued && queue[i] >= '0' && queue[i] <= '9' && i - digits_from < 5) {
-        numbers[k] = numbers[k] * 10 + (queue[i] - '0');
-        ++i;
-      }
-      const unsigned char separator = k == 0 ? ';' : 'R';
-      ok = i > digits_from && i < queued && queue[i] == separator;
-      ++i;
-    }
-    if (!ok) continue;
-    row = numbers[0];
-    column = numbers[1];
-    std::memmove(&queue[start], &queue[i], queued - i);
-    queued -= i - start;
-    return true;
-  }
-  return false;
+// The queries sent whose answers have not come.
+awaited_answers awaited;
+
+// The first answer of that kind in the queue, taken out.
+bool take_answer(answer_kind kind, terminal_answer& answer) {
+  const found_answer found = find_answer({queue, queued}, kind);
+  if (!found.found) return false;
+  answer = found.answer;
+  const std::size_t end = found.start + found.length;
+  std::memmove(&queue[found.start], &queue[end], queued - end);
+  queued -= found.length;
+  terminal_took_answer(answer);
+  return true;
 }
 
 }  // namespace
@@ -142,17 +130,6 @@ bool terminal_size(int& width, int& height) {
 
 namespace {
 
-// The cursor style's answer in the queue, taken out: its style, or -1.
-bool take_cursor_style_answer(int& style) {
-  const found_answer answer = find_cursor_style_answer({queue, queued});
-  if (!answer.found) return false;
-  style = answer.style;
-  const std::size_t end = answer.start + answer.length;
-  std::memmove(&queue[answer.start], &queue[end], queued - end);
-  queued -= answer.length;
-  return true;
-}
-
 // Whether the terminal is read byte by byte (raw mode, the keyboard). When
 // it is not, its lines stay canonical and an answer, which ends no line,
 // would stay for whoever reads a line next: the shell after the end, or
@@ -175,20 +152,41 @@ bool query_cursor_position(int& row, int& column, int* cursor_style) {
   if (cursor_style != nullptr) *cursor_style = -1;
   if (terminal_fd() < 0 || !answers_readable()) return false;
   // Every terminal answers the position; it answers in order, so when the
-  // position came without the style before it, no style is coming.
+  // position came without the style before it, no style is coming. What
+  // has not come in time is still awaited: the key decoder takes it out.
   static const char REQUEST[] = "\x1b[6n";
   if (!takes_device_control_strings()) cursor_style = nullptr;
-  if (cursor_style != nullptr)
+  if (cursor_style != nullptr) {
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
+    awaited.style = true;
+  }
   terminal_write(REQUEST, sizeof REQUEST - 1);
+  awaited.position = true;
   const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
+  terminal_answer answer;
   while (true) {
-    if (cursor_style != nullptr) take_cursor_style_answer(*cursor_style);
-    if (take_cursor_report(row, column)) return row > 0 && column > 0;
+    if (cursor_style != nullptr && take_answer(answer_kind::style, answer))
+      *cursor_style = answer.style;
+    if (take_answer(answer_kind::position, answer)) {
+      row = answer.row;
+      column = answer.column;
+      return row > 0 && column > 0;
+    }
     const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;
     terminal_wait_input(static_cast<int>(left));
   }
+}
+
+awaited_answers terminal_awaited_answers() {
+  return awaited;
+}
+
+void terminal_took_answer(const terminal_answer& answer) {
+  if (answer.kind == answer_kind::position) awaited = {};
+  if (answer.kind != answer_kind::style) return;
+  awaited.style = false;
+  if (answer.style >= 0) hand_back.display.found_shape = answer.style;
 }
 
 bool terminal_enter_raw_mode(bool keyboard) {

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/terminal_answers.hpp"
 
 namespace lira {
 
@@ -61,6 +62,12 @@ bool terminal_size(int& width, int& height);
 // mode they would be left for the shell), and the style not of the Linux
 // console (TERM=linux), which would print the request.
 bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
+// The answers asked for and not come yet (late over a slow link).
+awaited_answers terminal_awaited_answers();
+// An answer came (the key decoder found it among the keys): no longer
+// awaited; a style is the one put back from now on (the signal view's
+// found_shape).
+void terminal_took_answer(const terminal_answer& answer);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
 // keys, no flow control, CR kept as CR; reads wait for one byte. When the

@@ -156,6 +156,44 @@ TEST(cursor_style, an_ending_signal_puts_back_the_style_answered) {
   EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(terminal.output());
 }
 
+// Over a slow link the answers come after the start's wait, when the menu
+// already waits for a key: they are taken out of the keys, in either form
+// of the controls, and the style answered late is the one put back.
+TEST(cursor_style, a_late_answer_is_no_keys_and_its_style_is_put_back) {
+  for (const std::string& late : {
+           std::string("\x1bP1$r2 q\x1b\\"),
+           std::string("\x1bP1$r2 q\x1b\\\x1b[1;1R"),
+           std::string("\x90"
+                       "1$r2 q\x9c"),
+           std::string("\xc2\x90"
+                       "1$r2 q\xc2\x9c\xc2\x9b"
+                       "1;1R"),
+       }) {
+    scripted_terminal terminal;
+    ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(late);
+    // Not answered in time: the menu comes after the wait.
+    ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+    terminal.send(late);
+    // Its 1 would pick YTL to TL: the 2 after it must find the main menu.
+    terminal.send("2");
+    ASSERT_TRUE(terminal.read_until("\x1b[1;1HTL DE"))
+        << ::testing::PrintToString(late) << "\n"
+        << ::testing::PrintToString(terminal.output());
+    EXPECT_EQ(terminal.output().find("YTL DE"), std::string::npos)
+        << ::testing::PrintToString(late) << "\n"
+        << ::testing::PrintToString(terminal.output());
+    terminal.send("5");
+    ASSERT_TRUE(terminal.read_until("5")) << ::testing::PrintToString(terminal.output());
+    terminal.send("\r");
+    ASSERT_TRUE(terminal.read_until("(3) e")) << ::testing::PrintToString(terminal.output());
+    terminal.send("3");
+    EXPECT_EQ(terminal.read_to_the_end(), 0);
+    EXPECT_EQ(terminal.output().find('\a'), std::string::npos) << "no beep";
+    EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(late) << "\n"
+                                          << ::testing::PrintToString(terminal.output());
+  }
+}
+
 // The Linux console knows no DCS and would print the request: it is not
 // asked, and gets its default shape back.
 TEST(cursor_style, the_linux_console_is_not_asked) {

@@ -441,8 +441,14 @@ decoded_key decode_escape(std::span<const unsigned char> bytes, std::uint8_t era
 }  // namespace
 
 decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
-                       const input_charset& charset) {
+                       const input_charset& charset, awaited_answers awaited) {
   if (bytes.empty()) return incomplete();
+  const answer_match answer = match_answer(bytes, awaited, no_more_bytes);
+  if (answer.status == answer_status::incomplete) return incomplete();
+  if (answer.status == answer_status::answer) {
+    if (answer.answer.kind == answer_kind::none) return dropped(answer.length);
+    return {decode_status::answer, answer.length, {}, answer.answer};
+  }
   const unsigned char first = bytes[0];
   if (first == ESC) return decode_escape(bytes, erase, no_more_bytes, charset);
   if (first == erase || first == BACKSPACE) return character(1, BACKSPACE);
