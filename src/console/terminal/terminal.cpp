@@ -183,10 +183,9 @@ awaited_answers terminal_awaited_answers() {
 }
 
 void terminal_took_answer(const terminal_answer& answer) {
-  if (answer.kind == answer_kind::position) awaited = {};
-  if (answer.kind != answer_kind::style) return;
-  awaited.style = false;
-  if (answer.style >= 0) hand_back.display.found_shape = answer.style;
+  awaited = after_answer(awaited, answer);
+  if (answer.kind == answer_kind::style && answer.style >= 0)
+    hand_back.display.found_shape = answer.style;
 }
 
 bool terminal_enter_raw_mode(bool keyboard) {

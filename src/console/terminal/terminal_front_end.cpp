@@ -145,10 +145,9 @@ bool terminal_keys::decode_waiting(key_event& key) {
       if (!terminal_wait_input(0)) return false;
       continue;
     }
-    // An answer still awaited may be split after its ESC as well.
     const awaited_answers awaited = terminal_awaited_answers();
-    const bool escape_alone = escape_came_alone_ && pending.size() > 1 && pending[1] != '[' &&
-                              pending[1] != 'O' && !(pending[1] == 'P' && awaited.style);
+    const bool escape_alone =
+        escape_came_alone_ && pending.size() > 1 && !joins_a_lone_escape(pending[1], awaited);
     const decoded_key decoded =
         escape_alone
             ? decode_key(pending.first(1), erase_character_, true, typed_charset_)

@@ -379,8 +379,7 @@ TEST(key_decoder, streams_never_leak_sequence_bytes) {
 
 // The keyboard's reads, one chunk each, decoded as the terminal's keyboard
 // does: what waits for its rest waits for the next read (the last one ends
-// by the timeout), and an answer is no longer awaited once it came, the
-// position ending both (a terminal answers in order).
+// by the timeout), and an answer that came is no longer awaited.
 struct keyboard_result {
   std::string keys;  // characters as themselves, special keys as <scan code>
   std::vector<lira::terminal_answer> answers;
@@ -403,8 +402,7 @@ keyboard_result keyboard(const std::vector<std::string>& reads, lira::awaited_an
         result.keys += "<" + std::to_string(got.event.character) + ">";
       if (got.status == decode_status::answer) {
         result.answers.push_back(got.answer);
-        if (got.answer.kind == lira::answer_kind::position) awaited = {};
-        awaited.style = false;
+        awaited = lira::after_answer(awaited, got.answer);
       }
       queue.erase(0, got.length);
     }
@@ -476,6 +474,27 @@ TEST(key_decoder, the_terminals_answers_are_no_keys_whenever_they_come) {
     const keyboard_result got = keyboard(c.reads, c.awaited);
     EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.reads);
     EXPECT_EQ(got.answers, c.answers) << ::testing::PrintToString(c.reads);
+  }
+}
+
+// An ESC that came alone in one read and what the next read brings.
+TEST(key_decoder, a_lone_escape_joins_only_sequences_split_by_a_link) {
+  const struct {
+    unsigned char next;
+    lira::awaited_answers awaited;
+    bool joins;
+  } cases[] = {
+      {'[', {}, true},
+      {'O', {}, true},
+      {'P', {}, false},             // Esc, then P
+      {'P', {false, true}, true},   // the style's answer, split after its ESC
+      {'P', {true, false}, false},  // only the style's answer is a DCS
+      {'x', {true, true}, false},   // Esc, then x
+      {'1', {true, true}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lira::joins_a_lone_escape(c.next, c.awaited), c.joins)
+        << c.next << " awaited " << c.awaited.position << c.awaited.style;
   }
 }
 

@@ -161,6 +161,28 @@ TEST(terminal_answers, an_answer_at_the_start_of_the_bytes) {
   }
 }
 
+// A terminal answers in order: the position ends the wait for the style too.
+TEST(terminal_answers, what_is_awaited_after_an_answer) {
+  using lira::terminal_answer;
+  const terminal_answer position{answer_kind::position, 1, 1, -1};
+  const terminal_answer style{answer_kind::style, 0, 0, 2};
+  const terminal_answer broken{answer_kind::none, 0, 0, -1};
+  const struct {
+    awaited_answers before;
+    terminal_answer came;
+    awaited_answers after;
+  } cases[] = {
+      {BOTH, style, POSITION},     {BOTH, position, NONE}, {POSITION, position, NONE},
+      {STYLE, style, NONE},        {BOTH, broken, BOTH},   {STYLE, position, NONE},
+      {POSITION, style, POSITION},
+  };
+  for (const auto& c : cases) {
+    const awaited_answers got = lira::after_answer(c.before, c.came);
+    EXPECT_EQ(got.position, c.after.position) << static_cast<int>(c.came.kind);
+    EXPECT_EQ(got.style, c.after.style) << static_cast<int>(c.came.kind);
+  }
+}
+
 TEST(terminal_answers, the_request_is_decrqss_for_the_cursor_style) {
   EXPECT_EQ(std::string(lira::CURSOR_STYLE_REQUEST), "\x1bP$q q\x1b\\");
 }

@@ -464,6 +464,10 @@ decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
   return typed_character(utf8.length, code_point);
 }
 
+bool joins_a_lone_escape(unsigned char next, awaited_answers awaited) {
+  return next == '[' || next == 'O' || (next == 'P' && awaited.style);
+}
+
 std::size_t typed_text_to_cp857(std::span<const unsigned char> text, unsigned char* out,
                                 std::size_t capacity) {
   std::size_t written = 0;

@@ -86,6 +86,13 @@ struct decoded_key {
 decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
                        const input_charset& charset = {}, awaited_answers awaited = {});
 
+// Whether a sequence whose ESC came alone, at the end of one read, goes on
+// with `next` from a later read. A terminal sends an Alt combination in one
+// write, so a printable key that comes later is a key of its own; only CSI
+// and SS3 sequences (slow links split them) and an awaited answer's DCS are
+// joined.
+bool joins_a_lone_escape(unsigned char next, awaited_answers awaited);
+
 // UTF-8 text (a value handed over from outside, not keys) as code page 857,
 // the way typed text is read: each character becomes its byte, and what
 // would not be one ordinary key if typed (a character the code page lacks,

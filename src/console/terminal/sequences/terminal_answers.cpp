@@ -108,6 +108,12 @@ answer_match match_status_string(std::span<const unsigned char> bytes, std::size
 
 }  // namespace
 
+awaited_answers after_answer(awaited_answers awaited, const terminal_answer& answer) {
+  if (answer.kind == answer_kind::position) return {};
+  if (answer.kind == answer_kind::style) awaited.style = false;
+  return awaited;
+}
+
 answer_match match_answer(std::span<const unsigned char> bytes, awaited_answers awaited,
                           bool no_more_bytes) {
   if (awaited.position) {

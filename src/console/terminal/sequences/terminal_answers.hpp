@@ -61,6 +61,11 @@ struct answer_match {
   terminal_answer answer;
 };
 
+// What is still awaited once `answer` came. A terminal answers in order: a
+// position that came without the style before it says that no style is
+// coming.
+awaited_answers after_answer(awaited_answers awaited, const terminal_answer& answer);
+
 // The answer at the start of `bytes`. With `no_more_bytes` (the rest did not
 // come in time) it is never incomplete: a DECRPSS cut after its "$ r" is
 // taken out as a broken answer, a shorter start is not an answer.
