@@ -130,14 +130,16 @@ bool terminal_size(int& width, int& height) {
 
 namespace {
 
-// Whether the terminal is read byte by byte (raw mode, the keyboard). When
-// it is not, its lines stay canonical and an answer, which ends no line,
-// would stay for whoever reads a line next: the shell after the end, or
-// another reader of the terminal (`cat | lira`) at once. Taking the terminal
-// out of line mode for the answer would hand it to that other reader as
-// well, so then nothing is asked at all.
+// Whether the terminal is the keyboard, read byte by byte in raw mode, so
+// that an answer is read on time or, late, by the key decoder. When it is
+// not, its lines stay canonical and an answer, which ends no line, would
+// stay for whoever reads a line next: the shell after the end, or another
+// reader of the terminal (`cat | lira`) at once. Taking the terminal out of
+// line mode for the answer would hand it to that other reader as well, and
+// a late answer would find no reader: then nothing is asked at all.
 bool answers_readable() {
-  return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0;
+  return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0 &&
+         is_the_terminal(STDIN_FILENO);
 }
 
 // The Linux console knows no DCS: it would show the request's bytes as text.

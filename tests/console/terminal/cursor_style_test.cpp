@@ -2,11 +2,13 @@
 // terminal: the program on a pseudo-terminal asks for the style (DECRQSS)
 // and the position, the test answers as a terminal would (or answers the
 // position alone, as tmux does), types, and reads every byte written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,9 +21,15 @@ namespace {
 const std::string STYLE_REQUEST = "\x1bP$q q\x1b\\";
 const std::string POSITION_REQUEST = "\x1b[6n";
 
+// The keys from a file instead of the terminal, in line mode or not.
+struct keys_from_file {
+  const char* path = nullptr;
+  bool line_mode = true;
+};
+
 class scripted_terminal {
  public:
-  explicit scripted_terminal(const char* term = "xterm") {
+  explicit scripted_terminal(const char* term = "xterm", keys_from_file keys = {}) {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
@@ -29,6 +37,14 @@ class scripted_terminal {
     if (pid_ == 0) {
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("TERM", term, 1);
+      if (keys.path != nullptr) {
+        termios mode{};
+        tcgetattr(STDOUT_FILENO, &mode);
+        if (!keys.line_mode) mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        tcsetattr(STDOUT_FILENO, TCSANOW, &mode);
+        const int file = open(keys.path, O_RDONLY);
+        if (file < 0 || dup2(file, STDIN_FILENO) < 0) _exit(126);
+      }
       execl(LIRA_BINARY, LIRA_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -192,6 +208,26 @@ TEST(cursor_style, a_late_answer_is_no_keys_and_its_style_is_put_back) {
     EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(late) << "\n"
                                           << ::testing::PrintToString(terminal.output());
   }
+}
+
+// With the keys from elsewhere, a late answer would find no reader and stay
+// in the terminal's input for the shell (in line mode even one on time):
+// the terminal is asked nothing, whatever its mode.
+TEST(cursor_style, a_terminal_that_is_not_the_keyboard_is_asked_nothing) {
+  char path[] = "/tmp/lira-keys-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "3", 1), 1);
+  close(file);
+  for (const bool line_mode : {true, false}) {
+    scripted_terminal terminal("xterm", {path, line_mode});
+    EXPECT_EQ(terminal.read_to_the_end(), 0);
+    EXPECT_NE(terminal.output().find("IYI GUNLER"), std::string::npos)
+        << ::testing::PrintToString(terminal.output());
+    EXPECT_EQ(terminal.output().find(POSITION_REQUEST), std::string::npos) << line_mode;
+    EXPECT_EQ(terminal.output().find(STYLE_REQUEST), std::string::npos) << line_mode;
+  }
+  unlink(path);
 }
 
 // The Linux console knows no DCS and would print the request: it is not
