@@ -59,8 +59,8 @@ bool terminal_size(int& width, int& height);
 // for the cursor's style too (DECRQSS) and gives its DECSCUSR parameter, or
 // -1 when the terminal gave none before the position. Nothing is asked
 // unless the terminal is the keyboard (raw mode reads the answers; in line
-// mode they would be left for the shell), and the style not of the Linux
-// console (TERM=linux), which would print the request.
+// mode they would be left for the shell), and the Linux console (TERM=linux)
+// is not asked for the style, since it would print the request.
 bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr);
 // The answers asked for and not come yet (late over a slow link).
 awaited_answers terminal_awaited_answers();
