@@ -173,6 +173,22 @@ TEST(main_menu, a_closed_standard_input_is_a_read_error) {
   EXPECT_TRUE(tmux.cursor_visible());
 }
 
+// With the keys from a file or a pipe the terminal stays in line mode, where
+// the answer to a query would wait for the next reader of a line: the shell
+// after the end. What the terminal holds then is read at once by od.
+TEST(main_menu, keys_from_a_file_or_a_pipe_leave_nothing_in_the_terminals_input) {
+  const std::string lira = LIRA_BINARY;
+  for (const std::string& run :
+       {"keys=$(mktemp); printf 3 > $keys; " + lira + " < $keys; rm $keys", "printf 3 | " + lira}) {
+    tmux_session tmux(run + "; stty -icanon min 0 time 3; od -An -c; echo PENDING-END");
+    ASSERT_TRUE(tmux.wait_for([&] { return some_row_has(tmux, "PENDING-END"); })) << run << "\n"
+                                                                                  << tmux.dump();
+    // The farewell, then od's end at once: od read nothing.
+    EXPECT_EQ(tmux.row(4), "IYI GUNLER") << run << "\n" << tmux.dump();
+    EXPECT_EQ(tmux.row(5), "PENDING-END") << run << "\n" << tmux.dump();
+  }
+}
+
 // Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
 // it as the ending signals do, the terminal put back first.
 TEST(main_menu, ctrl_c_ignored_at_start_stays_ignored_and_ctrl_backslash_ends) {

@@ -49,31 +49,19 @@ int set_mode(int fd, const struct termios& mode) {
   exit_program(0);  // SIGHUP ignored or survived
 }
 
-// A cursor position report ESC [ row ; column R in the queue, taken out.
-bool take_cursor_report(int& row, int& column) {
-  for (std::size_t start = 0; start + 1 < queued; ++start) {
-    if (queue[start] != 0x1B || queue[start + 1] != '[') continue;
-    std::size_t i = start + 2;
-    int numbers[2] = {0, 0};
-    bool ok = true;
-    for (int k = 0; k < 2 && ok; ++k) {
-      const std::size_t digits_from = i;
-      while (i < queued && queue[i] >= '0' && queue[i] <= '9' && i - digits_from < 5) {
-        numbers[k] = numbers[k] * 10 + (queue[i] - '0');
-        ++i;
-      }
-      const unsigned char separator = k == 0 ? ';' : 'R';
-      ok = i > digits_from && i < queued && queue[i] == separator;
-      ++i;
-    }
-    if (!ok) continue;
-    row = numbers[0];
-    column = numbers[1];
-    std::memmove(&queue[start], &queue[i], queued - i);
-    queued -= i - start;
-    return true;
-  }
-  return false;
+// The queries sent whose answers have not come.
+awaited_answers awaited;
+
+// The first answer of that kind in the queue, taken out.
+bool take_answer(answer_kind kind, terminal_answer& answer) {
+  const found_answer found = find_answer({queue, queued}, kind);
+  if (!found.found) return false;
+  answer = found.answer;
+  const std::size_t end = found.start + found.length;
+  std::memmove(&queue[found.start], &queue[end], queued - end);
+  queued -= found.length;
+  terminal_took_answer(answer);
+  return true;
 }
 
 }  // namespace
@@ -143,17 +131,6 @@ bool terminal_size(int& width, int& height) {
 
 namespace {
 
-// The cursor style's answer in the queue, taken out: its style, or -1.
-bool take_cursor_style_answer(int& style) {
-  const found_answer answer = find_cursor_style_answer({queue, queued});
-  if (!answer.found) return false;
-  style = answer.style;
-  const std::size_t end = answer.start + answer.length;
-  std::memmove(&queue[answer.start], &queue[end], queued - end);
-  queued -= answer.length;
-  return true;
-}
-
 // A mode's DECRPM answer in the queue, taken out: its state in `modes`.
 bool take_mode_report(int& modes) {
   const found_mode_report answer = find_mode_report({queue, queued});
@@ -166,12 +143,16 @@ bool take_mode_report(int& modes) {
   return true;
 }
 
-// Whether the terminal is read byte by byte (raw mode, the keyboard). When
-// it is not, its lines stay canonical and an answer, which ends no line,
-// stays for whoever reads a line next (another reader of the terminal may
-// be waiting): no answer is asked for but the position, as always.
+// Whether the terminal is the keyboard, read byte by byte in raw mode, so
+// that an answer is read on time or, late, by the key decoder. When it is
+// not, its lines stay canonical and an answer, which ends no line, would
+// stay for whoever reads a line next: the shell after the end, or another
+// reader of the terminal (`cat | lira`) at once. Taking the terminal out of
+// line mode for the answer would hand it to that other reader as well, and
+// a late answer would find no reader: then nothing is asked at all.
 bool answers_readable() {
-  return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0;
+  return hand_back.mode_saved && (hand_back.raw_mode.c_lflag & ICANON) == 0 &&
+         is_the_terminal(STDIN_FILENO);
 }
 
 // The Linux console knows no DCS: it would show the request's bytes as text.
@@ -183,32 +164,54 @@ bool takes_device_control_strings() {
 }  // namespace
 
 bool query_cursor_position(int& row, int& column, int* cursor_style, int* modes) {
-  if (terminal_fd() < 0) return false;
+  if (cursor_style != nullptr) *cursor_style = -1;
+  if (terminal_fd() < 0 || !answers_readable()) return false;
   // Every terminal answers the position; it answers in order, so when the
   // position came without the style or a mode before it, none is coming.
+  // What has not come in time is still awaited: the key decoder takes it out.
   static const char REQUEST[] = "\x1b[6n";
-  if (cursor_style != nullptr) *cursor_style = -1;
-  if (!answers_readable() || !takes_device_control_strings()) cursor_style = nullptr;
-  // The Linux console answers no DECRQM either: it is not asked.
-  if (!answers_readable() || !takes_device_control_strings()) modes = nullptr;
-  if (cursor_style != nullptr)
+  // The Linux console answers neither DECRQSS nor DECRQM: it is asked neither.
+  if (!takes_device_control_strings()) {
+    cursor_style = nullptr;
+    modes = nullptr;
+  }
+  if (cursor_style != nullptr) {
     terminal_write(CURSOR_STYLE_REQUEST, sizeof CURSOR_STYLE_REQUEST - 1);
+    awaited.style = true;
+  }
   if (modes != nullptr) {
     char mode_requests[MODE_REQUESTS_CAPACITY];
     terminal_write(mode_requests, compose_mode_requests(mode_requests));
   }
   terminal_write(REQUEST, sizeof REQUEST - 1);
+  awaited.position = true;
   const long long deadline = monotonic_ms() + CURSOR_REPORT_TIMEOUT_MS;
+  terminal_answer answer;
   while (true) {
-    if (cursor_style != nullptr) take_cursor_style_answer(*cursor_style);
+    if (cursor_style != nullptr && take_answer(answer_kind::style, answer))
+      *cursor_style = answer.style;
     if (modes != nullptr)
       while (take_mode_report(*modes)) {
       }
-    if (take_cursor_report(row, column)) return row > 0 && column > 0;
+    if (take_answer(answer_kind::position, answer)) {
+      row = answer.row;
+      column = answer.column;
+      return row > 0 && column > 0;
+    }
     const long long left = deadline - monotonic_ms();
     if (left <= 0) return false;
     terminal_wait_input(static_cast<int>(left));
   }
+}
+
+awaited_answers terminal_awaited_answers() {
+  return awaited;
+}
+
+void terminal_took_answer(const terminal_answer& answer) {
+  awaited = after_answer(awaited, answer);
+  if (answer.kind == answer_kind::style && answer.style >= 0)
+    hand_back.display.found_shape = answer.style;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "console/terminal/sequences/renderer.hpp"
+#include "console/terminal/sequences/terminal_answers.hpp"
 
 namespace lira {
 
@@ -56,13 +57,20 @@ bool terminal_size(int& width, int& height);
 // the answer; bytes that arrive meanwhile stay queued as typed keys. Row and
 // column from 1; false when no answer came. With `cursor_style`, first asks
 // for the cursor's style too (DECRQSS) and gives its DECSCUSR parameter, or
-// -1 when the terminal gave none before the position. The style is asked
-// for only when the terminal is the keyboard (raw mode reads its answer)
-// and is not the Linux console (TERM=linux), which would print the request.
-// With `modes`, asks for TERMINAL_MODES too (DECRQM, on the same terms as the
-// style) and sets or clears the bit of each one answered set or reset.
+// -1 when the terminal gave none before the position. Nothing is asked
+// unless the terminal is the keyboard (raw mode reads the answers; in line
+// mode they would be left for the shell), and the Linux console (TERM=linux)
+// is asked neither for the style nor for modes, since it would print the
+// requests. With `modes`, asks for TERMINAL_MODES too (DECRQM) and sets or
+// clears the bit of each one answered set or reset.
 bool query_cursor_position(int& row, int& column, int* cursor_style = nullptr,
                            int* modes = nullptr);
+// The answers asked for and not come yet (late over a slow link).
+awaited_answers terminal_awaited_answers();
+// An answer came (the key decoder found it among the keys): no longer
+// awaited; a style is the one put back from now on (the signal view's
+// found_shape).
+void terminal_took_answer(const terminal_answer& answer);
 
 // Raw mode (keyboard_start): no echo, no canonical lines, no signals from
 // keys, no flow control, CR kept as CR; reads wait for one byte. When the

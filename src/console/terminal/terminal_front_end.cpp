@@ -48,6 +48,13 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   view.display.column = cursor.column;
 }
 
+// A shape the drawing sets is on the terminal as soon as its bytes go out,
+// and whoever sees it may send a signal at once, before `drawn`: from the
+// first byte on, a signal puts back the shape found.
+void terminal_screen::drawing(const renderer& painter) {
+  if (painter.shape_changed()) terminal_signal_view().display.shape_changed = 1;
+}
+
 // What the signal-safe hand-back needs, copied after every drawing so that a
 // signal never reads the renderer half-way.
 void terminal_screen::drawn(const screen_model& screen, const renderer& painter) {
@@ -80,7 +87,10 @@ void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
 }
 
 void terminal_screen::end(screen_model& screen) {
-  terminal_signal_view().restored = 1;  // nothing left for a signal to put back
+  terminal_hand_back& view = terminal_signal_view();
+  view.restored = 1;  // nothing left for a signal to put back
+  // The style as last answered: an answer that came late counts.
+  if (taken_over()) painter().set_found_shape(view.display.found_shape);
   // A stream error's message on the terminal stays readable: no last frame
   // is drawn over it, and the cursor is left below it.
   if (taken_over() && stream_error_said() && is_the_terminal(STDERR_FILENO)) {
@@ -140,11 +150,13 @@ bool terminal_keys::decode_waiting(key_event& key) {
       if (!terminal_wait_input(0)) return false;
       continue;
     }
+    const awaited_answers awaited = terminal_awaited_answers();
     const bool escape_alone =
-        escape_came_alone_ && pending.size() > 1 && pending[1] != '[' && pending[1] != 'O';
+        escape_came_alone_ && pending.size() > 1 && !joins_a_lone_escape(pending[1], awaited);
     const decoded_key decoded =
-        escape_alone ? decode_key(pending.first(1), erase_character_, true, typed_charset_)
-                     : decode_key(pending, erase_character_, escape_timed_out(), typed_charset_);
+        escape_alone
+            ? decode_key(pending.first(1), erase_character_, true, typed_charset_)
+            : decode_key(pending, erase_character_, escape_timed_out(), typed_charset_, awaited);
     if (decoded.status == decode_status::incomplete) {
       if (pending.size() == 1 && pending[0] == 0x1B) escape_came_alone_ = true;
       if (terminal_wait_input(0)) continue;
@@ -154,6 +166,7 @@ bool terminal_keys::decode_waiting(key_event& key) {
     terminal_consume_input(decoded.length);
     sequence_since_ = -1;
     escape_came_alone_ = false;
+    if (decoded.status == decode_status::answer) terminal_took_answer(decoded.answer);
     if (decoded.status == decode_status::key) {
       key = decoded.event;
       return true;

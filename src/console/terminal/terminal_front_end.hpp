@@ -28,6 +28,7 @@ class terminal_screen final : public painting_sink {
   void write(const unsigned char* bytes, std::size_t length) override;
 
  private:
+  void drawing(const renderer& painter) override;
   void drawn(const screen_model& screen, const renderer& painter) override;
   bool display_size(int& width, int& height) override;
 
@@ -73,10 +74,8 @@ class terminal_keys final : public console_keys {
   // When the bytes at the head of the terminal queue were first seen to
   // begin a sequence whose rest had not come (-1: no such head).
   long long sequence_since_ = -1;
-  // The queue held nothing but an ESC when the terminal had no more bytes: a
-  // terminal sends an Alt combination in one write, so a printable key that
-  // comes in a later read is a key of its own. Only ESC [ and ESC O sequences
-  // are joined across reads (slow links split them).
+  // The queue held nothing but an ESC when the terminal had no more bytes:
+  // what comes in a later read joins it only as `joins_a_lone_escape` says.
   bool escape_came_alone_ = false;
 };
 

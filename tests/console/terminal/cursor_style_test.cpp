@@ -3,11 +3,13 @@
 // for the style (DECRQSS), the modes (DECRQM) and the position, the test
 // answers as a terminal would (or answers the position alone, as tmux does),
 // types, and reads every byte written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,9 +22,15 @@ namespace {
 const std::string STYLE_REQUEST = "\x1bP$q q\x1b\\";
 const std::string POSITION_REQUEST = "\x1b[6n";
 
+// The keys from a file instead of the terminal, in line mode or not.
+struct keys_from_file {
+  const char* path = nullptr;
+  bool line_mode = true;
+};
+
 class scripted_terminal {
  public:
-  explicit scripted_terminal(const char* term = "xterm") {
+  explicit scripted_terminal(const char* term = "xterm", keys_from_file keys = {}) {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
@@ -30,6 +38,14 @@ class scripted_terminal {
     if (pid_ == 0) {
       setenv("LC_ALL", "C.UTF-8", 1);
       setenv("TERM", term, 1);
+      if (keys.path != nullptr) {
+        termios mode{};
+        tcgetattr(STDOUT_FILENO, &mode);
+        if (!keys.line_mode) mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        tcsetattr(STDOUT_FILENO, TCSANOW, &mode);
+        const int file = open(keys.path, O_RDONLY);
+        if (file < 0 || dup2(file, STDIN_FILENO) < 0) _exit(126);
+      }
       execl(LIRA_BINARY, LIRA_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -155,6 +171,64 @@ TEST(cursor_style, an_ending_signal_puts_back_the_style_answered) {
   ASSERT_EQ(kill(terminal.pid(), SIGTERM), 0);
   EXPECT_EQ(terminal.read_to_the_end(), 128 + SIGTERM);
   EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(terminal.output());
+}
+
+// Over a slow link the answers come after the start's wait, when the menu
+// already waits for a key: they are taken out of the keys, in either form
+// of the controls, and the style answered late is the one put back.
+TEST(cursor_style, a_late_answer_is_no_keys_and_its_style_is_put_back) {
+  for (const std::string& late : {
+           std::string("\x1bP1$r2 q\x1b\\"),
+           std::string("\x1bP1$r2 q\x1b\\\x1b[1;1R"),
+           std::string("\x90"
+                       "1$r2 q\x9c"),
+           std::string("\xc2\x90"
+                       "1$r2 q\xc2\x9c\xc2\x9b"
+                       "1;1R"),
+       }) {
+    scripted_terminal terminal;
+    ASSERT_TRUE(terminal.read_until(POSITION_REQUEST)) << ::testing::PrintToString(late);
+    // Not answered in time: the menu comes after the wait.
+    ASSERT_TRUE(terminal.read_until("(3)")) << ::testing::PrintToString(terminal.output());
+    terminal.send(late);
+    // Its 1 would pick YTL to TL: the 2 after it must find the main menu.
+    terminal.send("2");
+    ASSERT_TRUE(terminal.read_until("\x1b[1;1HTL DE"))
+        << ::testing::PrintToString(late) << "\n"
+        << ::testing::PrintToString(terminal.output());
+    EXPECT_EQ(terminal.output().find("YTL DE"), std::string::npos)
+        << ::testing::PrintToString(late) << "\n"
+        << ::testing::PrintToString(terminal.output());
+    terminal.send("5");
+    ASSERT_TRUE(terminal.read_until("5")) << ::testing::PrintToString(terminal.output());
+    terminal.send("\r");
+    ASSERT_TRUE(terminal.read_until("(3) e")) << ::testing::PrintToString(terminal.output());
+    terminal.send("3");
+    EXPECT_EQ(terminal.read_to_the_end(), 0);
+    EXPECT_EQ(terminal.output().find('\a'), std::string::npos) << "no beep";
+    EXPECT_EQ(terminal.last_shape(), "2") << ::testing::PrintToString(late) << "\n"
+                                          << ::testing::PrintToString(terminal.output());
+  }
+}
+
+// With the keys from elsewhere, a late answer would find no reader and stay
+// in the terminal's input for the shell (in line mode even one on time):
+// the terminal is asked nothing, whatever its mode.
+TEST(cursor_style, a_terminal_that_is_not_the_keyboard_is_asked_nothing) {
+  char path[] = "/tmp/lira-keys-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, "3", 1), 1);
+  close(file);
+  for (const bool line_mode : {true, false}) {
+    scripted_terminal terminal("xterm", {path, line_mode});
+    EXPECT_EQ(terminal.read_to_the_end(), 0);
+    EXPECT_NE(terminal.output().find("IYI GUNLER"), std::string::npos)
+        << ::testing::PrintToString(terminal.output());
+    EXPECT_EQ(terminal.output().find(POSITION_REQUEST), std::string::npos) << line_mode;
+    EXPECT_EQ(terminal.output().find(STYLE_REQUEST), std::string::npos) << line_mode;
+  }
+  unlink(path);
 }
 
 // The Linux console knows no DCS and would print the request: it is not

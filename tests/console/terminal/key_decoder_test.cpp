@@ -377,6 +377,127 @@ TEST(key_decoder, streams_never_leak_sequence_bytes) {
   EXPECT_EQ(keys, expected);
 }
 
+// The keyboard's reads, one chunk each, decoded as the terminal's keyboard
+// does: what waits for its rest waits for the next read (the last one ends
+// by the timeout), and an answer that came is no longer awaited.
+struct keyboard_result {
+  std::string keys;  // characters as themselves, special keys as <scan code>
+  std::vector<lira::terminal_answer> answers;
+};
+
+keyboard_result keyboard(const std::vector<std::string>& reads, lira::awaited_answers awaited) {
+  keyboard_result result;
+  std::string queue;
+  for (std::size_t read = 0; read < reads.size(); ++read) {
+    queue += reads[read];
+    const bool last = read + 1 == reads.size();
+    while (!queue.empty()) {
+      const decoded_key got =
+          decode_key({reinterpret_cast<const unsigned char*>(queue.data()), queue.size()}, ERASE,
+                     last, {}, awaited);
+      if (got.status == decode_status::incomplete) break;
+      if (got.status == decode_status::key && got.event.code == 0)
+        result.keys += static_cast<char>(got.event.character);
+      if (got.status == decode_status::key && got.event.code != 0)
+        result.keys += "<" + std::to_string(got.event.character) + ">";
+      if (got.status == decode_status::answer) {
+        result.answers.push_back(got.answer);
+        awaited = lira::after_answer(awaited, got.answer);
+      }
+      queue.erase(0, got.length);
+    }
+  }
+  return result;
+}
+
+TEST(key_decoder, the_terminals_answers_are_no_keys_whenever_they_come) {
+  using lira::answer_kind;
+  const lira::terminal_answer style_2{answer_kind::style, 0, 0, 2};
+  const lira::terminal_answer at_3_4{answer_kind::position, 3, 4, -1};
+  struct answer_case {
+    std::vector<std::string> reads;
+    lira::awaited_answers awaited;
+    std::string keys;
+    std::vector<lira::terminal_answer> answers;
+  };
+  const answer_case cases[] = {
+      // On time, then keys.
+      {{"\x1bP1$r2 q\x1b\\\x1b[3;4R", "5"}, {true, true}, "5", {style_2, at_3_4}},
+      // Late, among typed keys: the menu's 1 and the amount's line get nothing.
+      {{"2", "\x1bP1$r2 q\x1b\\", "5\r"}, {true, true}, "25\r", {style_2}},
+      {{"2", "\x1bP1$r2 q\x1b\\\x1b[3;4R", "5"}, {true, true}, "25", {style_2, at_3_4}},
+      // Split over reads, after its ESC and within.
+      {{"\x1b", "P1$r2 q\x1b\\5"}, {true, true}, "5", {style_2}},
+      {{"\x1bP", "1$", "r2 q\x1b", "\\5"}, {true, true}, "5", {style_2}},
+      {{"\x1b[3;", "4R5"}, {true, false}, "5", {at_3_4}},
+      // 8-bit controls: as bytes, and UTF-8 encoded as a UTF-8 terminal sends them.
+      {{"\x90"
+        "1$r2 q\x9c"
+        "5"},
+       {true, true},
+       "5",
+       {style_2}},
+      {{"\xc2\x90"
+        "1$r2 q",
+        "\xc2\x9c"
+        "5"},
+       {true, true},
+       "5",
+       {style_2}},
+      {{"\xc2",
+        "\x90"
+        "1$r2 q\xc2",
+        "\x9c\xc2\x9b"
+        "3;4R"},
+       {true, true},
+       "",
+       {style_2, at_3_4}},
+      {{"\x9b"
+        "3;4R"},
+       {true, false},
+       "",
+       {at_3_4}},
+      // Once the position came, ESC [ 1 ; 2 R is Shift+F3 again, ESC P Alt+P.
+      {{"\x1b[3;4R", "\x1b[1;2R", "\x1bP"}, {true, true}, "<86><25>", {at_3_4}},
+      {{"\x1b[1;2R"}, {false, false}, "<86>", {}},
+      // A style answer needs no awaiting: no key starts so.
+      {{"\x1bP1$r2 q\x1b\\"
+        "5"},
+       {false, false},
+       "5",
+       {style_2}},
+      // Broken after its "$ r": dropped, never typed.
+      {{"\x1bP1$r2 q"}, {false, true}, "", {}},
+      {{"\x1bP1$r2 q\x1b[A"}, {false, true}, "<72>", {}},
+  };
+  for (const answer_case& c : cases) {
+    const keyboard_result got = keyboard(c.reads, c.awaited);
+    EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.reads);
+    EXPECT_EQ(got.answers, c.answers) << ::testing::PrintToString(c.reads);
+  }
+}
+
+// An ESC that came alone in one read and what the next read brings.
+TEST(key_decoder, a_lone_escape_joins_only_sequences_split_by_a_link) {
+  const struct {
+    unsigned char next;
+    lira::awaited_answers awaited;
+    bool joins;
+  } cases[] = {
+      {'[', {}, true},
+      {'O', {}, true},
+      {'P', {}, false},             // Esc, then P
+      {'P', {false, true}, true},   // the style's answer, split after its ESC
+      {'P', {true, false}, false},  // only the style's answer is a DCS
+      {'x', {true, true}, false},   // Esc, then x
+      {'1', {true, true}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lira::joins_a_lone_escape(c.next, c.awaited), c.joins)
+        << c.next << " awaited " << c.awaited.position << c.awaited.style;
+  }
+}
+
 TEST(special_key_code, table_by_scan_code) {
   for (std::uint8_t scan = 59; scan <= 68; ++scan) {
     EXPECT_EQ(lira::special_key_code(scan), scan - 27) << int(scan);

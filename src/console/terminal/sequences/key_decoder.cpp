@@ -441,8 +441,14 @@ decoded_key decode_escape(std::span<const unsigned char> bytes, std::uint8_t era
 }  // namespace
 
 decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
-                       const input_charset& charset) {
+                       const input_charset& charset, awaited_answers awaited) {
   if (bytes.empty()) return incomplete();
+  const answer_match answer = match_answer(bytes, awaited, no_more_bytes);
+  if (answer.status == answer_status::incomplete) return incomplete();
+  if (answer.status == answer_status::answer) {
+    if (answer.answer.kind == answer_kind::none) return dropped(answer.length);
+    return {decode_status::answer, answer.length, {}, answer.answer};
+  }
   const unsigned char first = bytes[0];
   if (first == ESC) return decode_escape(bytes, erase, no_more_bytes, charset);
   if (first == erase || first == BACKSPACE) return character(1, BACKSPACE);
@@ -456,6 +462,10 @@ decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase,
   decoded_key utf8 = decode_utf8(bytes, no_more_bytes, code_point);
   if (utf8.status != decode_status::key) return utf8;
   return typed_character(utf8.length, code_point);
+}
+
+bool joins_a_lone_escape(unsigned char next, awaited_answers awaited) {
+  return next == '[' || next == 'O' || (next == 'P' && awaited.style);
 }
 
 std::size_t typed_text_to_cp857(std::span<const unsigned char> text, unsigned char* out,

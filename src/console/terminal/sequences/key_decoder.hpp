@@ -33,6 +33,10 @@
 //   ESC alone                      Esc, once no further byte came in time
 //   ESC [ M b x y                  an X10 mouse report: no key (like the SGR
 //                                  reports ESC [ < ... M/m)
+//   ESC P 1 $ r 2 SP q ESC \       the terminal's answers to the start's
+//   ESC [ row ; column R           queries, on time or late, 7-bit or 8-bit
+//                                  (terminal_answers.hpp): no key; the
+//                                  position only while it is awaited
 // The terminal's erase character and 08h are Backspace; other bytes below
 // 80h are themselves; UTF-8 characters, or with an 8-bit input charset the
 // single bytes from 80h up, become their code page 857 byte. What is not
@@ -47,6 +51,7 @@
 
 #include "console/key_event.hpp"
 #include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/terminal_answers.hpp"
 
 namespace lira {
 
@@ -63,20 +68,30 @@ enum class decode_status {
   key,         // `event` from the first `length` bytes
   dropped,     // the first `length` bytes make no key
   incomplete,  // the bytes begin a sequence whose rest has not come yet
+  answer,      // the first `length` bytes are the terminal's `answer`
 };
 
 struct decoded_key {
   decode_status status = decode_status::incomplete;
   std::size_t length = 0;
   key_event event;
+  terminal_answer answer = {};
   friend constexpr bool operator==(const decoded_key&, const decoded_key&) = default;
 };
 
 // Decodes the first key of `bytes`. `erase` is the terminal's erase character.
 // With `no_more_bytes` (the rest did not come in time) the answer is never
 // incomplete: a lone ESC is Esc and a truncated sequence is dropped whole.
+// `awaited`: the queries whose answers may still come.
 decoded_key decode_key(std::span<const unsigned char> bytes, std::uint8_t erase, bool no_more_bytes,
-                       const input_charset& charset = {});
+                       const input_charset& charset = {}, awaited_answers awaited = {});
+
+// Whether a sequence whose ESC came alone, at the end of one read, goes on
+// with `next` from a later read. A terminal sends an Alt combination in one
+// write, so a printable key that comes later is a key of its own; only CSI
+// and SS3 sequences (slow links split them) and an awaited answer's DCS are
+// joined.
+bool joins_a_lone_escape(unsigned char next, awaited_answers awaited);
 
 // UTF-8 text (a value handed over from outside, not keys) as code page 857,
 // the way typed text is read: each character becomes its byte, and what

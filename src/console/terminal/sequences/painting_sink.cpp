@@ -15,6 +15,7 @@ void painting_sink::take_over(int width, int height, const glyph_table& glyphs,
 
 void painting_sink::write_painted(const screen_model& screen) {
   renderer& painter = *painter_;
+  drawing(painter);
   if (!painter.output().empty()) {
     display_(painter.output().data(), painter.output().size());
     painter.clear_output();

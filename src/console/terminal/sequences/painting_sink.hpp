@@ -37,6 +37,9 @@ class painting_sink : public output_sink {
   bool taken_over() const { return painter_.has_value(); }
   // The renderer, once taken over.
   renderer& painter() { return *painter_; }
+  // Before each drawing is written: what holds from its first byte on (the
+  // terminal keeps, for a signal during the write, that a shape was set).
+  virtual void drawing(const renderer&) {}
   // After each drawing is written (the terminal copies what a signal
   // handler needs).
   virtual void drawn(const screen_model&, const renderer&) {}
