@@ -1,6 +1,7 @@
 #include "support/process.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ std::string temp_file_with(const std::string& content) {
                              const run_options& options) {
   setsid();
   if (options.reader_gone) signal(SIGPIPE, SIG_IGN);
+  if (options.file_size_limit >= 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const auto limit = static_cast<rlim_t>(options.file_size_limit);
+    const rlimit file_size = {limit, limit};
+    setrlimit(RLIMIT_FSIZE, &file_size);
+  }
   dup2(open(input_path.c_str(), O_RDONLY), STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(open(errors_path.c_str(), O_WRONLY), STDERR_FILENO);

@@ -21,6 +21,9 @@ struct run_options {
   bool nonblocking_output = false;  // the pipe's write end non-blocking
   bool reader_gone = false;         // the pipe's read end closed first; SIGPIPE ignored (EPIPE)
   int read_pause_us = 0;            // the pipe read slowly: a pause after each read
+  // When not negative: no file may grow beyond this many bytes (RLIMIT_FSIZE),
+  // with SIGXFSZ ignored, so that a write past it fails (EFBIG).
+  long file_size_limit = -1;
 };
 
 // Runs argv[0] (looked up on PATH) with the given standard input bytes.
