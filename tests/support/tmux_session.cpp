@@ -146,6 +146,10 @@ std::vector<std::string> tmux_session::screen() {
   return rows;
 }
 
+std::string tmux_session::screen_with_attributes() {
+  return tmux("capture-pane -p -e -t " + target_);
+}
+
 std::string tmux_session::row(int index_from_0) {
   auto rows = screen();
   if (index_from_0 < 0 || index_from_0 >= static_cast<int>(rows.size())) return "";

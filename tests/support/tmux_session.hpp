@@ -42,6 +42,9 @@ class tmux_session {
   // The pane's rows (height lines, trailing blanks trimmed by tmux), UTF-8.
   std::vector<std::string> screen();
   std::string row(int index_from_0);
+  // The whole pane with its cells' colours and attributes as SGR sequences
+  // (capture-pane -e); cells in the terminal's default colours carry none.
+  std::string screen_with_attributes();
   cursor_position cursor();
   // Whether the pane's cursor is visible (tmux's cursor_flag).
   bool cursor_visible();
