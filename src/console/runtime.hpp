@@ -30,7 +30,8 @@ struct output_buffer {
 };
 
 struct console_state {
-  screen_model screen{DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT};
+  // Sized by console_start, from what the output sink found.
+  screen_model screen{not_taken_over{}};
   cursor_shape wanted = cursor_shape::hidden;
   int column_counter = 1;  // the output column counter of redirected output
   bool started = false;

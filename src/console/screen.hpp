@@ -33,9 +33,17 @@ struct screen_position {
   friend constexpr bool operator==(const screen_position&, const screen_position&) = default;
 };
 
+// The tag of a screen not taken over yet (screen_model's second constructor).
+struct not_taken_over {};
+
 class screen_model {
  public:
   explicit screen_model(int width = DEFAULT_SCREEN_WIDTH, int height = DEFAULT_SCREEN_HEIGHT);
+  // The screen before the console takes it over: no cells, no rows, nothing
+  // allocated, and nothing may be written to it or read from it but its size
+  // until a sized model replaces it. The process's runtime holds one from its
+  // static construction on, before an allocation could fail safely.
+  explicit constexpr screen_model(not_taken_over) noexcept : width_(0), height_(0) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -58,6 +58,23 @@ TEST(screen_on_terminal, viewport_scrolls_under_the_key_row_and_the_end_blanks_i
   EXPECT_EQ(tmux.cursor().x, 0);
 }
 
+// Every cell is light grey on black (attribute 07h): the terminal's own
+// default colours, whatever colours and attributes an earlier program left set.
+TEST(screen_on_terminal, every_cell_has_the_terminal_default_colours) {
+  tmux_session tmux("printf '\\033[1;5;7;31;44m'; " LIRA_BINARY);
+  ASSERT_TRUE(tmux.wait_for_row(3, "ÇIKIŞ İÇİN    (3)")) << tmux.dump();
+  tmux.type("2");
+  ASSERT_TRUE(tmux.wait_for_row(0, PROMPT)) << tmux.dump();
+  tmux.send_keys({"C-t"});
+  ASSERT_TRUE(tmux.enter_line("5", 0, PROMPT + " 5")) << tmux.dump();
+  ASSERT_TRUE(tmux.wait_for_row(24, KEY_ROW)) << tmux.dump();
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.row(2).rfind("ANA MENU", 0) == 0; })) << tmux.dump();
+  const std::string shown = tmux.styled_screen();
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  tmux.type("3");
+  EXPECT_EQ(tmux.wait_exit(), 0) << tmux.dump();
+}
+
 // A terminal shrunk below the model shows the model's rows that end at the
 // cursor's row, and the columns that end at its column: the line being
 // typed is always on it, with the cursor.

@@ -2,6 +2,7 @@
 // lines ended by 13 10, input taken byte for byte. Every run is in a new
 // session, so none touches the terminal the tests were started from.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -180,6 +181,24 @@ TEST(redirected, write_and_read_errors_end_with_a_message_and_status255) {
     auto result = run_shell(c.command + "; echo $?", "3");
     EXPECT_EQ(result.output, c.message + "255\n") << c.command;
   }
+}
+
+// The menu is written before the key is read; the farewell only by the
+// ending's last flush, which the file's size limit refuses.
+TEST(redirected, a_write_error_at_the_last_flush_still_ends_with_status255) {
+  char path[] = "/tmp/lira-output-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  run_options menu_fits;
+  menu_fits.output_path = path;
+  menu_fits.file_size_limit = static_cast<long>(menu().size());
+  const process_result result = run_process({LIRA_BINARY}, "3", menu_fits);
+  const std::string written = read_file(path);
+  unlink(path);
+  EXPECT_EQ(written, menu());
+  EXPECT_EQ(result.errors, "lira: write error: File too large\n");
+  EXPECT_EQ(result.status, 255);
 }
 
 TEST(redirected, broken_pipe_with_sigpipe_ignored_is_a_write_error) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,12 @@ void write_in_pieces(int pipe_end, const std::string& input,
                              const std::string& errors_path, const run_options& options) {
   setsid();
   if (options.reader_gone) signal(SIGPIPE, SIG_IGN);
+  if (options.file_size_limit >= 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const auto limit = static_cast<rlim_t>(options.file_size_limit);
+    const rlimit file_size = {limit, limit};
+    setrlimit(RLIMIT_FSIZE, &file_size);
+  }
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(open(errors_path.c_str(), O_WRONLY), STDERR_FILENO);

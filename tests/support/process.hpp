@@ -25,6 +25,9 @@ struct run_options {
   // sizes in turn, each read out of the pipe before the next is written, so
   // that every piece ends a read of the program.
   std::vector<std::size_t> input_pieces;
+  // When not negative: no file may grow beyond this many bytes (RLIMIT_FSIZE),
+  // with SIGXFSZ ignored, so that a write past it fails (EFBIG).
+  long file_size_limit = -1;
 };
 
 // Runs argv[0] (looked up on PATH) with the given standard input bytes.

@@ -43,8 +43,9 @@ class tmux_session {
   std::vector<std::string> screen();
   std::string row(int index_from_0);
   // The pane with its cells' attributes as escape sequences (capture-pane
-  // -e), where tmux puts SO (0Eh) before cells shown from the line-drawing
-  // set, which -p alone shows as their letters.
+  // -e): SGR sequences for colours and attributes (cells in the terminal's
+  // default colours carry none), and SO (0Eh) before cells shown from the
+  // line-drawing set, which -p alone shows as their letters.
   std::string styled_screen();
   cursor_position cursor();
   // Whether the pane's cursor is visible (tmux's cursor_flag).

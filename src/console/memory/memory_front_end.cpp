@@ -1,8 +1,8 @@
 #include "console/memory/memory_front_end.hpp"
 
-#include <pthread.h>
 #include <unistd.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -15,9 +15,9 @@
 namespace lira {
 namespace {
 
-// Set on the thread of a run_until_keys_run_out run: a wait for a key after
-// the script ends that run.
-thread_local bool* keys_ran_out = nullptr;
+// Where the run_until_keys_run_out under way goes back to when a wait for a
+// key after the script ends it; none outside such a run.
+std::jmp_buf* run_out_of_keys = nullptr;
 
 class memory_host final : public host {
  public:
@@ -26,14 +26,16 @@ class memory_host final : public host {
     _exit(status & 0xFF);
   }
   // The run waits for a key that will never come: it ends here, as a
-  // process ends, its thread and stack given up with nothing on them unwound.
+  // process ends, with nothing unwound. The frames from the run's start to
+  // this wait are left at once; they hold nothing that needs a destructor
+  // (the core keeps its strings in the string space and its line in the
+  // runtime), so nothing of the run stays behind.
   [[noreturn]] void end_run_out_of_keys() {
-    if (keys_ran_out == nullptr) {
+    if (run_out_of_keys == nullptr) {
       std::fputs("memory front end: the key script ran out\n", stderr);
       std::abort();
     }
-    *keys_ran_out = true;
-    pthread_exit(nullptr);
+    std::longjmp(*run_out_of_keys, 1);
   }
   void (*observer_)(int) = nullptr;
 };
@@ -176,32 +178,17 @@ const memory_display& memory_display_record() {
   return front_end().output.display();
 }
 
-namespace {
-
-struct run_request {
-  void (*step)(void*);
-  void* context;
-  bool ran_out = false;
-};
-
-void* run_step(void* argument) {
-  auto& request = *static_cast<run_request*>(argument);
-  keys_ran_out = &request.ran_out;
-  request.step(request.context);
-  return nullptr;
-}
-
-}  // namespace
-
 bool memory_detail::run_until_keys_run_out(void (*step)(void*), void* context) {
-  run_request request{step, context};
-  pthread_t runner;
-  if (pthread_create(&runner, nullptr, run_step, &request) != 0) {
-    std::fputs("memory front end: no thread for the run\n", stderr);
-    std::abort();
+  std::jmp_buf run;
+  std::jmp_buf* const outer = run_out_of_keys;
+  run_out_of_keys = &run;
+  if (setjmp(run) != 0) {
+    run_out_of_keys = outer;
+    return false;
   }
-  pthread_join(runner, nullptr);
-  return !request.ran_out;
+  step(context);
+  run_out_of_keys = outer;
+  return true;
 }
 
 void console_start_in_memory(const in_memory_console& setup) {

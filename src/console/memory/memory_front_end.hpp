@@ -49,10 +49,12 @@ struct memory_display {
 const memory_display& memory_display_record();
 
 // Runs `step` until it returns (true) or until the core waits for a key, or
-// for input at all, after the script has run out (false): that run then ends through the
-// memory front end as a process ends, and the state stays as the last key
-// left it. The step runs on a thread of its own, which the ending gives up;
-// the caller's waits until then. A wait outside such a run aborts.
+// for input at all, after the script has run out (false): that run then ends
+// through the memory front end as a process ends, and the state stays as the
+// last key left it. The ending goes straight back here (longjmp), leaving
+// the step's frames without unwinding them: the step must hold nothing with
+// a destructor of its own. A run costs no memory that stays, so a fuzzer may
+// make millions. A wait outside such a run aborts.
 template <typename Step>
 bool run_until_keys_run_out(Step&& step);
 
