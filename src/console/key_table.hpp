@@ -3,7 +3,10 @@
 // special key (one a terminal sends as a sequence) is found by the key code
 // its event carries, which special_key_code gives for its scan code; a typed
 // control character (00h to 1Fh) by its byte. A key that no row names is
-// refused. The key decoder's scan codes are the names of key_event.hpp.
+// refused. What a special key is on each front end (its scan codes with each
+// modifier, its sequences, its Windows virtual key) is its row of the special
+// keys' table (special_keys.hpp); the scan codes are the names of
+// key_event.hpp.
 #pragma once
 
 #include <cstdint>
