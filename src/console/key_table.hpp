@@ -3,7 +3,10 @@
 // special key (one a terminal sends as a sequence) is found by the key code
 // its event carries, which special_key_code gives for its scan code; a typed
 // control character (00h to 1Fh) by its byte. A key that no row names is
-// refused. The key decoder's scan codes are the names of key_event.hpp.
+// refused. What a special key is on each front end (its scan codes with each
+// modifier, its sequences, its Windows virtual key) is its row of the special
+// keys' table (special_keys.hpp); the scan codes are the names of
+// key_event.hpp.
 #pragma once
 
 #include <cstdint>
@@ -89,14 +92,14 @@ inline constexpr key_row TABLE[] = {
     {"Up, Ctrl-^", scan::UP, 0x1E, BOTH, nothing, false, true},
     {"Down, Ctrl-_", scan::DOWN, 0x1F, BOTH, nothing, false, true},
     {"F1", scan::F1, 0x20, SPECIAL, nothing, false, false},
-    {"F2", scan::F1 + 1, 0x21, SPECIAL, nothing, false, false},
-    {"F3", scan::F1 + 2, 0x22, SPECIAL, nothing, false, false},
-    {"F4", scan::F1 + 3, 0x23, SPECIAL, nothing, false, false},
-    {"F5", scan::F1 + 4, 0x24, SPECIAL, nothing, false, false},
-    {"F6", scan::F1 + 5, 0x25, SPECIAL, nothing, false, false},
-    {"F7", scan::F1 + 6, 0x26, SPECIAL, nothing, false, false},
-    {"F8", scan::F1 + 7, 0x27, SPECIAL, nothing, false, false},
-    {"F9", scan::F1 + 8, 0x28, SPECIAL, nothing, false, false},
+    {"F2", scan::F2, 0x21, SPECIAL, nothing, false, false},
+    {"F3", scan::F3, 0x22, SPECIAL, nothing, false, false},
+    {"F4", scan::F4, 0x23, SPECIAL, nothing, false, false},
+    {"F5", scan::F5, 0x24, SPECIAL, nothing, false, false},
+    {"F6", scan::F6, 0x25, SPECIAL, nothing, false, false},
+    {"F7", scan::F7, 0x26, SPECIAL, nothing, false, false},
+    {"F8", scan::F8, 0x27, SPECIAL, nothing, false, false},
+    {"F9", scan::F9, 0x28, SPECIAL, nothing, false, false},
     {"F10", scan::F10, 0x29, SPECIAL, nothing, false, false},
     {"F11", scan::F11, 0x2A, SPECIAL, nothing, false, false},
     {"F12", scan::F12, 0x2B, SPECIAL, nothing, false, false},

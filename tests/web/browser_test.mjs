@@ -358,6 +358,23 @@ const CASES = {
     await run_by_taps(page);
   },
 
+  // The special keys' taps edit the line as the physical keys do: Home, End,
+  // Left, Ins (then the 4 is inserted) and Right.
+  async touch_editing_keys({page}) {
+    await menu(page);
+    await tap(page, "2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    for (const label of ["1", "2", "3", "Home", "9", "End", "Left", "Ins", "4", "Left", "Right", "Right"]) {
+      await tap(page, label);
+    }
+    await wait_row(page, 0, TL_PROMPT + "9243");
+    await tap(page, "Right");  // at the end: a blank
+    await tap(page, "Enter");
+    const shown = await wait_row(page, 2, AFTER);
+    assert.equal(shown[0], TL_PROMPT + "9243");
+    assert.equal(shown[1], " 9243  TL =  .009243  YTL YE EŞİTTİR");
+  },
+
   // The system keyboard's button gives the screen the focus, for any other
   // character; pasting still types.
   async touch_system_keyboard({page}) {
@@ -612,6 +629,7 @@ const SETUPS = {
   touch_upright: {device: PHONE},
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
+  touch_editing_keys: {device: PHONE},
   offline_update: {copy: true},
   // The module is replaced on its way; a service worker would serve the real one.
   trap: {device: {serviceWorkers: "block"}},

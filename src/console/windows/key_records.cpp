@@ -1,55 +1,31 @@
 #include "console/windows/key_records.hpp"
 
 #include "console/cp857.hpp"
+#include "console/special_keys.hpp"
 
 namespace lira {
 namespace {
 
 constexpr std::uint8_t ESC = 0x1B;
 
-// A special key's PC scan codes: alone, with Shift, with Ctrl, with Alt (0:
-// the PC keyboard has no such combination).
-struct pc_key {
-  WORD virtual_key;
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr pc_key SPECIAL_KEYS[] = {
-    {VK_HOME, scan::HOME, scan::HOME, scan::CTRL_HOME, 151},
-    {VK_UP, scan::UP, scan::UP, 141, 152},
-    {VK_PRIOR, scan::PGUP, scan::PGUP, 132, 153},
-    {VK_LEFT, scan::LEFT, scan::LEFT, scan::CTRL_LEFT, 155},
-    {VK_CLEAR, 76, 76, 143, 0},  // keypad 5 without Num Lock
-    {VK_RIGHT, scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, 157},
-    {VK_END, scan::END, scan::END, scan::CTRL_END, 159},
-    {VK_DOWN, scan::DOWN, scan::DOWN, 145, 160},
-    {VK_NEXT, scan::PGDN, scan::PGDN, scan::CTRL_PGDN, 161},
-    {VK_INSERT, scan::INS, scan::INS, 146, 162},
-    {VK_DELETE, scan::DEL, scan::DEL, 147, 163},
-    {VK_F1, scan::F1, 84, 94, 104},
-    {VK_F2, 60, 85, 95, 105},
-    {VK_F3, 61, 86, 96, 106},
-    {VK_F4, 62, 87, 97, 107},
-    {VK_F5, 63, 88, 98, 108},
-    {VK_F6, 64, 89, 99, 109},
-    {VK_F7, 65, 90, 100, 110},
-    {VK_F8, 66, 91, 101, 111},
-    {VK_F9, 67, 92, 102, 112},
-    {VK_F10, scan::F10, 93, 103, 113},
-    {VK_F11, scan::F11, 135, 137, 139},
-    {VK_F12, scan::F12, 136, 138, 140},
-};
-// Tab with Shift, Ctrl or Alt (alone it is the character 9).
-constexpr pc_key SHIFT_TAB{VK_TAB, 9, 15, 148, 165};
+// The special keys' virtual keys are Windows' own.
+constexpr bool virtual_keys_are_windows_own() {
+  using namespace virtual_key;
+  return TAB == VK_TAB && CLEAR == VK_CLEAR && PRIOR == VK_PRIOR && NEXT == VK_NEXT &&
+         END == VK_END && HOME == VK_HOME && LEFT == VK_LEFT && UP == VK_UP && RIGHT == VK_RIGHT &&
+         DOWN == VK_DOWN && INSERT == VK_INSERT && DEL == VK_DELETE && F1 == VK_F1 && F2 == VK_F2 &&
+         F3 == VK_F3 && F4 == VK_F4 && F5 == VK_F5 && F6 == VK_F6 && F7 == VK_F7 && F8 == VK_F8 &&
+         F9 == VK_F9 && F10 == VK_F10 && F11 == VK_F11 && F12 == VK_F12;
+}
+static_assert(virtual_keys_are_windows_own(), "virtual_key:: holds <windows.h>'s VK_ values");
 
 constexpr DWORD CTRL = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 constexpr DWORD ALT = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
 
-std::uint8_t with_modifiers(const pc_key& key, DWORD state) {
-  if ((state & CTRL) != 0) return key.ctrl;
-  if ((state & ALT) != 0) return key.alt;
-  if ((state & SHIFT_PRESSED) != 0) return key.shift;
-  return key.plain;
+std::uint8_t with_modifiers(const special_key_row& key, DWORD state) {
+  return scan_code_with(key, {.shift = (state & SHIFT_PRESSED) != 0,
+                              .ctrl = (state & CTRL) != 0,
+                              .alt = (state & ALT) != 0});
 }
 
 bool special(std::uint8_t scan_code, key_event& key) {
@@ -97,7 +73,7 @@ bool key_from_record(const KEY_EVENT_RECORD& record, key_event& key) {
     return true;
   }
   if (record.wVirtualKeyCode == VK_TAB && (state & (CTRL | ALT | SHIFT_PRESSED)) != 0) {
-    return special(with_modifiers(SHIFT_TAB, state), key);
+    return special(with_modifiers(special_key_row_of(special_key_id::tab), state), key);
   }
   if (typed != 0) {
     const bool alt_alone = (state & ALT) != 0 && (state & CTRL) == 0;
@@ -108,7 +84,7 @@ bool key_from_record(const KEY_EVENT_RECORD& record, key_event& key) {
     key = {ESC, KEY_CODE_ORDINARY};
     return true;
   }
-  for (const pc_key& row : SPECIAL_KEYS) {
+  for (const special_key_row& row : SPECIAL_KEYS) {
     if (row.virtual_key == record.wVirtualKeyCode) return special(with_modifiers(row, state), key);
   }
   return false;

@@ -262,6 +262,114 @@ TEST(key_decoder, function_keys_of_every_terminal) {
   });
 }
 
+// Every special key with every xterm modifier parameter, in each form a
+// terminal sends it, against the PC's scan codes of that key alone, with
+// Shift, with Ctrl and with Alt (0: the PC has no such key, nothing comes).
+struct special_key_case {
+  const char* key;
+  std::vector<std::string> sequences;  // ESC [ X, ESC O X or ESC [ n ~
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+const std::vector<special_key_case> SPECIAL_KEY_CASES = {
+    {"Home", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}, 71, 71, 119, 151},
+    {"Up", {"\x1b[A", "\x1bOA"}, 72, 72, 141, 152},
+    {"PgUp", {"\x1b[5~"}, 73, 73, 132, 153},
+    {"Left", {"\x1b[D", "\x1bOD"}, 75, 75, 115, 155},
+    {"keypad 5", {"\x1b[E", "\x1bOE", "\x1b[G"}, 76, 76, 143, 0},
+    {"Right", {"\x1b[C", "\x1bOC"}, 77, 77, 116, 157},
+    {"End", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}, 79, 79, 117, 159},
+    {"Down", {"\x1b[B", "\x1bOB"}, 80, 80, 145, 160},
+    {"PgDn", {"\x1b[6~"}, 81, 81, 118, 161},
+    {"Ins", {"\x1b[2~"}, 82, 82, 146, 162},
+    {"Del", {"\x1b[3~"}, 83, 83, 147, 163},
+    {"F1", {"\x1bOP", "\x1b[P", "\x1b[11~"}, 59, 84, 94, 104},
+    {"F2", {"\x1bOQ", "\x1b[Q", "\x1b[12~"}, 60, 85, 95, 105},
+    {"F3", {"\x1bOR", "\x1b[R", "\x1b[13~"}, 61, 86, 96, 106},
+    {"F4", {"\x1bOS", "\x1b[S", "\x1b[14~"}, 62, 87, 97, 107},
+    {"F5", {"\x1b[15~"}, 63, 88, 98, 108},
+    {"F6", {"\x1b[17~"}, 64, 89, 99, 109},
+    {"F7", {"\x1b[18~"}, 65, 90, 100, 110},
+    {"F8", {"\x1b[19~"}, 66, 91, 101, 111},
+    {"F9", {"\x1b[20~"}, 67, 92, 102, 112},
+    {"F10", {"\x1b[21~"}, 68, 93, 103, 113},
+    {"F11", {"\x1b[23~"}, 133, 135, 137, 139},
+    {"F12", {"\x1b[24~"}, 134, 136, 138, 140},
+    // Sequences that say Shift themselves: with Shift or without, the same.
+    {"Shift+Tab", {"\x1b[Z"}, 15, 15, 148, 165},
+    {"F13: Shift+F3", {"\x1b[25~"}, 86, 86, 96, 106},
+    {"F14: Shift+F4", {"\x1b[26~"}, 87, 87, 97, 107},
+    {"F15: Shift+F5", {"\x1b[28~"}, 88, 88, 98, 108},
+    {"F16: Shift+F6", {"\x1b[29~"}, 89, 89, 99, 109},
+    {"F17: Shift+F7", {"\x1b[31~"}, 90, 90, 100, 110},
+    {"F18: Shift+F8", {"\x1b[32~"}, 91, 91, 101, 111},
+    {"F19: Shift+F9", {"\x1b[33~"}, 92, 92, 102, 112},
+    {"F20: Shift+F10", {"\x1b[34~"}, 93, 93, 103, 113},
+    {"rxvt Shift+Up", {"\x1b[a"}, 72, 72, 141, 152},
+    {"rxvt Shift+Down", {"\x1b[b"}, 80, 80, 145, 160},
+    {"rxvt Shift+Right", {"\x1b[c"}, 77, 77, 116, 157},
+    {"rxvt Shift+Left", {"\x1b[d"}, 75, 75, 115, 155},
+};
+
+// The sequence with the xterm modifier parameter m: ESC [ 1 ; m X,
+// ESC [ n ; m ~, and for ESC O X both ESC O m X and ESC O 1 ; m X.
+std::vector<std::string> with_parameter(const std::string& sequence, unsigned m) {
+  const std::string number = std::to_string(m);
+  const std::string head = sequence.substr(0, sequence.size() - 1);
+  const char final_byte = sequence.back();
+  if (final_byte == '~') return {head + ";" + number + "~"};
+  if (sequence[1] == 'O') return {"\x1bO" + number + final_byte, "\x1bO1;" + number + final_byte};
+  return {"\x1b[1;" + number + final_byte};
+}
+
+decoded_key expected_key(std::size_t length, std::uint8_t scan_code) {
+  return scan_code == 0 ? dropped(length) : special(length, scan_code);
+}
+
+TEST(key_decoder, every_special_key_with_every_modifier) {
+  for (const special_key_case& c : SPECIAL_KEY_CASES) {
+    for (const std::string& sequence : c.sequences) {
+      EXPECT_EQ(run(sequence, false), expected_key(sequence.size(), c.plain))
+          << c.key << " " << ::testing::PrintToString(sequence);
+      // 1 + Shift 1 + Alt 2 + Ctrl 4 + Meta 8; Ctrl counts before Alt or
+      // Meta, they before Shift.
+      for (unsigned m = 1; m <= 16; ++m) {
+        const unsigned bits = m - 1;
+        const std::uint8_t scan = (bits & 4) != 0    ? c.ctrl
+                                  : (bits & 10) != 0 ? c.alt
+                                  : (bits & 1) != 0  ? c.shift
+                                                     : c.plain;
+        for (const std::string& modified : with_parameter(sequence, m)) {
+          EXPECT_EQ(run(modified, false), expected_key(modified.size(), scan))
+              << c.key << " " << ::testing::PrintToString(modified);
+        }
+      }
+      // rxvt's finals in place of ~: ^ Ctrl, $ Shift, @ Ctrl+Shift.
+      if (sequence.back() == '~') {
+        const std::string head = sequence.substr(0, sequence.size() - 1);
+        EXPECT_EQ(run(head + "^", false), expected_key(sequence.size(), c.ctrl)) << c.key;
+        EXPECT_EQ(run(head + "$", false), expected_key(sequence.size(), c.shift)) << c.key;
+        EXPECT_EQ(run(head + "@", false), expected_key(sequence.size(), c.ctrl)) << c.key;
+      }
+    }
+  }
+}
+
+// Sequences that carry no modifier parameter.
+TEST(key_decoder, special_keys_of_fixed_sequences) {
+  check_table({
+      {"\x1b[[A", false, special(4, 59)},  // Linux console F1..F5
+      {"\x1b[[B", false, special(4, 60)},
+      {"\x1b[[C", false, special(4, 61)},
+      {"\x1b[[D", false, special(4, 62)},
+      {"\x1b[[E", false, special(4, 63)},
+      {"\x1bOa", false, special(3, 141)},  // rxvt Ctrl+Up..Ctrl+Left
+      {"\x1bOb", false, special(3, 145)},
+      {"\x1bOc", false, special(3, 116)},
+      {"\x1bOd", false, special(3, 115)},
+  });
+}
+
 TEST(key_decoder, keypad_in_application_mode) {
   for (char digit = '0'; digit <= '9'; ++digit) {
     const std::string sequence = std::string("\x1bO") + static_cast<char>('p' + (digit - '0'));

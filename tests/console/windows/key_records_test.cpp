@@ -32,23 +32,50 @@ struct special_row {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
-// The PC's scan codes of each special key alone, with Shift, Ctrl and Alt.
+// The PC's scan codes of each special key alone, with Shift, Ctrl and Alt
+// (0: the PC keyboard has no such key, the record makes none).
 constexpr special_row SPECIAL[] = {
-    {VK_HOME, 71, 71, 119, 151},   {VK_UP, 72, 72, 141, 152},    {VK_PRIOR, 73, 73, 132, 153},
-    {VK_LEFT, 75, 75, 115, 155},   {VK_RIGHT, 77, 77, 116, 157}, {VK_END, 79, 79, 117, 159},
-    {VK_DOWN, 80, 80, 145, 160},   {VK_NEXT, 81, 81, 118, 161},  {VK_INSERT, 82, 82, 146, 162},
-    {VK_DELETE, 83, 83, 147, 163}, {VK_F1, 59, 84, 94, 104},     {VK_F10, 68, 93, 103, 113},
+    {VK_HOME, 71, 71, 119, 151},   {VK_UP, 72, 72, 141, 152},     {VK_PRIOR, 73, 73, 132, 153},
+    {VK_LEFT, 75, 75, 115, 155},   {VK_CLEAR, 76, 76, 143, 0},    {VK_RIGHT, 77, 77, 116, 157},
+    {VK_END, 79, 79, 117, 159},    {VK_DOWN, 80, 80, 145, 160},   {VK_NEXT, 81, 81, 118, 161},
+    {VK_INSERT, 82, 82, 146, 162}, {VK_DELETE, 83, 83, 147, 163}, {VK_F1, 59, 84, 94, 104},
+    {VK_F2, 60, 85, 95, 105},      {VK_F3, 61, 86, 96, 106},      {VK_F4, 62, 87, 97, 107},
+    {VK_F5, 63, 88, 98, 108},      {VK_F6, 64, 89, 99, 109},      {VK_F7, 65, 90, 100, 110},
+    {VK_F8, 66, 91, 101, 111},     {VK_F9, 67, 92, 102, 112},     {VK_F10, 68, 93, 103, 113},
     {VK_F11, 133, 135, 137, 139},  {VK_F12, 134, 136, 138, 140},
 };
 
+// The scan code of the special key a record makes; 0 when it makes no key.
+std::uint8_t scan_code_of(const KEY_EVENT_RECORD& r) {
+  key_event key{0xEE, 0xEE};
+  if (!key_from_record(r, key)) return 0;
+  EXPECT_EQ(key, special_key(key.character)) << "virtual key " << r.wVirtualKeyCode;
+  return key.character;
+}
+
 TEST(key_records, special_keys_with_each_modifier) {
   for (const special_row& row : SPECIAL) {
-    EXPECT_EQ(key_of(record(row.virtual_key, 0)), special_key(row.plain));
-    EXPECT_EQ(key_of(record(row.virtual_key, 0, SHIFT_PRESSED)), special_key(row.shift));
-    EXPECT_EQ(key_of(record(row.virtual_key, 0, LEFT_CTRL_PRESSED)), special_key(row.ctrl));
-    EXPECT_EQ(key_of(record(row.virtual_key, 0, RIGHT_CTRL_PRESSED)), special_key(row.ctrl));
-    EXPECT_EQ(key_of(record(row.virtual_key, 0, LEFT_ALT_PRESSED)), special_key(row.alt));
+    const WORD vk = row.virtual_key;
+    EXPECT_EQ(scan_code_of(record(vk, 0)), row.plain) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, SHIFT_PRESSED)), row.shift) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, LEFT_CTRL_PRESSED)), row.ctrl) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, RIGHT_CTRL_PRESSED)), row.ctrl) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, LEFT_ALT_PRESSED)), row.alt) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, RIGHT_ALT_PRESSED)), row.alt) << vk;
+    // Ctrl counts before Alt, Alt before Shift.
+    EXPECT_EQ(scan_code_of(record(vk, 0, LEFT_CTRL_PRESSED | LEFT_ALT_PRESSED)), row.ctrl) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, SHIFT_PRESSED | LEFT_ALT_PRESSED)), row.alt) << vk;
+    EXPECT_EQ(scan_code_of(record(vk, 0, SHIFT_PRESSED | LEFT_CTRL_PRESSED)), row.ctrl) << vk;
   }
+}
+
+TEST(key_records, tab_with_a_modifier_is_a_special_key) {
+  EXPECT_EQ(key_of(record(VK_TAB, L'\t', SHIFT_PRESSED, 15)), special_key(15));
+  EXPECT_EQ(key_of(record(VK_TAB, 0, LEFT_CTRL_PRESSED, 15)), special_key(148));
+  EXPECT_EQ(key_of(record(VK_TAB, 0, LEFT_ALT_PRESSED, 15)), special_key(165));
+  EXPECT_EQ(key_of(record(VK_TAB, L'\t', 0, 15)), (key_event{9, 0}));
+  key_event key;
+  EXPECT_FALSE(key_from_record(record(VK_TAB, 0, 0, 15), key));
 }
 
 TEST(key_records, every_function_key_in_order) {

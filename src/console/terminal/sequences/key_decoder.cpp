@@ -6,6 +6,7 @@
 
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/decimal.hpp"
+#include "console/terminal/sequences/key_sequences.hpp"
 
 namespace lira {
 namespace {
@@ -13,155 +14,19 @@ namespace {
 constexpr unsigned char ESC = 0x1B;
 constexpr std::uint8_t BACKSPACE = 8;
 
-// Modifier bits of the xterm parameter (parameter - 1).
-constexpr unsigned SHIFT = 1;
-constexpr unsigned ALT = 2;
-constexpr unsigned CTRL = 4;
-constexpr unsigned META = 8;
+using namespace xterm_modifier;
 
-// A special key's PC scan codes: alone, with Shift, with Ctrl, with Alt (0:
-// the PC keyboard has no such combination).
-struct pc_key {
-  std::uint8_t plain, shift, ctrl, alt;
+// The keypad in application mode: ESC O and a final that stands for one of
+// its characters (no special key: the keypad's digits, operators and Enter).
+struct keypad_row {
+  char final_byte;
+  std::uint8_t character;
 };
 
-constexpr pc_key HOME{scan::HOME, scan::HOME, scan::CTRL_HOME, scan::ALT_HOME};
-constexpr pc_key UP{scan::UP, scan::UP, scan::CTRL_UP, scan::ALT_UP};
-constexpr pc_key PGUP{scan::PGUP, scan::PGUP, scan::CTRL_PGUP, scan::ALT_PGUP};
-constexpr pc_key LEFT{scan::LEFT, scan::LEFT, scan::CTRL_LEFT, scan::ALT_LEFT};
-constexpr pc_key KEYPAD_5{scan::KEYPAD_5, scan::KEYPAD_5, scan::CTRL_KEYPAD_5, scan::NONE};
-constexpr pc_key RIGHT{scan::RIGHT, scan::RIGHT, scan::CTRL_RIGHT, scan::ALT_RIGHT};
-constexpr pc_key END{scan::END, scan::END, scan::CTRL_END, scan::ALT_END};
-constexpr pc_key DOWN{scan::DOWN, scan::DOWN, scan::CTRL_DOWN, scan::ALT_DOWN};
-constexpr pc_key PGDN{scan::PGDN, scan::PGDN, scan::CTRL_PGDN, scan::ALT_PGDN};
-constexpr pc_key INS{scan::INS, scan::INS, scan::CTRL_INS, scan::ALT_INS};
-constexpr pc_key DEL{scan::DEL, scan::DEL, scan::CTRL_DEL, scan::ALT_DEL};
-constexpr pc_key SHIFT_TAB{scan::SHIFT_TAB, scan::SHIFT_TAB, scan::CTRL_TAB, scan::ALT_TAB};
-
-// F1..F10 with the modifiers: each column counts on from its F1.
-constexpr pc_key function_key(int index) {
-  const auto at = [index](std::uint8_t first) { return static_cast<std::uint8_t>(first + index); };
-  return {at(scan::F1), at(scan::SHIFT_F1), at(scan::CTRL_F1), at(scan::ALT_F1)};
-}
-constexpr pc_key F[12] = {
-    function_key(0),
-    function_key(1),
-    function_key(2),
-    function_key(3),
-    function_key(4),
-    function_key(5),
-    function_key(6),
-    function_key(7),
-    function_key(8),
-    function_key(9),
-    {scan::F11, scan::SHIFT_F11, scan::CTRL_F11, scan::ALT_F11},
-    {scan::F12, scan::SHIFT_F12, scan::CTRL_F12, scan::ALT_F12},
-};
-// Linux console and VT220 F13..F20: the shifted F3..F10.
-constexpr pc_key shifted_function_key(int index) {
-  const pc_key shifted = function_key(index);
-  return {shifted.shift, shifted.shift, shifted.ctrl, shifted.alt};
-}
-constexpr pc_key SHIFTED_F[8] = {
-    shifted_function_key(2), shifted_function_key(3), shifted_function_key(4),
-    shifted_function_key(5), shifted_function_key(6), shifted_function_key(7),
-    shifted_function_key(8), shifted_function_key(9),
-};
-static_assert(F[9].alt == 113 && SHIFTED_F[7].ctrl == 103, "the columns count on from F1");
-
-// One sequence in its canonical form: the bytes after ESC, with the xterm
-// modifier parameter taken out and the rxvt finals ^ $ @ turned into ~.
-struct sequence_row {
-  std::string_view tail;
-  const pc_key* key;           // a special key, or null for a keypad character
-  std::uint8_t character;      // the keypad character
-  unsigned implied_modifiers;  // what the sequence itself says (rxvt)
-};
-
-constexpr sequence_row SEQUENCES[] = {
-    {"[A", &UP, 0, 0},
-    {"[B", &DOWN, 0, 0},
-    {"[C", &RIGHT, 0, 0},
-    {"[D", &LEFT, 0, 0},
-    {"[H", &HOME, 0, 0},
-    {"[F", &END, 0, 0},
-    {"[E", &KEYPAD_5, 0, 0},
-    {"[G", &KEYPAD_5, 0, 0},
-    {"[Z", &SHIFT_TAB, 0, 0},
-    {"[P", &F[0], 0, 0},
-    {"[Q", &F[1], 0, 0},
-    {"[R", &F[2], 0, 0},
-    {"[S", &F[3], 0, 0},
-    {"[a", &UP, 0, SHIFT},
-    {"[b", &DOWN, 0, SHIFT},
-    {"[c", &RIGHT, 0, SHIFT},
-    {"[d", &LEFT, 0, SHIFT},
-    {"[[A", &F[0], 0, 0},
-    {"[[B", &F[1], 0, 0},
-    {"[[C", &F[2], 0, 0},
-    {"[[D", &F[3], 0, 0},
-    {"[[E", &F[4], 0, 0},
-    {"[1~", &HOME, 0, 0},
-    {"[2~", &INS, 0, 0},
-    {"[3~", &DEL, 0, 0},
-    {"[4~", &END, 0, 0},
-    {"[5~", &PGUP, 0, 0},
-    {"[6~", &PGDN, 0, 0},
-    {"[7~", &HOME, 0, 0},
-    {"[8~", &END, 0, 0},
-    {"[11~", &F[0], 0, 0},
-    {"[12~", &F[1], 0, 0},
-    {"[13~", &F[2], 0, 0},
-    {"[14~", &F[3], 0, 0},
-    {"[15~", &F[4], 0, 0},
-    {"[17~", &F[5], 0, 0},
-    {"[18~", &F[6], 0, 0},
-    {"[19~", &F[7], 0, 0},
-    {"[20~", &F[8], 0, 0},
-    {"[21~", &F[9], 0, 0},
-    {"[23~", &F[10], 0, 0},
-    {"[24~", &F[11], 0, 0},
-    {"[25~", &SHIFTED_F[0], 0, 0},
-    {"[26~", &SHIFTED_F[1], 0, 0},
-    {"[28~", &SHIFTED_F[2], 0, 0},
-    {"[29~", &SHIFTED_F[3], 0, 0},
-    {"[31~", &SHIFTED_F[4], 0, 0},
-    {"[32~", &SHIFTED_F[5], 0, 0},
-    {"[33~", &SHIFTED_F[6], 0, 0},
-    {"[34~", &SHIFTED_F[7], 0, 0},
-    {"OA", &UP, 0, 0},
-    {"OB", &DOWN, 0, 0},
-    {"OC", &RIGHT, 0, 0},
-    {"OD", &LEFT, 0, 0},
-    {"OH", &HOME, 0, 0},
-    {"OF", &END, 0, 0},
-    {"OE", &KEYPAD_5, 0, 0},
-    {"OP", &F[0], 0, 0},
-    {"OQ", &F[1], 0, 0},
-    {"OR", &F[2], 0, 0},
-    {"OS", &F[3], 0, 0},
-    {"Oa", &UP, 0, CTRL},
-    {"Ob", &DOWN, 0, CTRL},
-    {"Oc", &RIGHT, 0, CTRL},
-    {"Od", &LEFT, 0, CTRL},
-    {"Op", nullptr, '0', 0},
-    {"Oq", nullptr, '1', 0},
-    {"Or", nullptr, '2', 0},
-    {"Os", nullptr, '3', 0},
-    {"Ot", nullptr, '4', 0},
-    {"Ou", nullptr, '5', 0},
-    {"Ov", nullptr, '6', 0},
-    {"Ow", nullptr, '7', 0},
-    {"Ox", nullptr, '8', 0},
-    {"Oy", nullptr, '9', 0},
-    {"Oj", nullptr, '*', 0},
-    {"Ok", nullptr, '+', 0},
-    {"Ol", nullptr, ',', 0},
-    {"Om", nullptr, '-', 0},
-    {"On", nullptr, '.', 0},
-    {"Oo", nullptr, '/', 0},
-    {"OX", nullptr, '=', 0},
-    {"OM", nullptr, 13, 0},
+constexpr keypad_row KEYPAD_CHARACTERS[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'j', '*'}, {'k', '+'},
+    {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='}, {'M', 13},
 };
 
 // Alt with an ordinary key: the PC scan code of that key.
@@ -223,11 +88,10 @@ decoded_key character(std::size_t length, std::uint8_t byte) {
   return key(length, {byte, KEY_CODE_ORDINARY});
 }
 
-std::uint8_t scan_with_modifiers(const pc_key& k, unsigned modifiers) {
-  if ((modifiers & CTRL) != 0) return k.ctrl;
-  if ((modifiers & (ALT | META)) != 0) return k.alt;
-  if ((modifiers & SHIFT) != 0) return k.shift;
-  return k.plain;
+std::uint8_t scan_with_modifiers(const special_key_row& k, unsigned modifiers) {
+  return scan_code_with(k, {.shift = (modifiers & SHIFT) != 0,
+                            .ctrl = (modifiers & CTRL) != 0,
+                            .alt = (modifiers & (ALT | META)) != 0});
 }
 
 // A UTF-8 character at the start of `bytes` (its first byte is 80h or above).
@@ -288,18 +152,23 @@ decoded_key modified_character(std::size_t length, unsigned code, unsigned modif
   return typed_character(length, static_cast<char32_t>(code));
 }
 
-const sequence_row* find_sequence(std::string_view tail) {
-  for (const sequence_row& row : SEQUENCES) {
-    if (row.tail == tail) return &row;
-  }
-  return nullptr;
-}
-
+// A sequence in its canonical form: the bytes after ESC, with the xterm
+// modifier parameter taken out and the rxvt finals ^ $ @ turned into ~.
 decoded_key from_row(std::size_t length, std::string_view tail, unsigned modifiers) {
-  const sequence_row* row = find_sequence(tail);
-  if (row == nullptr) return dropped(length);
-  if (row->key == nullptr) return character(length, row->character);
-  return special(length, scan_with_modifiers(*row->key, modifiers | row->implied_modifiers));
+  if (tail.size() == 2 && tail[0] == 'O') {
+    for (const keypad_row& row : KEYPAD_CHARACTERS) {
+      if (row.final_byte == tail[1]) return character(length, row.character);
+    }
+  }
+  for (const key_sequences_row& row : KEY_SEQUENCES) {
+    for (const key_sequence& sequence : row.sequences) {
+      if (!sequence.bytes.empty() && sequence.bytes.substr(1) == tail) {
+        return special(length, scan_with_modifiers(special_key_row_of(row.id),
+                                                   modifiers | sequence.implied_modifiers));
+      }
+    }
+  }
+  return dropped(length);
 }
 
 // Up to three numeric parameters separated by ';'; false for anything else.

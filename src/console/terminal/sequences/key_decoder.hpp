@@ -1,5 +1,6 @@
 // Terminal bytes to key events: one pure function over one table of
-// sequences. Nothing outside the keyboard layer sees an escape sequence.
+// sequences, the special keys' terminal column (key_sequences.hpp). Nothing
+// outside the keyboard layer sees an escape sequence.
 //
 // Understood (ESC = 1Bh; "m" is an xterm modifier parameter 1 + shift 1 +
 // alt 2 + ctrl 4 + meta 8, allowed wherever a key below takes ";m"):
@@ -51,6 +52,7 @@
 
 #include "console/key_event.hpp"
 #include "console/terminal/sequences/charsets.hpp"
+#include "console/terminal/sequences/key_sequences.hpp"
 #include "console/terminal/sequences/terminal_answers.hpp"
 
 namespace lira {
@@ -59,7 +61,8 @@ namespace lira {
 // bytes for, so that a front end around one can make them up: Ctrl+Pause as
 // kitty reports it (Ctrl-Break), and the keypad's 5 without Num Lock.
 inline constexpr std::string_view CTRL_PAUSE_SEQUENCE = "\x1b[57362;5u";
-inline constexpr std::string_view KEYPAD_5_SEQUENCE = "\x1b[E";
+inline constexpr std::string_view KEYPAD_5_SEQUENCE =
+    key_sequences_of(special_key_id::keypad_5).sequences[0].bytes;
 
 // How long a lone Esc waits for the rest of a sequence.
 inline constexpr int ESCAPE_TIMEOUT_MS = 40;

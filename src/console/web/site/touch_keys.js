@@ -1,14 +1,17 @@
 // The on-screen keys, for a device whose primary pointer is coarse (the page's
 // style shows them only there): each sends the bytes the page's terminal
-// sends for the physical key, so the program cannot tell them apart.
+// sends for the physical key, so the program cannot tell them apart. A
+// special key's bytes are its row's in the special keys' table (key_bytes.js).
+
+import {KEY_BYTES} from "./key_bytes.js";
 
 // [label, bytes]: the label is the button's whole text, so its accessible name.
 export const TOUCH_KEYS = [
   ["1", "1"], ["2", "2"], ["3", "3"], ["4", "4"], ["5", "5"], ["6", "6"], ["7", "7"],
   ["8", "8"], ["9", "9"], ["0", "0"], [".", "."], ["-", "-"], ["E", "E"], ["D", "D"],
-  ["Enter", "\r"], ["Backspace", "\x7f"], ["Esc", "\x1b"], ["Ins", "\x1b[2~"],
-  ["Left", "\x1b[D"], ["Right", "\x1b[C"], ["Home", "\x1b[H"], ["End", "\x1b[F"],
-  ["Tab", "\t"], ["Ctrl-C", "\x03"], ["Ctrl-T", "\x14"],
+  ["Enter", "\r"], ["Backspace", "\x7f"], ["Esc", "\x1b"], ["Ins", KEY_BYTES.Ins],
+  ["Left", KEY_BYTES.Left], ["Right", KEY_BYTES.Right], ["Home", KEY_BYTES.Home],
+  ["End", KEY_BYTES.End], ["Tab", "\t"], ["Ctrl-C", "\x03"], ["Ctrl-T", "\x14"],
 ];
 
 // Fills `panel` with the keys, each calling send(bytes), and the button that

@@ -1,0 +1,30 @@
+// Made by tools/key_bytes_js.cpp from the special keys' table
+// (src/console/special_keys.hpp and its terminal column,
+// src/console/terminal/sequences/key_sequences.hpp); do not edit.
+// The bytes the page's terminal sends for each special key, by the key's name.
+export const KEY_BYTES = Object.freeze({
+  "Home": "\x1b[H",
+  "Up": "\x1b[A",
+  "PgUp": "\x1b[5~",
+  "Left": "\x1b[D",
+  "Keypad 5": "\x1b[E",
+  "Right": "\x1b[C",
+  "End": "\x1b[F",
+  "Down": "\x1b[B",
+  "PgDn": "\x1b[6~",
+  "Ins": "\x1b[2~",
+  "Del": "\x1b[3~",
+  "F1": "\x1bOP",
+  "F2": "\x1bOQ",
+  "F3": "\x1bOR",
+  "F4": "\x1bOS",
+  "F5": "\x1b[15~",
+  "F6": "\x1b[17~",
+  "F7": "\x1b[18~",
+  "F8": "\x1b[19~",
+  "F9": "\x1b[20~",
+  "F10": "\x1b[21~",
+  "F11": "\x1b[23~",
+  "F12": "\x1b[24~",
+  "Shift+Tab": "\x1b[Z",
+});

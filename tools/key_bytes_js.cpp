@@ -1,0 +1,85 @@
+// Makes the page's site/key_bytes.js from the special keys' table: the bytes
+// the page's terminal (xterm.js) sends for each special key, the first
+// sequence of the key's terminal column, so that an on-screen key sends what
+// the physical key sends.
+//
+//   key_bytes_js               the module on standard output
+//   key_bytes_js --check FILE  exit status 1, saying so, unless FILE is that module
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/special_keys.hpp"
+#include "console/terminal/sequences/key_sequences.hpp"
+
+namespace {
+
+// A JavaScript string literal of the bytes.
+std::string quoted(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      out += escape;
+    } else {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string module_text() {
+  std::string text =
+      "// Made by tools/key_bytes_js.cpp from the special keys' table\n"
+      "// (src/console/special_keys.hpp and its terminal column,\n"
+      "// src/console/terminal/sequences/key_sequences.hpp); do not edit.\n"
+      "// The bytes the page's terminal sends for each special key, by the key's name.\n"
+      "export const KEY_BYTES = Object.freeze({\n";
+  for (const lira::key_sequences_row& row : lira::KEY_SEQUENCES) {
+    const lira::key_sequence& sent = row.sequences[0];
+    std::string name = lira::special_key_row_of(row.id).name;
+    // A sequence that says Shift itself is the key with Shift (Shift+Tab).
+    if ((sent.implied_modifiers & lira::xterm_modifier::SHIFT) != 0) name = "Shift+" + name;
+    text += "  " + quoted(name) + ": " + quoted(sent.bytes) + ",\n";
+  }
+  return text + "});\n";
+}
+
+std::string read_file(const char* path, bool& ok) {
+  std::string text;
+  std::FILE* file = std::fopen(path, "rb");
+  ok = file != nullptr;
+  if (!ok) return text;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string text = module_text();
+  if (argc == 1) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+    bool ok = false;
+    const std::string found = read_file(argv[2], ok);
+    if (ok && found == text) return 0;
+    std::fprintf(stderr,
+                 "%s is not what the special keys' table gives; make it anew with\n"
+                 "  key_bytes_js > %s\nIt should read:\n%s",
+                 argv[2], argv[2], text.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: key_bytes_js [--check FILE]\n");
+  return 2;
+}
