@@ -48,7 +48,10 @@ ssize_t peek_stdin(peek_kind kind, int copy_read, int copy_write, unsigned char*
     const ssize_t part = read(copy_read, into + got, count - got);
     if (part > 0) {
       got += static_cast<std::size_t>(part);
-    } else if (part == 0 || errno != EINTR) {
+    } else if (part == 0) {
+      errno = EIO;  // cannot be: then no peeking here
+      return -1;
+    } else if (errno != EINTR) {
       return -1;
     }
   }
