@@ -336,7 +336,8 @@ TEST(redirected, a_slow_writer_gets_each_key_taken_and_each_line_answered) {
     }
     ASSERT_NO_FATAL_FAILURE(lira.write_keys("\r"));
     ASSERT_TRUE(lira.output_until(answer)) << round;
-    EXPECT_EQ(lira.waiting_input(), 0);
+    // The answer is written before the next read, which takes the CR out.
+    EXPECT_TRUE(lira.wait_until([&] { return lira.waiting_input() == 0; })) << round;
   }
   ASSERT_NO_FATAL_FAILURE(lira.write_keys("3"));
   EXPECT_EQ(lira.finish(), 0);
@@ -379,18 +380,22 @@ TEST(redirected, a_termination_signal_leaves_the_unused_keys_in_the_pipe) {
     ASSERT_LT(lira.rest.size(), keys.size());
     ASSERT_GT(lira.rest.size(), 65536u);
     EXPECT_TRUE(keys.ends_with(lira.rest));
-    // The keys taken are the answered lines' keys, those of the line whose
-    // answer was being written (the signal came in the middle of a write),
-    // and at most a part of the next.
+    // The keys taken are at least the answered lines' keys. The answers of
+    // the write under way when the signal came may be missing from the output
+    // (the hand-back writes what was not yet given to a write), so at most a
+    // 64 KiB buffer of answers more, and a part of the next line; taking out
+    // the whole peek (up to 64 KiB of keys, thousands of lines) is far more.
     const std::string taken = keys.substr(0, keys.size() - lira.rest.size());
     const std::string result = line(tl.result_line);
     std::size_t answered = 0;
     for (std::size_t at = lira.output.find(result); at != std::string::npos;
          at = lira.output.find(result, at + 1))
       ++answered;
+    const std::size_t answer_bytes = cp857(TL_PROMPT).size() + std::string(tl.typed).size() +
+                                     CRLF.size() + result.size() + line(AFTER_RESULT).size();
     const auto entered = static_cast<std::size_t>(std::count(taken.begin(), taken.end(), '\r'));
     EXPECT_GE(entered, answered);
-    EXPECT_LE(entered, answered + 1);
+    EXPECT_LE(entered, answered + 65536 / answer_bytes + 1);
     EXPECT_GT(answered, 100u);
   }
 }
