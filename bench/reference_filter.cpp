@@ -1,7 +1,8 @@
 // The filter a C++ programmer would write for the TL to YTL column: 1 MiB
 // reads, std::from_chars, the division by 1000000, std::to_chars with seven
-// significant digits, 64 KiB writes. The whole-program benchmark runs it
-// beside lira's filter as the reference.
+// significant digits, 64 KiB writes. With --ytl-to-tl the other way: the
+// amount read as a float, multiplied by 1000000 as a double, fifteen digits.
+// The whole-program benchmark runs it beside lira's filter as the reference.
 #include <unistd.h>
 
 #include <charconv>
@@ -22,7 +23,8 @@ bool write_all(const char* bytes, std::size_t length) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool from_ytl = argc > 1 && std::strcmp(argv[1], "--ytl-to-tl") == 0;
   constexpr std::size_t READ_SIZE = 1 << 20;
   constexpr std::size_t WRITE_SIZE = 1 << 16;
   std::vector<char> input(READ_SIZE);
@@ -37,10 +39,18 @@ int main() {
     for (const char* line_end; (line_end = static_cast<const char*>(
                                     std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
          at = line_end + 1) {
-      double tl = 0;
-      std::from_chars(at, line_end, tl);
       char* text = output.data() + out;
-      text = std::to_chars(text, text + 64, tl / 1000000, std::chars_format::general, 7).ptr;
+      if (from_ytl) {
+        float ytl = 0;
+        std::from_chars(at, line_end, ytl);
+        text = std::to_chars(text, text + 64, static_cast<double>(ytl) * 1000000,
+                             std::chars_format::general, 15)
+                   .ptr;
+      } else {
+        double tl = 0;
+        std::from_chars(at, line_end, tl);
+        text = std::to_chars(text, text + 64, tl / 1000000, std::chars_format::general, 7).ptr;
+      }
       *text++ = '\n';
       out = static_cast<std::size_t>(text - output.data());
       if (out >= WRITE_SIZE) {

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # The whole program against what a user would run instead, each pair in the
 # same run: rounds that alternate the commands, medians, ratios to the anchor
-# (bench/alternate_rounds.cpp). Every command is pinned to two cores.
+# (bench/alternate_rounds.cpp). Every command is pinned to the same cores.
 #
 #   filter    cat AMOUNTS | lira --tl-to-ytl | cat, 1 M amounts, against mawk
-#             '{printf "%.7g\n", $1/1000000}' and against bench/reference_filter
+#             '{printf "%.7g\n", $1/1000000}' and against bench/reference_filter;
+#             the same the other way (--ytl-to-tl, mawk multiplying)
 #   start-up  lira </dev/null against /bin/true
 #   screens   100 000 conversions through the TL screen, files in and out,
 #             against mawk printing each amount and its quotient, and beside
 #             the floor: dd writing as many bytes as lira's output to a file
+#   screens   the same keys through a pipe (cat KEYS | lira > FILE), against
+#   piped     mawk reading the amounts through a pipe
 #   peak RSS  of each lira run above, started directly
+#
+# Every contender writes a file of its own, so that none pays for truncating
+# another's (lira's screens write about 15 MB).
 #
 # The amounts come from bench/amount_generator (seeded). More lira binaries
 # given as LABEL=PATH run beside BUILD_DIR's in every comparison (say, the
@@ -17,7 +23,8 @@
 #
 # Usage: bench/whole_program.sh BUILD_DIR [LABEL=PATH...]
 #   BUILD_DIR holds lira and bench/ (a build with LIRA_BUILD_BENCH, such as
-#   the bench or test preset's). LIRA_BENCH_CPUS=a,b picks the two cores.
+#   the bench or test preset's). LIRA_BENCH_CPUS picks the cores (a,b; or one
+#   core, a, to have a pipe's two ends share it); by default the first two.
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/whole_program.sh BUILD_DIR [LABEL=PATH...]}")
 shift
@@ -63,6 +70,15 @@ done
 pinned "$timer" --rounds "$rounds" "${filters[@]}"
 
 echo
+echo "== filter the other way: $filter_count amounts, YTL to TL"
+filters=("mawk=cat $work/amounts | mawk '{printf \"%.15g\\n\", \$1*1000000}' | cat"
+  "reference_filter=cat $work/amounts | $build/bench/reference_filter --ytl-to-tl | cat")
+for l in "${liras[@]}"; do
+  filters+=("${l%%=*}=cat $work/amounts | ${l#*=} --ytl-to-tl | cat")
+done
+pinned "$timer" --rounds "$rounds" "${filters[@]}"
+
+echo
 echo "== start-up to exit: </dev/null, 200 runs a round"
 starts=("true=/bin/true")
 for l in "${liras[@]}"; do starts+=("$l"); done
@@ -70,8 +86,11 @@ pinned "$timer" --rounds "$rounds" --repeat 200 "${starts[@]}"
 
 echo
 echo "== screens: $screen_count conversions, files in and out"
-screens=("mawk=mawk '{ printf \"%s %.7g\\n\", \$1, \$1 / 1000000 }' $work/screen_amounts > $work/out")
-for l in "${liras[@]}"; do screens+=("${l%%=*}=${l#*=} < $work/screen_keys > $work/out"); done
+printing='{ printf "%s %.7g\n", $1, $1 / 1000000 }'
+screens=("mawk=mawk '$printing' $work/screen_amounts > $work/out_mawk")
+for l in "${liras[@]}"; do
+  screens+=("${l%%=*}=${l#*=} < $work/screen_keys > $work/out_${l%%=*}")
+done
 # The screens write every menu and prompt again: about 7 times mawk's bytes.
 # Writing that many bytes alone, from a 64 KiB buffer as lira does, is the
 # floor under any program producing them (run through the shell, which
@@ -83,10 +102,19 @@ screens+=("write_floor=dd if=/dev/zero bs=64K count=$screen_bytes iflag=count_by
 pinned "$timer" --rounds "$rounds" "${screens[@]}"
 
 echo
+echo "== screens: $screen_count conversions, the keys through a pipe, output to a file"
+screens=("mawk=cat $work/screen_amounts | mawk '$printing' > $work/out_mawk")
+for l in "${liras[@]}"; do
+  screens+=("${l%%=*}=cat $work/screen_keys | ${l#*=} > $work/out_${l%%=*}")
+done
+pinned "$timer" --rounds "$rounds" "${screens[@]}"
+
+echo
 echo "== peak RSS (VmHWM at exit): each lira started directly"
 peak() { "$timer" --rounds 1 --peak "$@" | awk 'END { printf "%-28s %7s KB\n", $1, $(NF - 1) }'; }
 for l in "${liras[@]}"; do
   peak --stdin "$work/amounts" "${l%%=*}_filter=${l#*=} --tl-to-ytl"
   peak --stdin "$work/screen_keys" "${l%%=*}_screens=${l#*=}"
+  peak --stdin "$work/amounts" "${l%%=*}_filter_ytl=${l#*=} --ytl-to-tl"
   peak "${l%%=*}_start=${l#*=}"
 done

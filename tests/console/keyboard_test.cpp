@@ -10,11 +10,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -143,21 +146,119 @@ TEST(redirected_input, buffered_bytes_taken_in_runs_keep_the_offset) {
   close(file);
 }
 
-TEST(redirected_input, pipe_bytes_are_never_read_ahead_and_the_rest_is_left) {
-  // printf '3rest' | { lira; cat; }: lira uses "3", nothing is read ahead, cat
-  // gets the rest.
-  int input = -1;
-  ASSERT_NO_FATAL_FAILURE(pipe_holding("3rest", input));
-  EXPECT_EQ(run_child(input,
-                      [] {
-                        lira::keyboard_start();
-                        const int byte = lira::read_input_byte();
-                        const bool none = lira::buffered_input_bytes().empty();
+// A stream that can be peeked at (a pipe, a stream socket) holding `bytes`,
+// written by a thread of its own as the reader makes room, then ended. The
+// returned descriptor is the reading end; the writer is joined by `finish`.
+struct peeked_stream {
+  const char* name;
+  bool socket;
+};
+constexpr peeked_stream PEEKED_STREAMS[] = {{"pipe", false}, {"stream socket", true}};
+
+class stream_holding {
+ public:
+  stream_holding(const peeked_stream& kind, const std::string& bytes) {
+    int ends[2];
+    const int made = kind.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends);
+    if (made != 0) lira_test::harness_failure("no pipe or socket pair");
+    read_end = ends[0];
+    writer_ = std::thread([write_end = ends[1], bytes, socket = kind.socket] {
+      std::size_t at = 0;
+      while (at < bytes.size()) {
+        const ssize_t put = write(write_end, bytes.data() + at, bytes.size() - at);
+        if (put <= 0) break;
+        at += static_cast<std::size_t>(put);
+      }
+      if (socket) shutdown(write_end, SHUT_WR);
+      close(write_end);
+    });
+  }
+  ~stream_holding() {
+    if (writer_.joinable()) writer_.join();
+    close(read_end);
+  }
+  // What the next reader gets: everything left after the child's end.
+  std::string rest() {
+    std::string left = read_all(read_end);
+    writer_.join();
+    return left;
+  }
+  int read_end = -1;
+
+ private:
+  std::thread writer_;
+};
+
+// printf '3rest' | { lira; cat; }: lira uses "3" and sees the rest waiting
+// (peeked, not taken), and cat gets the rest.
+TEST(redirected_input, a_peeked_stream_leaves_the_rest_for_the_next_reader) {
+  for (const peeked_stream& kind : PEEKED_STREAMS) {
+    stream_holding input(kind, "3rest");
+    // The whole write is in the stream before the child peeks.
+    for (int polls = 0; polls < 2000; ++polls) {
+      int waiting = 0;
+      if (ioctl(input.read_end, FIONREAD, &waiting) == 0 && waiting == 5) break;
+      usleep(500);
+    }
+    EXPECT_EQ(run_child(input.read_end,
+                        [] {
+                          lira::keyboard_start();
+                          if (lira::read_input_byte() != '3') return 1;
+                          const std::span<const unsigned char> ahead = lira::buffered_input_bytes();
+                          if (std::string(ahead.begin(), ahead.end()) != "rest") return 2;
+                          lira::keyboard_end();
+                          return 0;
+                        }),
+              0)
+        << kind.name;
+    EXPECT_EQ(input.rest(), "rest") << kind.name;
+  }
+}
+
+// More than one peek's bytes: taken one by one and in runs across peeks, the
+// used ones are exactly what standard input has lost at the end, the normal
+// one and a signal handler's.
+TEST(redirected_input, a_peeked_stream_loses_exactly_the_used_bytes_across_peeks) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += static_cast<char>('a' + i % 26);
+  constexpr std::size_t USED = 150000;
+  for (const peeked_stream& kind : PEEKED_STREAMS) {
+    for (const bool signal_safe : {false, true}) {
+      stream_holding input(kind, bytes);
+      EXPECT_EQ(
+          run_child(input.read_end,
+                    [&bytes, signal_safe] {
+                      lira::keyboard_start();
+                      std::size_t used = 0;
+                      while (used < USED) {
+                        if (lira::read_input_byte() != static_cast<unsigned char>(bytes[used]))
+                          return 1;
+                        ++used;
+                        // Half of what was peeked taken as a run, the rest byte by byte.
+                        const std::size_t run =
+                            std::min(lira::buffered_input_bytes().size() / 2, USED - used);
+                        const std::span<const unsigned char> ahead = lira::buffered_input_bytes();
+                        if (run > 0 &&
+                            ahead[run - 1] != static_cast<unsigned char>(bytes[used + run - 1]))
+                          return 2;
+                        lira::consume_input_bytes(run);
+                        used += run;
+                      }
+                      if (signal_safe) {
+                        lira::hand_back_keyboard_signal_safe();
+                        lira::hand_back_keyboard_signal_safe();  // safe to run twice
+                      } else {
                         lira::keyboard_end();
-                        return byte == '3' && none && read_all(STDIN_FILENO) == "rest" ? 0 : 1;
-                      }),
-            0);
-  close(input);
+                      }
+                      return 0;
+                    }),
+          0)
+          << kind.name;
+      const std::string rest = input.rest();
+      EXPECT_EQ(rest.size(), bytes.size() - USED) << kind.name << " " << signal_safe;
+      EXPECT_TRUE(rest == bytes.substr(USED)) << kind.name << " " << signal_safe;
+    }
+  }
 }
 
 TEST(redirected_input, file_bytes_come_undecoded_then_the_end) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "lifecycle/errors.hpp"
@@ -39,36 +40,44 @@ std::optional<std::size_t> typed_line(std::string_view amount, editor_line& line
   return length;
 }
 
-// The number text without its sign blank (and it has no trailing blank).
-std::string shown(double value, number_kind kind) {
-  number_text_buffer text = number_text(value, kind);
-  std::size_t start = text.length > 0 && text.bytes[0] == ' ' ? 1 : 0;
-  return std::string(reinterpret_cast<const char*>(text.bytes) + start, text.length - start);
+// The number text without its sign blank (and it has no trailing blank), at
+// most 22 characters either way: copied as 22 bytes in one fixed-size move,
+// those past the text written over by what follows.
+std::uint8_t shown(double value, number_kind kind, char* out) {
+  constexpr std::size_t MOVED = sizeof number_text_buffer::bytes - 1;
+  static_assert(MOVED < AMOUNT_TEXT_ROOM);
+  const number_text_buffer text = number_text(value, kind);
+  const std::size_t start = text.bytes[0] == ' ' ? 1 : 0;
+  std::memcpy(out, text.bytes + start, MOVED);
+  return static_cast<std::uint8_t>(text.length - start);
 }
 
 }  // namespace
 
-amount_result convert_amount(std::string_view amount, conversion direction) {
-  // Nothing past the line's zero byte is read: the line and that byte are
-  // all the conversion needs.
-  editor_line line;
-  if (!typed_line(amount, line)) return {};
-
+amount_text convert_line(const unsigned char* line, conversion direction, char* out) {
   const bool from_tl = direction == conversion::tl_to_ytl;
-  parse_result item = parse_number_kernel(
-      line.data(), 0, from_tl ? item_type::double_item : item_type::single_item);
+  parse_result item =
+      parse_number_kernel(line, 0, from_tl ? item_type::double_item : item_type::single_item);
   // One item with nothing left over, as the screen accepts a line.
-  if (item.error == ERROR_OVERFLOW) return {amount_outcome::out_of_range, {}};
+  if (item.error == ERROR_OVERFLOW) return {amount_outcome::out_of_range, 0};
   if (item.error != 0 || item.terminator != 0) return {};
 
   if (from_tl) {
     std::optional<float> ytl = tl_to_ytl_kernel(item.value);
-    if (!ytl) return {amount_outcome::too_large_to_convert, {}};
+    if (!ytl) return {amount_outcome::too_large_to_convert, 0};
     return {amount_outcome::converted,
-            shown(static_cast<double>(*ytl), number_kind::single_precision)};
+            shown(static_cast<double>(*ytl), number_kind::single_precision, out)};
   }
   float ytl = static_cast<float>(item.value);
-  return {amount_outcome::converted, shown(ytl_to_tl(ytl), number_kind::double_precision)};
+  return {amount_outcome::converted, shown(ytl_to_tl(ytl), number_kind::double_precision, out)};
+}
+
+amount_text convert_amount(std::string_view amount, conversion direction, char* out) {
+  // Nothing past the line's zero byte is read: the line and that byte are
+  // all the conversion needs.
+  editor_line line;
+  if (!typed_line(amount, line)) return {};
+  return convert_line(line.data(), direction, out);
 }
 
 std::string escaped_amount(std::string_view amount) {

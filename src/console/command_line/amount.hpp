@@ -2,6 +2,7 @@
 // line, converted, and shown as their number text without its blanks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,10 +18,17 @@ enum class amount_outcome : std::uint8_t {
   too_large_to_convert  // the quotient overflows a single
 };
 
-struct amount_result {
+// What converting an amount gave: its result's number text, when converted,
+// was written where the caller said, `length` bytes.
+struct amount_text {
   amount_outcome outcome = amount_outcome::not_a_number;
-  std::string text;  // the result's number text when converted
+  std::uint8_t length = 0;
 };
+
+// The room a result's text needs: the number text (at most 22 characters,
+// less its sign blank) and a line feed after it, and a little more, so that
+// the text is copied in one fixed-size move.
+inline constexpr std::size_t AMOUNT_TEXT_ROOM = 24;
 
 // The longest line the screen's editor holds.
 inline constexpr std::size_t AMOUNT_MAX_LENGTH = 255;
@@ -33,8 +41,13 @@ constexpr bool is_amount_blank(char c) {
 
 // Converts the amount's bytes as given (no line end), as the screen converts
 // the line they make when typed. A TL amount is a double item, a YTL amount a
-// single item.
-amount_result convert_amount(std::string_view amount, conversion direction);
+// single item. The result's text goes to `out`, AMOUNT_TEXT_ROOM bytes.
+amount_text convert_amount(std::string_view amount, conversion direction, char* out);
+
+// The same for an amount that is already the line the editor would hold,
+// where it lies: `line` is at most AMOUNT_MAX_LENGTH bytes, none of them a
+// control byte (so no TAB either), followed by a zero byte.
+amount_text convert_line(const unsigned char* line, conversion direction, char* out);
 
 // The amount as a message quotes it: control bytes and bytes from 7Fh up as
 // \xHH, so a message stays plain ASCII.

@@ -39,14 +39,14 @@ void say_stream_error(const char* what) {
 // read of more input, before every message on standard error, and when full.
 class output_batch {
  public:
-  // False when a write failed (last_stream_error_text tells which).
-  bool add(std::string_view text) {
-    if (text.size() > CAPACITY - length_ && !flush()) return false;
-    if (text.size() > CAPACITY) return write_text(STDOUT_FILENO, text);
-    std::memcpy(bytes_ + length_, text.data(), text.size());
-    length_ += text.size();
-    return true;
+  // Room for one result's text and its line feed at the batch's end, the
+  // batch written first when it is too full; null when that write failed
+  // (last_stream_error_text tells which). `taken` then keeps what was written there.
+  char* room() {
+    if (CAPACITY - length_ < AMOUNT_TEXT_ROOM && !flush()) return nullptr;
+    return bytes_ + length_;
   }
+  void taken(std::size_t count) { length_ += count; }
   bool flush() {
     const std::size_t length = length_;
     length_ = 0;
@@ -104,11 +104,31 @@ struct run {
   // on a write error to standard output. `length` is the amount's length,
   // of which only the first bytes are given when it is longer than any amount.
   bool take(std::string_view amount, std::size_t length) {
-    amount_result result =
-        length <= AMOUNT_MAX_LENGTH ? convert_amount(amount, direction) : amount_result{};
+    char* out = results.room();
+    if (out == nullptr) return write_failed();
+    const amount_text result =
+        length <= AMOUNT_MAX_LENGTH ? convert_amount(amount, direction, out) : amount_text{};
+    return taken(result, out, amount, length);
+  }
+
+  // The same for a line that is already the editor's line where it lies in
+  // the read buffer: its zero byte is written over its CR or LF.
+  bool take_in_place(char* line, std::size_t length) {
+    char* out = results.room();
+    if (out == nullptr) return write_failed();
+    line[length] = 0;
+    const amount_text result =
+        convert_line(reinterpret_cast<const unsigned char*>(line), direction, out);
+    return taken(result, out, {line, length}, length);
+  }
+
+  // A result's text written at `out` kept with its line feed, or the
+  // amount's message written.
+  bool taken(const amount_text& result, char* out, std::string_view amount, std::size_t length) {
     if (result.outcome == amount_outcome::converted) {
-      result.text += '\n';
-      return results.add(result.text) || write_failed();
+      out[result.length] = '\n';
+      results.taken(result.length + std::size_t{1});
+      return true;
     }
     // Standard output's results come first, as a shared stream shows them.
     if (!results.flush()) return write_failed();
@@ -120,9 +140,13 @@ struct run {
   }
 
   // One line of the filter (a CR before the LF already dropped): a blank one
-  // is skipped.
-  bool take_line(const split_line& line) {
+  // is skipped. A line that lies whole in the read buffer `input` and needs
+  // no typing rule (no TAB, no other control byte, not too long) is
+  // converted where it lies; any other through the editor's line.
+  bool take_line(const split_line& line, char* input) {
     if (line.blank) return true;
+    if (line.in_place && line.control_free && line.length <= AMOUNT_MAX_LENGTH)
+      return take_in_place(input + (line.head.data() - input), line.length);
     return take(line.head, line.length);
   }
 
@@ -145,10 +169,10 @@ struct run {
       }
       if (got == 0) break;
       if (!lines.split({input, static_cast<std::size_t>(got)},
-                       [this](const split_line& line) { return take_line(line); }))
+                       [this](const split_line& line) { return take_line(line, input); }))
         return;
     }
-    if (lines.finish([this](const split_line& line) { return take_line(line); }) &&
+    if (lines.finish([this](const split_line& line) { return take_line(line, input); }) &&
         !results.flush())
       write_failed();
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -19,6 +20,11 @@ struct split_line {
   std::string_view head;
   std::size_t length = 0;  // without the LF and a CR before it
   bool blank = false;      // empty or blanks (spaces, TABs) alone
+  // The line lies whole in the bytes given to split, `head` is all of it,
+  // and its CR or LF follows it there.
+  bool in_place = false;
+  // No byte of the line is a control byte (below 20h; a TAB is one).
+  bool control_free = false;
 };
 
 class line_splitter {
@@ -62,9 +68,47 @@ class line_splitter {
   // An amount's bytes and a CR before the LF.
   static constexpr std::size_t KEPT = AMOUNT_MAX_LENGTH + 1;
 
+  // Whether it is blank and whether it has a control byte. The usual line
+  // has neither a blank nor a control byte, which eight bytes at a time tell.
   static split_line whole_line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return {line, line.size(), std::all_of(line.begin(), line.end(), is_amount_blank)};
+    if (!line.empty() && !has_blank_or_control(line)) return {line, line.size(), false, true, true};
+    bool non_blank = false;
+    bool control = false;
+    for (char c : line) {
+      non_blank |= !is_amount_blank(c);
+      control |= static_cast<unsigned char>(c) < 0x20;
+    }
+    return {line, line.size(), !non_blank, true, !control};
+  }
+
+  // Whether a byte of the word is at most 20h: subtracting 21h from each
+  // byte borrows into its top bit exactly when it was below 21h (a byte from
+  // 80h up keeps its top bit, which the mask of the word's own top bits
+  // drops). A borrow can only spread upward from a byte that was below, so
+  // the answer for the word as a whole is exact.
+  static bool word_has_blank_or_control(std::uint64_t word) {
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    constexpr std::uint64_t TOPS = 0x8080808080808080;
+    return ((word - ONES * 0x21) & ~word & TOPS) != 0;
+  }
+  static std::uint64_t word_at(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  // A line of 8 bytes or more is read in words, the last one overlapping
+  // the one before; a shorter one byte by byte.
+  static bool has_blank_or_control(std::string_view line) {
+    const std::size_t n = line.size();
+    if (n < 8) {
+      for (char c : line)
+        if (static_cast<unsigned char>(c) <= 0x20) return true;
+      return false;
+    }
+    for (std::size_t at = 0; at + 8 < n; at += 8)
+      if (word_has_blank_or_control(word_at(line.data() + at))) return true;
+    return word_has_blank_or_control(word_at(line.data() + n - 8));
   }
 
   // An empty piece (an LF at the start of a read) keeps nothing: the line's

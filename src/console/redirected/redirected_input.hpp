@@ -1,12 +1,18 @@
-// Redirected standard input, byte by byte. A pipe or a device is read one
-// byte at a time, so that what the program does not use stays for the next
-// reader; a regular file is read in blocks, and its offset is put back to
-// just after the last byte used at every ending.
+// Redirected standard input, byte by byte, with what the program does not use
+// left for the next reader. A regular file is read in blocks, and its offset
+// is put back to just after the last byte used at every ending. A pipe is
+// peeked at: what waits in it is copied out without being taken (tee(2) into
+// a private pipe), the keys come from that copy, and exactly the bytes used
+// are taken out of standard input, before the next peek (so before any wait
+// for more) and at every ending. A stream socket is peeked at the same way
+// (recv with MSG_PEEK). Any other stream, where nothing can be peeked, is
+// read one byte at a time.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -14,7 +20,8 @@ namespace lira {
 
 class redirected_input {
  public:
-  // Looks at fd 0 once: a regular file at a known offset is read in blocks.
+  // Looks at fd 0 once: a regular file at a known offset is read in blocks,
+  // a pipe or a stream socket peeked at, anything else read byte by byte.
   redirected_input();
 
   // The next byte, or -1 at the real end (a read error ends it too). When a
@@ -23,25 +30,48 @@ class redirected_input {
   std::span<const unsigned char> buffered() const;
   void consume(std::size_t count);
 
-  // The file offset back to just after the last byte used.
-  void end_signal_safe() const;
+  // Standard input left just after the last byte used: a file's offset put
+  // back, a peeked stream's used bytes taken out of it. Async-signal-safe,
+  // and safe to run more than once.
+  void end_signal_safe();
 
  private:
-  // A file's blocks are as large as the collected output (64 KiB), so a
-  // long run of keys costs few reads. Reading a regular file never waits,
-  // but the output collected so far is still written before every read of
-  // one, as before a wait: the rule stays "before every read". The block is
-  // only made for a file, and not cleared: a front end made with `new T()`
-  // would otherwise zero it at every start.
+  // Blocks are as large as the collected output (64 KiB), so a long run of
+  // keys costs few reads. Reading a regular file never waits, but the output
+  // collected so far is still written before every read of one, as before a
+  // wait: the rule stays "before every read" (and before every peek). The
+  // block is only made when a file or a peeked stream needs it, and not
+  // cleared: a front end made with `new T()` would otherwise zero it at every
+  // start.
   static constexpr std::size_t BLOCK_SIZE = 1 << 16;
+
+  // How a stream other than a file is read.
+  enum class stream_kind : std::uint8_t { byte_by_byte, pipe, socket };
+
   int next_file_byte();
   int next_stream_byte(bool* interrupted);
+  int next_peeked_byte(bool* interrupted);
+  int next_single_byte(bool* interrupted);
+  bool ready_to_peek();
+  // Copies what waits in standard input into the block without taking it:
+  // its length, 0 at the end, -1 with errno (EAGAIN: nothing waits).
+  ssize_t peek();
+  // Takes the used bytes out of standard input, with every signal held back
+  // so that a signal's ending cannot take them a second time.
+  void take_out_used();
+  void take_out_used_signal_safe();
 
   bool seekable_ = false;
+  stream_kind kind_ = stream_kind::byte_by_byte;
+  int copy_read_ = -1;  // the private pipe a pipe's bytes are peeked into
+  int copy_write_ = -1;
   std::unique_ptr<unsigned char[]> block_;
   std::size_t block_at_ = 0;
   std::size_t block_length_ = 0;
   volatile off_t used_offset_ = 0;
+  // The block's bytes used and not yet taken out of a peeked stream: always
+  // its first ones.
+  volatile std::size_t used_in_stream_ = 0;
 };
 
 }  // namespace lira

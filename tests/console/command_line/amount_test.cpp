@@ -16,6 +16,33 @@ struct amount_case {
   std::string text;
 };
 
+struct converted {
+  amount_outcome outcome;
+  std::string text;
+};
+
+// Through the editor's line made of the amount's bytes.
+converted convert(std::string_view amount, conversion direction) {
+  char out[AMOUNT_TEXT_ROOM];
+  const amount_text result = convert_amount(amount, direction, out);
+  return {result.outcome, std::string(out, result.length)};
+}
+
+// The amount as the line where it lies, its zero byte after it.
+converted convert_in_place(std::string_view amount, conversion direction) {
+  std::string line(amount);
+  char out[AMOUNT_TEXT_ROOM];
+  const amount_text result =
+      convert_line(reinterpret_cast<const unsigned char*>(line.c_str()), direction, out);
+  return {result.outcome, std::string(out, result.length)};
+}
+
+bool control_free(std::string_view amount) {
+  for (char c : amount)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
 constexpr auto TL = conversion::tl_to_ytl;
 constexpr auto YTL = conversion::ytl_to_tl;
 constexpr auto OK = amount_outcome::converted;
@@ -60,9 +87,14 @@ TEST(amount, converts_or_refuses_as_the_screens_read) {
       {TL, "\x1b[A", NAN_, ""},
   };
   for (const auto& c : cases) {
-    amount_result result = convert_amount(c.amount, c.direction);
+    const converted result = convert(c.amount, c.direction);
     EXPECT_EQ(result.outcome, c.outcome) << escaped_amount(c.amount);
     EXPECT_EQ(result.text, c.text) << escaped_amount(c.amount);
+    // The line where it lies gives the same, wherever the editor's line is the amount.
+    if (!control_free(c.amount)) continue;
+    const converted in_place = convert_in_place(c.amount, c.direction);
+    EXPECT_EQ(in_place.outcome, c.outcome) << escaped_amount(c.amount);
+    EXPECT_EQ(in_place.text, c.text) << escaped_amount(c.amount);
   }
 }
 
@@ -84,7 +116,7 @@ TEST(amount, longest_line_is_the_editors) {
       {std::string(250, ' ') + "\t5", NAN_},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(convert_amount(c.amount, YTL).outcome, c.outcome) << escaped_amount(c.amount);
+    EXPECT_EQ(convert(c.amount, YTL).outcome, c.outcome) << escaped_amount(c.amount);
   }
 }
 

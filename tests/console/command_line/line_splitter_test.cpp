@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lira_test {
@@ -24,15 +26,28 @@ struct seen_line {
 std::vector<seen_line> split_in_reads(const std::string& input,
                                       const std::vector<std::size_t>& cuts) {
   std::vector<seen_line> lines;
-  auto take = [&lines](const lira::split_line& line) {
-    lines.push_back({std::string(line.head), line.length, line.blank});
-    return true;
-  };
   std::string buffer(input.size() + 1, 'x');
   char* const reads = buffer.data() + 1;
+  std::size_t read_size = 0;
+  auto take = [&](const lira::split_line& line) {
+    lines.push_back({std::string(line.head), line.length, line.blank});
+    // A line given in place is all there, in this read, its CR or LF after it.
+    if (line.in_place) {
+      const auto at = static_cast<std::size_t>(line.head.data() - reads);
+      EXPECT_EQ(line.head.size(), line.length);
+      EXPECT_LT(at + line.length, read_size);
+      const char after = reads[at + line.length];
+      EXPECT_TRUE(after == '\n' || (after == '\r' && reads[at + line.length + 1] == '\n'));
+      const bool control =
+          std::any_of(line.head.begin(), line.head.end(), [](char c) { return c >= 0 && c < 32; });
+      EXPECT_EQ(line.control_free, !control) << lira::escaped_amount(line.head);
+    }
+    return true;
+  };
   lira::line_splitter splitter;
   auto read = [&](std::size_t from, std::size_t to) {
     input.copy(reads, to - from, from);
+    read_size = to - from;
     splitter.split(std::string_view(reads, to - from), take);
   };
   std::size_t at = 0;
@@ -107,6 +122,53 @@ TEST(line_splitter, every_split_into_reads_gives_the_same_lines) {
           EXPECT_EQ(as_kept(got[i]).head, as_kept(c.lines[i]).head);
           EXPECT_EQ(got[i].head, c.lines[i].head.substr(0, got[i].head.size()));
         }
+      }
+    }
+  }
+}
+
+// A line read whole is given where it lies, and said whether a control byte
+// is in it; one that spans reads, or the last without its LF, is not.
+TEST(line_splitter, lines_read_whole_are_given_in_place) {
+  lira::line_splitter splitter;
+  std::vector<std::pair<bool, bool>> seen;  // in place, control-free
+  auto take = [&seen](const lira::split_line& line) {
+    seen.emplace_back(line.in_place, line.control_free);
+    return true;
+  };
+  splitter.split("2.5\r\n\t5\n1\x01\n \r\n7\n8", take);
+  splitter.split("9\n", take);
+  splitter.split("6", take);
+  splitter.finish(take);
+  const std::vector<std::pair<bool, bool>> expected = {{true, true},  {true, false}, {true, false},
+                                                       {true, true},  {true, true},  {false, false},
+                                                       {false, false}};
+  EXPECT_EQ(seen, expected);
+}
+
+// Every line of up to 40 bytes with one byte of each kind at each place
+// among digits: blank only when that byte is a blank and the line has no
+// other, control-free exactly when it is no control byte. (The usual line
+// is told eight bytes at a time: this holds the words' edges to the rule.)
+TEST(line_splitter, one_blank_or_control_byte_anywhere_in_a_line_is_seen) {
+  const unsigned char kinds[] = {0x00, 0x01, 0x09, 0x0B, 0x1F, 0x20, 0x21,
+                                 0x30, 0x7F, 0x80, 0xA0, 0xA1, 0xDF, 0xFF};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (unsigned char kind : kinds) {
+        if (kind == '\r' || kind == '\n') continue;
+        std::string line(length, '5');
+        line[at] = static_cast<char>(kind);
+        lira::line_splitter splitter;
+        lira::split_line seen;
+        splitter.split(line + "\n", [&seen](const lira::split_line& l) {
+          seen = l;
+          return true;
+        });
+        const bool blank = length == 1 && (kind == ' ' || kind == '\t');
+        EXPECT_EQ(seen.blank, blank) << length << " " << at << " " << int{kind};
+        EXPECT_EQ(seen.control_free, kind >= 0x20) << length << " " << at << " " << int{kind};
+        EXPECT_TRUE(seen.in_place);
       }
     }
   }
