@@ -11,6 +11,7 @@
 
 #include "console/command_line/cli_process.hpp"
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 
 namespace lira_test {
 namespace {
@@ -167,7 +168,10 @@ constexpr bool ADDRESS_SANITIZER = false;
 // A 40 MB line in a 100 MB address space: refused in one short message, and
 // the lines after it still converted.
 TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
-  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 100000; ";
+  // No limit where the sanitizer's or the emulator's own needs exceed it.
+  const bool unlimited =
+      ADDRESS_SANITIZER || !under_qemu_user(qemu_quirk::address_space_limit).empty();
+  const std::string limit = unlimited ? "" : "ulimit -v 100000; ";
   const process_result ran =
       run_shell("(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | (" + limit +
                     "exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 
 namespace lira_test {
 namespace {
@@ -24,6 +25,8 @@ outcome classify(const process_result& ran, const std::string& normal_text) {
 }
 
 void sweep(const std::string& arguments, const std::string& input, const std::string& normal_text) {
+  const std::string quirk = under_qemu_user(qemu_quirk::address_space_limit);
+  if (!quirk.empty()) GTEST_SKIP() << quirk;
   int normal = 0;
   for (int kilobytes = 2000; kilobytes <= 40000; kilobytes += 250) {
     const process_result ran = run_shell(
