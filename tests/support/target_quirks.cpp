@@ -21,8 +21,10 @@ bool traps(bool floating_point) {
       volatile double quotient = 1.0 / zero;
       (void)quotient;
     } else {
+      // Both volatile: 1 / x is compiled without a division.
+      volatile int numerator = 7;
       volatile int zero = 0;
-      volatile int quotient = 1 / zero;
+      volatile int quotient = numerator / zero;
       (void)quotient;
     }
     _exit(0);

@@ -40,13 +40,14 @@ TEST(command_line, version_is_the_projects_and_names_the_licence) {
   EXPECT_NE(second.find("MIT"), std::string::npos);
 }
 
-// Each edition's licence where that edition has it: the package's copyright
-// file, the installed LICENSE, the one beside the Windows program, the
-// source tree's.
+// Each edition's licence where that edition has it: the packages' copyright
+// file, the installed LICENSE, the one beside the program in the Linux
+// archives and beside the Windows program, the source tree's.
 TEST(command_line, version_says_where_each_edition_has_the_licence) {
   const std::string text = run_cli({"--version"}).output;
   for (const char* place :
        {"/usr/share/doc/lira/copyright", "share/doc/lira/LICENSE",
+        "LICENSE beside lira in the Linux archives",
         "LICENSE.txt beside lira.exe in the Windows zip", "LICENSE in the source tree"})
     EXPECT_NE(text.find(place), std::string::npos) << place << " in " << text;
   for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
