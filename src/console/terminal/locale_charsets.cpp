@@ -121,7 +121,9 @@ const glyph_table& glyph_table_for_environment_locale() {
 
 input_charset input_charset_for_charset(const char* charset) {
   if (charset == nullptr || is_utf8_name(charset)) return {};
-  iconv_t convert = iconv_open("UTF-32LE", charset);
+  // UCS-4LE is built into the C library: a statically linked program loads
+  // only the charset's own module (UTF-32's, loaded into one, can crash it).
+  iconv_t convert = iconv_open("UCS-4LE", charset);
   if (convert == reinterpret_cast<iconv_t>(-1)) return {};
   std::int16_t cp857_of_high[128] = {};
   bool eight_bit = true;
