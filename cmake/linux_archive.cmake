@@ -4,6 +4,18 @@
 # distribution of its processor), its man page, the licence and a README.
 # PROCESSOR is x86_64 natively, a cross build's Debian architecture (arm64).
 # The Debian package stays dynamic: a static program is not for a package.
+# Left out, and said so, where the static C and C++ libraries are missing
+# (Debian's libc6-dev and libstdc++-dev have them).
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+check_cxx_source_compiles("#include <string>\nint main(int c, char**) { return static_cast<int>(std::to_string(c).size()); }"
+  LIRA_STATIC_LINKING)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(NOT LIRA_STATIC_LINKING)
+  message(STATUS "No static C or C++ library: the Linux archive is left out")
+  return()
+endif()
+
 if(LIRA_DEBIAN_ARCHITECTURE)
   set(archive_processor ${LIRA_DEBIAN_ARCHITECTURE})
 else()
