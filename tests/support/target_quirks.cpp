@@ -15,6 +15,8 @@ namespace {
 bool traps(bool floating_point) {
   const pid_t child = fork();
   if (child == 0) {
+    // The default action, whatever handler a sanitizer's run-time installed.
+    std::signal(SIGFPE, SIG_DFL);
     if (floating_point) {
       if (feenableexcept(FE_DIVBYZERO) == -1) _exit(0);
       volatile double zero = 0.0;
