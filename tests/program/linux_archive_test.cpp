@@ -129,6 +129,8 @@ TEST_F(linux_archive, program_draws_in_the_charset_of_the_locale) {
       {{"LC_ALL=C"}, "ESK?-YEN? L?RA"},
       {{"LC_ALL=", "LC_CTYPE=", "LANG=xx_XX.UTF-8"}, "ESK\xC4\xB0-YEN\xC4\xB0 L\xC4\xB0RA"},
       {{"LC_ALL=xx_XX.ISO-8859-9"}, "ESK?-YEN? L?RA"},
+      // LC_CTYPE before LANG; the name's modifier is not its codeset.
+      {{"LC_ALL=", "LC_CTYPE=xx_XX.utf8@latin", "LANG=C"}, "ESK\xC4\xB0-YEN\xC4\xB0 L\xC4\xB0RA"},
   };
   if (latin5)
     cases.push_back({{"LOCPATH=" + locales, "LC_ALL=tr_TR.ISO-8859-9"}, "ESK\xDD-YEN\xDD L\xDDRA"});
