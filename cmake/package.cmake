@@ -51,6 +51,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# A cross build's package is of its target's architecture (a Linux cross
+# toolchain file sets LIRA_DEBIAN_ARCHITECTURE), and dpkg-shlibdeps finds the
+# dependencies among that architecture's multiarch libraries: cpack reads
+# package_config.cmake, which sets DEB_HOST_ARCH for it.
+if(LIRA_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${LIRA_DEBIAN_ARCHITECTURE})
+  set(LIRA_PACKAGE_HOST_ARCHITECTURE ${LIRA_DEBIAN_ARCHITECTURE})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package_config.cmake.in
+    ${PROJECT_BINARY_DIR}/package_config.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_config.cmake)
+endif()
 # The program and the Debian forms of the documents, not the plain ones.
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};lira;program;/" "${PROJECT_BINARY_DIR};lira;debian;/")

@@ -7,6 +7,7 @@
 
 #include "program/cp857_text.hpp"
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 #include "support/tmux_session.hpp"
 
 namespace lira_test {
@@ -111,8 +112,11 @@ constexpr bool ADDRESS_SANITIZER = false;
 #endif
 
 TEST(main_menu, a_huge_terminal_is_used_in_its_top_left_part) {
-  // 200 MB of address space: far less than a 65535 x 65535 screen would need.
-  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 200000; ";
+  // 200 MB of address space: far less than a 65535 x 65535 screen would need
+  // (no limit where the sanitizer's or the emulator's own needs exceed it).
+  const bool unlimited =
+      ADDRESS_SANITIZER || !under_qemu_user(qemu_quirk::address_space_limit).empty();
+  const std::string limit = unlimited ? "" : "ulimit -v 200000; ";
   tmux_session tmux("stty rows 65535 cols 65535; " + limit + LIRA_BINARY);
   expect_menu(tmux);
   tmux.type("3");
@@ -149,6 +153,8 @@ bool some_row_has(tmux_session& tmux, const std::string& text) {
 // The screen on the terminal, the keys from a pipe: Ctrl-C keeps its signal
 // and breaks the run, also when it ends the pipe's writer at the same time.
 TEST(main_menu, ctrl_c_breaks_when_the_keys_come_from_a_pipe) {
+  if (!under_qemu_user(qemu_quirk::tcgetsid).empty())
+    GTEST_SKIP() << under_qemu_user(qemu_quirk::tcgetsid);
   for (const std::string writer : {"tail -f /dev/null", "cat"}) {
     tmux_session tmux(writer + " | " + LIRA_BINARY);
     expect_menu(tmux);
@@ -192,6 +198,8 @@ TEST(main_menu, keys_from_a_file_or_a_pipe_leave_nothing_in_the_terminals_input)
 // Ignored by whoever started it, SIGINT stays ignored; Ctrl-\\ still ends
 // it as the ending signals do, the terminal put back first.
 TEST(main_menu, ctrl_c_ignored_at_start_stays_ignored_and_ctrl_backslash_ends) {
+  if (!under_qemu_user(qemu_quirk::tcgetsid).empty())
+    GTEST_SKIP() << under_qemu_user(qemu_quirk::tcgetsid);
   tmux_session tmux(std::string("trap '' INT; tail -f /dev/null | ") + LIRA_BINARY);
   expect_menu(tmux);
   tmux.send_keys({"C-c"});
@@ -208,6 +216,8 @@ void start_shell(tmux_session& tmux) {
 }
 
 TEST(main_menu, ctrl_z_stops_it_when_the_keys_come_from_a_pipe_and_fg_goes_on) {
+  if (!under_qemu_user(qemu_quirk::tcgetsid).empty())
+    GTEST_SKIP() << under_qemu_user(qemu_quirk::tcgetsid);
   tmux_session tmux("bash --norc --noprofile -i", 80, 25, {"PS1='$ '"});
   start_shell(tmux);
   tmux.type(std::string("tail -f /dev/null | ") + LIRA_BINARY);

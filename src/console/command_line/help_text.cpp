@@ -43,7 +43,8 @@ std::string_view version_text() {
   return "lira " LIRA_VERSION
          "\n"
          "License MIT; copyright the lira authors. The licence's text is in\n"
-         "/usr/share/doc/lira/copyright from the Debian package, in\n"
+         "/usr/share/doc/lira/copyright from the Debian packages (amd64, arm64),\n"
+         "in LICENSE beside lira in the Linux archives (x86_64, arm64), in\n"
          "share/doc/lira/LICENSE under the prefix of `cmake --install`,\n"
          "in LICENSE.txt beside lira.exe in the Windows zip,\n"
          "and in LICENSE in the source tree.\n";

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace lira {
@@ -15,18 +16,45 @@ bool is_utf8_name(const char* name) {
   return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
 }
 
+// Whether the locale name's codeset (after the '.', before any '@') is UTF-8.
+bool names_utf8_codeset(const char* locale_name) {
+  const char* dot = std::strchr(locale_name, '.');
+  if (dot == nullptr) return false;
+  char codeset[16] = {};
+  std::size_t length = std::strcspn(dot + 1, "@");
+  if (length >= sizeof codeset) return false;
+  std::memcpy(codeset, dot + 1, length);
+  return is_utf8_name(codeset);
+}
+
+// The locale name the environment gives LC_CTYPE: LC_ALL, LC_CTYPE, LANG,
+// the first one set and not empty.
+const char* environment_ctype_name() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != 0) return value;
+  }
+  return "";
+}
+
 // The charset of the environment's LC_CTYPE locale (the process's own locale
-// is not changed); ASCII when the locale is unknown. Looked up once: the
-// keyboard and the screen both ask at start-up.
+// is not changed); ASCII when the locale is unknown, unless its name says
+// UTF-8 (a machine without that locale's files, or a statically linked
+// program that cannot read them). Looked up once: the keyboard and the screen
+// both ask at start-up.
 const char* environment_charset() {
   static char name[64] = {};
   if (name[0] == 0) {
     locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) {
-      std::strcpy(name, "ANSI_X3.4-1968");
+      std::strcpy(name, names_utf8_codeset(environment_ctype_name()) ? "UTF-8" : "ANSI_X3.4-1968");
     } else {
-      // The name lives in the locale; copy it before freeing.
-      std::strncpy(name, nl_langinfo_l(CODESET, locale), sizeof name - 1);
+      // nl_langinfo under the locale, not nl_langinfo_l: a static C library's
+      // nl_langinfo_l names ASCII for every locale. The name lives in the
+      // locale; copy it before freeing.
+      locale_t previous = uselocale(locale);
+      std::strncpy(name, nl_langinfo(CODESET), sizeof name - 1);
+      uselocale(previous);
       freelocale(locale);
     }
   }
@@ -93,7 +121,9 @@ const glyph_table& glyph_table_for_environment_locale() {
 
 input_charset input_charset_for_charset(const char* charset) {
   if (charset == nullptr || is_utf8_name(charset)) return {};
-  iconv_t convert = iconv_open("UTF-32LE", charset);
+  // UCS-4LE is built into the C library: a statically linked program loads
+  // only the charset's own module (UTF-32's, loaded into one, can crash it).
+  iconv_t convert = iconv_open("UCS-4LE", charset);
   if (convert == reinterpret_cast<iconv_t>(-1)) return {};
   std::int16_t cp857_of_high[128] = {};
   bool eight_bit = true;

@@ -11,6 +11,7 @@
 
 #include "console/command_line/cli_process.hpp"
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 
 namespace lira_test {
 namespace {
@@ -39,13 +40,14 @@ TEST(command_line, version_is_the_projects_and_names_the_licence) {
   EXPECT_NE(second.find("MIT"), std::string::npos);
 }
 
-// Each edition's licence where that edition has it: the package's copyright
-// file, the installed LICENSE, the one beside the Windows program, the
-// source tree's.
+// Each edition's licence where that edition has it: the packages' copyright
+// file, the installed LICENSE, the one beside the program in the Linux
+// archives and beside the Windows program, the source tree's.
 TEST(command_line, version_says_where_each_edition_has_the_licence) {
   const std::string text = run_cli({"--version"}).output;
   for (const char* place :
        {"/usr/share/doc/lira/copyright", "share/doc/lira/LICENSE",
+        "LICENSE beside lira in the Linux archives",
         "LICENSE.txt beside lira.exe in the Windows zip", "LICENSE in the source tree"})
     EXPECT_NE(text.find(place), std::string::npos) << place << " in " << text;
   for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << int(c);
@@ -172,7 +174,10 @@ constexpr bool ADDRESS_SANITIZER = false;
 // A 40 MB line in a 100 MB address space: refused in one short message, and
 // the lines after it still converted.
 TEST(command_line, a_line_of_40_mb_is_refused_in_bounded_memory) {
-  const std::string limit = ADDRESS_SANITIZER ? "" : "ulimit -v 100000; ";
+  // No limit where the sanitizer's or the emulator's own needs exceed it.
+  const bool unlimited =
+      ADDRESS_SANITIZER || !under_qemu_user(qemu_quirk::address_space_limit).empty();
+  const std::string limit = unlimited ? "" : "ulimit -v 100000; ";
   const process_result ran =
       run_shell("(head -c 40000000 /dev/zero | tr '\\0' 7; echo; echo 2000000) | (" + limit +
                     "exec " LIRA_BINARY " --tl-to-ytl 2>&1); echo \" $?\"",

@@ -10,6 +10,7 @@
 #include "console/keyboard.hpp"
 #include "console/memory/memory_front_end.hpp"
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 
 namespace {
 
@@ -178,6 +179,8 @@ TEST(break_program, redirected_writes_break_alone_with_status_0) {
 }
 
 TEST(fault_routing, sigfpe_becomes_the_report_of_error_11_or_6) {
+  if (!lira_test::without_arithmetic_traps().empty())
+    GTEST_SKIP() << lira_test::without_arithmetic_traps();
   const std::string at = " in module " + NAME + " at address 1F4B:0021\r\n";
   const driver_case cases[] = {
       {{"fault-int"}, "\r\nDivision by zero" + at, 255},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 
 namespace lira_test {
 namespace {
@@ -41,6 +42,8 @@ outcome classify(const process_result& ran, int kilobytes, const std::string& no
 }
 
 void sweep(const std::string& arguments, const std::string& input, const std::string& normal_text) {
+  const std::string quirk = under_qemu_user(qemu_quirk::address_space_limit);
+  if (!quirk.empty()) GTEST_SKIP() << quirk;
   int seen[4] = {};
   for (int kilobytes = 1000; kilobytes <= 40000; kilobytes += kilobytes < 8000 ? 10 : 500) {
     const process_result ran =

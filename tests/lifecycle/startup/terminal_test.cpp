@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/process.hpp"
+#include "support/target_quirks.hpp"
 #include "support/tmux_session.hpp"
 
 namespace {
@@ -65,6 +66,8 @@ TEST(terminal, break_ending_at_the_cursor_then_end_pause_ended_by_ctrl_c) {
 }
 
 TEST(terminal, divide_fault_reported_with_end_pause_and_terminal_put_back) {
+  if (!lira_test::without_arithmetic_traps().empty())
+    GTEST_SKIP() << lira_test::without_arithmetic_traps();
   lira_test::tmux_session tmux(driver("'typed=? 0|' fault-int"));
   ASSERT_TRUE(tmux.wait_for_row(4, PAUSE)) << tmux.dump();
   EXPECT_EQ(tmux.row(1), "");
@@ -82,6 +85,8 @@ class ending_signal : public testing::TestWithParam<int> {};
 
 TEST_P(ending_signal, hands_the_terminal_back_then_ends_by_the_signal) {
   int signal_number = GetParam();
+  const std::string quirk = lira_test::under_qemu_user(lira_test::qemu_quirk::real_time_signals);
+  if (signal_number >= SIGRTMIN && !quirk.empty()) GTEST_SKIP() << quirk;
   lira_test::tmux_session tmux(driver("wait"));
   ASSERT_TRUE(tmux.wait_for([&] { return tmux.row(0).rfind("READY ", 0) == 0; })) << tmux.dump();
   std::istringstream ready(tmux.row(0).substr(6));

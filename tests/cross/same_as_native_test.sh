@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A cross-built program (run by the emulator given, or through binfmt_misc)
+# against the native x86-64 one on the same input: standard output, standard
+# error and the exit status byte for byte. Through pipes and files: the
+# screens' conversions, Redo from start, the reports, the end of input, NO87
+# and 20 000 conversions; on the command line: 20 000 amounts as arguments and
+# through the filter, the refusals and the options.
+# Usage: same_as_native_test.sh NATIVE_LIRA TARGET_LIRA [EMULATOR...]
+set -uo pipefail
+native=$1 target=$2
+shift 2
+emulator=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+# Both programs with the input file $2 and the arguments after it; standard
+# input a file, or a pipe when $1 is "piped".
+compare() {
+  local how=$1 name=$2 input=$3
+  shift 3
+  if [[ $how == piped ]]; then
+    cat "$input" | "$native" "$@" >"$work/native.out" 2>"$work/native.err"
+    local native_status=$?
+    cat "$input" | "${emulator[@]}" "$target" "$@" >"$work/target.out" 2>"$work/target.err"
+    local target_status=$?
+  else
+    "$native" "$@" <"$input" >"$work/native.out" 2>"$work/native.err"
+    local native_status=$?
+    "${emulator[@]}" "$target" "$@" <"$input" >"$work/target.out" 2>"$work/target.err"
+    local target_status=$?
+  fi
+  if cmp -s "$work/native.out" "$work/target.out" && cmp -s "$work/native.err" "$work/target.err" &&
+    [[ $native_status == "$target_status" ]]; then
+    echo "ok   $name ($how, status $native_status, $(wc -c <"$work/native.out") bytes)"
+  else
+    fail "$name ($how): status $native_status vs $target_status"
+    cmp "$work/native.out" "$work/target.out" | head -3
+    diff <(od -c "$work/native.err") <(od -c "$work/target.err") | head -5
+  fi
+}
+
+declare -A cases=(
+  [tl_to_ytl]='2123456789\r3'
+  [ytl_to_tl]='12.5\r3'
+  [again_and_main_menu]='2123\r2456\r11-7\r3'
+  [redo_from_start]='2abc\r12,5\r1e\r5\r3'
+  [overflow_report]='21e50\r'
+  [ytl_overflow_is_a_number]='11e38\r3'
+  [end_of_input_at_menu]=''
+  [end_of_input_in_amount]='212'
+  [ignored_menu_keys]='x9\x03 2-4\r3'
+  [line_feeds_ignored]='2123\r\n3\r\n'
+  [control_bytes_in_amount]='2\x0812\x1b7\r3'
+  [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
+  [long_line]="2$(printf '9%.0s' {1..300})\r3"
+  [edge_amounts]='2.000001\r22147483648\r24294967295.5\r21D-300\r29999999999999999\r1&H7FFF\r1-.5E-45\r3'
+)
+for name in "${!cases[@]}"; do
+  printf '%b' "${cases[$name]}" >"$work/$name.in"
+  compare file "$name" "$work/$name.in"
+  compare piped "$name" "$work/$name.in"
+done
+
+printf '3' >"$work/farewell.in"
+NO87='  off' compare file no87_shown "$work/farewell.in"
+
+# 20 000 conversions through the screens, both ways, through a pipe.
+awk 'BEGIN {
+  printf "2";
+  for (i = 1; i <= 10000; i++) {
+    printf "%d%s\r", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "");
+    printf (i < 10000 ? "2" : "1");
+  }
+  printf "1";
+  for (i = 1; i <= 10000; i++) {
+    printf "%d.%d\r", i % 977, (i * 31) % 1000;
+    printf (i < 10000 ? "2" : "3");
+  }
+}' >"$work/many.in"
+compare piped twenty_thousand_conversions "$work/many.in"
+count=$(iconv -f CP857 -t UTF-8 "$work/target.out" | grep -c 'EŞİTTİR')
+[[ $count == 20000 ]] && echo "ok   twenty_thousand_results" || fail "twenty_thousand_results: $count"
+
+# The same 20 000 amounts on the command line: as arguments and through the
+# filter, one a line.
+awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "%d%s\n", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "") }' \
+  >"$work/tl.lines"
+awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "%d.%d\n", i % 977, (i * 31) % 1000 }' >"$work/ytl.lines"
+: >"$work/empty"
+mapfile -t tl <"$work/tl.lines"
+mapfile -t ytl <"$work/ytl.lines"
+compare file tl_to_ytl_arguments "$work/empty" --tl-to-ytl "${tl[@]}"
+compare file ytl_to_tl_arguments "$work/empty" --ytl-to-tl "${ytl[@]}"
+compare piped tl_to_ytl_filter "$work/tl.lines" --tl-to-ytl
+compare piped ytl_to_tl_filter "$work/ytl.lines" --ytl-to-tl
+[[ $(wc -l <"$work/target.out") == 10000 ]] || fail "the filter gave $(wc -l <"$work/target.out") lines"
+
+# Refusals, messages and the options.
+printf '1e9\r\n\r\n  \nabc\r\n7' >"$work/mixed.lines"
+compare piped filter_refusals "$work/mixed.lines" --tl-to-ytl
+compare file refusals "$work/empty" --tl-to-ytl abc 1e400 1e50 12 '&HFF' 1D+15
+compare file dash_dash "$work/empty" --ytl-to-tl -- -3
+compare file help "$work/empty" --help
+compare file unknown_option "$work/empty" --frobnicate
+
+exit $((failures > 0))
