@@ -38,8 +38,8 @@ std::vector<seen_line> split_in_reads(const std::string& input,
       EXPECT_LT(at + line.length, read_size);
       const char after = reads[at + line.length];
       EXPECT_TRUE(after == '\n' || (after == '\r' && reads[at + line.length + 1] == '\n'));
-      const bool control =
-          std::any_of(line.head.begin(), line.head.end(), [](char c) { return c >= 0 && c < 32; });
+      const bool control = std::any_of(line.head.begin(), line.head.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 32; });
       EXPECT_EQ(line.control_free, !control) << lira::escaped_amount(line.head);
     }
     return true;
