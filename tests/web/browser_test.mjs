@@ -12,6 +12,7 @@ import {
   MENU_THREE,
   PHONE,
   PHONE_SIDEWAYS,
+  SMALL_PHONE,
   SKIP,
   TL_PROMPT,
   YTL_PROMPT,
@@ -105,6 +106,63 @@ async function keys_beside_the_screen(page) {
   }
   assert.ok(shown.scroll.width <= shown.window.width, "no sideways scrolling");
   return shown;
+}
+
+// Which of the device pixel rows of the screen's row `row` are lit in each
+// of the cells `columns`, read from a screenshot; and the row's height in
+// device pixels.
+async function lit_rows(page, row, columns) {
+  const screen = await page.locator("#screen .xterm-screen").boundingBox();
+  const shot = await page.screenshot({clip: screen, animations: "disabled"});
+  return page.evaluate(
+    async ({png, row, columns}) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], {type: "image/png"}));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const {data, width} = context.getImageData(0, 0, image.width, image.height);
+      const cell_width = image.width / 80;
+      const cell_height = image.height / 25;
+      const [top, bottom] = [Math.round(row * cell_height), Math.round((row + 1) * cell_height)];
+      const cells = columns.map((column) => {
+        const [left, right] = [Math.ceil(column * cell_width), Math.floor((column + 1) * cell_width)];
+        const rows = [];
+        for (let y = top; y < bottom; ++y) {
+          let lit = false;
+          for (let x = left; x < right && !lit; ++x) lit = data[4 * (y * width + x) + 1] > 32;
+          rows.push(lit);
+        }
+        return rows;
+      });
+      return {cells, cell_height};
+    },
+    {png: shot.toString("base64"), row, columns},
+  );
+}
+
+// The marks of İ (on the title's row, beside the plain I of its last word)
+// and Ğ (on the YTL prompt's row, beside the G of GİRİNİZ) stand whole: the
+// row's top pixel row is clear above them (nothing cut at the row's edge),
+// and they have at least two lit pixel rows above the plain letter's top
+// where a row is 20 device pixels or more, one where it is smaller.
+async function marks_whole(page, where) {
+  const check = async (row, marked, plain, what) => {
+    const {cells, cell_height} = await lit_rows(page, row, [marked, plain]);
+    const plain_top = cells[1].indexOf(true);
+    const mark = cells[0].slice(0, plain_top).filter((lit) => lit).length;
+    const wanted = cell_height >= 20 ? 2 : 1;
+    const shown = `${where}: ${what} in rows of ${cell_height} pixels: ` +
+      cells[0].map((lit, y) => (lit ? "#" : y < plain_top ? "." : "-")).join("");
+    assert.equal(cells[0][0], false, `${shown}: its mark cut at the row's top`);
+    assert.ok(mark >= wanted, `${shown}: ${mark} lit pixel rows above the plain letter`);
+  };
+  await menu(page);
+  await check(0, TITLE.indexOf("İ"), TITLE.lastIndexOf("I"), "İ");
+  await page.focus("#screen textarea");  // a touch screen's keyboard, too
+  await page.keyboard.type("1");
+  await wait_row(page, 0, YTL_PROMPT.trimEnd());
+  await check(0, YTL_PROMPT.indexOf("Ğ"), YTL_PROMPT.lastIndexOf("G"), "Ğ");
 }
 
 // Once the service worker has copied the site: the names of the caches.
@@ -273,7 +331,7 @@ const CASES = {
               inside: screen.left >= 0 && screen.right <= innerWidth && screen.top >= 0,
               texts_below: texts.every((text) => text.top >= screen.bottom && text.bottom <= innerHeight),
               fills: screen.width > 0.8 * innerWidth || screen.height > 0.75 * innerHeight,
-              aspect: Math.round((screen.width / screen.height) * 10) / 10,
+              aspect: screen.width / screen.height,
             };
           }),
         (shown) => shown.fills && !shown.scrolls && shown.inside && shown.texts_below,
@@ -284,7 +342,9 @@ const CASES = {
       assert.equal(box.fills, true, `${width}x${height}`);
       aspects.push(box.aspect);
     }
-    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.1, `aspects ${aspects}`);
+    // (Rows are a whole number of pixels taller than the font: a little more
+    // of the height at a small font than at a large one.)
+    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.12, `aspects ${aspects}`);
   },
 
   // A module that traps: the page says so and offers the button.
@@ -338,6 +398,22 @@ const CASES = {
   async no87_title({page}) {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
+  },
+
+  // The Turkish letters' marks whole at the font an upright phone, a small
+  // phone and a desktop get.
+  async marks_phone({page}) {
+    await marks_whole(page, "390x844 at 3x");
+  },
+  async marks_small_phone({page}) {
+    await marks_whole(page, "320x568 at 2x");
+  },
+  async marks_desktop({page}) {
+    for (const [width, height] of [[1366, 768], [1280, 720], [1920, 1080]]) {
+      await page.setViewportSize({width, height});
+      await page.reload();
+      await marks_whole(page, `${width}x${height}`);
+    }
   },
 
   // A whole run by taps on an upright phone; the screen spans the width.
@@ -610,6 +686,8 @@ const CASES = {
 const SETUPS = {
   no87_title: {query: "?NO87=hello"},
   touch_upright: {device: PHONE},
+  marks_phone: {device: PHONE},
+  marks_small_phone: {device: SMALL_PHONE},
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
   offline_update: {copy: true},

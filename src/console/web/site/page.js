@@ -109,31 +109,103 @@ function key_filter(event) {
   return true;
 }
 
+// The letters of the code page that reach highest and lowest: the marks of
+// Ğ, İ, Å and the circumflexed capitals stand at the font's very ascent, the
+// tails of g, ğ, j, p, q and y near its descent.
+const TALLEST = "ĞİÅÂÊÎÔÛgğjpqy";
+// At this size the canvas's whole-pixel metrics are the font's own units.
+const INK_SIZE = 2048;
+// Clear space kept above the highest mark and below the lowest tail, in
+// device pixels.
+const CLEARANCE = 1.5;
+const measuring = new OffscreenCanvas(1, 1).getContext("2d");
+let font = null;  // the font's and its letters' reach per pixel of font size, once loaded
+
+// The terminal's options and its screen's size (CSS pixels) at a font size.
+// Its renderer takes a cell's width and height from the canvas's metrics of
+// "W" (height: the font's ascent and descent, each rounded to a whole pixel),
+// rounds them to device pixels as below, and sets each row's text as CSS
+// does: the baseline the font's ascent below the row's top plus the
+// half-leading, half of what the line height leaves beyond the font's exact
+// height rounded down to a whole pixel; the row clips what stands outside.
+// The marks stand at the font's very ascent: with no whole pixel of
+// half-leading they touch the row's top or lose their top pixels, so the line
+// height gives each row the half-leading that keeps every letter's ink
+// inside it with CLEARANCE to spare.
+function layout_at(size) {
+  const ratio = devicePixelRatio;
+  if (font === null) {
+    measuring.font = `${INK_SIZE}px "${FONT}"`;
+    const reach = measuring.measureText(TALLEST);
+    const metrics = measuring.measureText("W");
+    font = {
+      height: (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / INK_SIZE,
+      ascent: metrics.fontBoundingBoxAscent / INK_SIZE,
+      ink_ascent: reach.actualBoundingBoxAscent / INK_SIZE,
+      ink_descent: reach.actualBoundingBoxDescent / INK_SIZE,
+    };
+  }
+  measuring.font = `${size}px "${FONT}"`;
+  const cell = measuring.measureText("W");
+  const ascent = Math.min(cell.fontBoundingBoxAscent, font.ascent * size);
+  const descent = font.height * size - Math.max(cell.fontBoundingBoxAscent, font.ascent * size);
+  const clear = CLEARANCE / ratio;
+  const half_leading = Math.max(
+    0,
+    Math.ceil(font.ink_ascent * size - ascent + clear),
+    Math.ceil(font.ink_descent * size - descent + clear),
+  );
+  const char_height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * ratio);
+  const row_height = Math.max(char_height, Math.ceil((font.height * size + 2 * half_leading) * ratio));
+  return {
+    fontSize: size,
+    // The renderer floors char_height times this: half a pixel above row_height.
+    lineHeight: (row_height + 0.5) / char_height,
+    width: Math.round((cell.width * ratio * COLUMNS) / ratio),
+    height: Math.round((row_height * ROWS) / ratio),
+  };
+}
+
+const fits = (layout, box) => layout.width <= box.width && layout.height <= box.height;
+
 // The largest font size (in steps of FONT_SIZE_STEP) at which the screen
-// fits its box, and never less than SMALLEST_FONT_SIZE: where even that does
-// not fit (or the box has no size at all), the box is made as large as the
-// screen, so the page scrolls instead of covering the line under it.
+// fits `box`, and never less than SMALLEST_FONT_SIZE.
+function fitted_layout(box) {
+  const base = layout_at(BASE_FONT_SIZE);
+  const scale = Math.min(box.width / base.width, box.height / base.height);
+  let size = Math.max(SMALLEST_FONT_SIZE, Math.floor((BASE_FONT_SIZE * scale) / FONT_SIZE_STEP) * FONT_SIZE_STEP);
+  let layout = layout_at(size);
+  for (let tries = 0; tries < 32; ++tries) {
+    const larger = layout_at(size + FONT_SIZE_STEP);
+    if (!fits(larger, box)) break;
+    [size, layout] = [size + FONT_SIZE_STEP, larger];
+  }
+  for (let tries = 0; tries < 64 && size > SMALLEST_FONT_SIZE && !fits(layout, box); ++tries) {
+    size = Math.max(SMALLEST_FONT_SIZE, size - FONT_SIZE_STEP);
+    layout = layout_at(size);
+  }
+  return layout;
+}
+
+function apply(layout) {
+  const {fontSize, lineHeight} = terminal.options;
+  if (fontSize !== layout.fontSize) terminal.options.fontSize = layout.fontSize;
+  if (lineHeight !== layout.lineHeight) terminal.options.lineHeight = layout.lineHeight;
+}
+
+// The screen at its fitted size; where even the smallest font does not fit
+// (or the box has no size at all), the box is made as large as the screen,
+// so the page scrolls instead of covering the line under it.
 function fit() {
   const fitting = screen.parentElement;
   fitting.style.minWidth = fitting.style.minHeight = "";
   const box = fitting.getBoundingClientRect();
-  const shown = () => terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
-  const first = shown();
-  if (first.width === 0 || first.height === 0) return;  // not drawn yet
-  const scale = Math.min(box.width / first.width, box.height / first.height);
-  const fitted = Math.floor((terminal.options.fontSize * scale) / FONT_SIZE_STEP) * FONT_SIZE_STEP;
-  let size = Math.max(SMALLEST_FONT_SIZE, fitted);
-  if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
-  for (let tries = 0; tries < 32 && size > SMALLEST_FONT_SIZE; ++tries) {
-    const now = shown();
-    if (now.width <= box.width && now.height <= box.height) break;
-    size = Math.max(SMALLEST_FONT_SIZE, size - FONT_SIZE_STEP);
-    terminal.options.fontSize = size;
-  }
-  const now = shown();
+  const layout = fitted_layout(box);
+  apply(layout);
+  const now = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
   if (now.width > box.width) fitting.style.minWidth = `${Math.ceil(now.width)}px`;
   if (now.height > box.height) fitting.style.minHeight = `${Math.ceil(now.height)}px`;
-  reader.fit(now, size);
+  reader.fit(now, layout.fontSize);
 }
 
 // A visitor on a touch screen opens the system keyboard with its button:
