@@ -17,6 +17,7 @@ import {
   TL_PROMPT,
   YTL_PROMPT,
   accessibility_tree,
+  launch,
   announcements,
   count_pending,
   enter_amount,
@@ -165,6 +166,53 @@ async function marks_whole(page, where) {
   await check(0, YTL_PROMPT.indexOf("Ğ"), YTL_PROMPT.lastIndexOf("G"), "Ğ");
 }
 
+// A slow network for the page's loads: each request 400 ms late, 50 KB/s,
+// nothing from the browser's cache.
+async function slow_network(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false,
+    latency: 400,
+    downloadThroughput: 50 * 1024,
+    uploadThroughput: 50 * 1024,
+  });
+}
+
+// Runs before the page's scripts: sums the layout shifts. Nothing is typed or
+// tapped during the load, so every one counts (a phone's emulation marks
+// them all as after input, which the cumulative layout shift leaves out).
+function sum_layout_shifts() {
+  window.__layout_shift = 0;
+  window.__layout_shifts = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      window.__layout_shift += entry.value;
+      window.__layout_shifts.push(
+        `${entry.value.toFixed(3)}: ` +
+          entry.sources.map((source) => source.node?.id || source.node?.className || source.node?.nodeName).join(", "),
+      );
+    }
+  }).observe({type: "layout-shift", buffered: true});
+}
+
+// A first visit, from the first paint to the menu, with the scripts, the font
+// and the module 300 ms after the page and its style (so that the page is
+// drawn before they run): the page's layout shift stays at most 0.05.
+async function steady_load(page, reload) {
+  await page.addInitScript(sum_layout_shifts);
+  await page.route(/\.(js|wasm|woff2)$/, async (route) => {
+    await new Promise((done) => setTimeout(done, 300));
+    await route.continue();
+  });
+  await reload();
+  await menu(page);
+  await new Promise((done) => setTimeout(done, 300));
+  const [shift, shifts] = await page.evaluate(() => [window.__layout_shift, window.__layout_shifts]);
+  assert.ok(shift <= 0.05, `layout shift ${shift.toFixed(3)}: ${shifts.join("; ")}`);
+}
+
 // Once the service worker has copied the site: the names of the caches.
 async function copied(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -177,7 +225,7 @@ const CASES = {
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
     assert.equal(await page.isVisible("#restart"), false);
     // Served, the page has no notice that it must be.
-    assert.equal(await page.locator("#serve-me").count(), 0);
+    assert.equal(await page.locator("#serve-me").isVisible(), false);
   },
 
   // Opened from disk, the browser runs no module script: the page says that
@@ -194,6 +242,34 @@ const CASES = {
     await new Promise((done) => setTimeout(done, 300));
     assert.equal(await notice.isVisible(), true);
     assert.deepEqual((await rows(page)).filter((row) => row !== ""), []);
+  },
+
+  // Over a slow network the page says that lira is loading, never that it
+  // must be served (that is for a page opened as a file), until the menu.
+  async loading_state({page, url}) {
+    await slow_network(page);
+    await page.goto(url, {waitUntil: "commit"});
+    const seen = new Set();
+    const end = Date.now() + 60000;
+    while (Date.now() < end) {
+      const text = await page.evaluate(() => document.body?.innerText ?? "").catch(() => "");
+      if (text.includes("must be served")) seen.add("the served-page notice");
+      if (text.includes("lira is loading")) seen.add("loading");
+      if ((await rows(page).catch(() => []))[3] === MENU_THREE) break;
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.ok(!seen.has("the served-page notice"), "no served-page notice while loading");
+    assert.ok(seen.has("loading"), "a loading state");
+    await menu(page);
+    assert.equal(await page.getByText("lira is loading").count(), 0);
+  },
+
+  async layout_shift_desktop({page, reload}) {
+    await steady_load(page, reload);
+  },
+
+  async layout_shift_phone({page, reload}) {
+    await steady_load(page, reload);
   },
 
   async worked_conversions({page}) {
@@ -324,7 +400,9 @@ const CASES = {
         () =>
           page.evaluate(() => {
             const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
-            const texts = [...document.querySelectorAll("main > p")].map((p) => p.getBoundingClientRect());
+            const texts = [...document.querySelectorAll("main > p")]
+              .filter((p) => p.getClientRects().length > 0)
+              .map((p) => p.getBoundingClientRect());
             return {
               scrolls: document.documentElement.scrollWidth > innerWidth ||
                 document.documentElement.scrollHeight > innerHeight,
@@ -687,6 +765,10 @@ const SETUPS = {
   no87_title: {query: "?NO87=hello"},
   touch_upright: {device: PHONE},
   marks_phone: {device: PHONE},
+  // The page's first visit in a fresh browser, left to the case.
+  loading_state: {first_visit: true},
+  layout_shift_desktop: {first_visit: true},
+  layout_shift_phone: {device: PHONE, first_visit: true},
   marks_small_phone: {device: SMALL_PHONE},
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
@@ -714,7 +796,7 @@ async function main() {
     cpSync(process.env.LIRA_SITE, site_dir, {recursive: true});
   }
   const query = setup.query ?? "";
-  const site = await open_site(site_dir, query, setup.device);
+  const site = setup.first_visit ? await launch(site_dir, setup.device) : await open_site(site_dir, query, setup.device);
   site.site_dir = site_dir;
   site.reload = () => site.page.goto(site.url + query);
   try {

@@ -15,9 +15,6 @@ const FONT_SIZE_STEP = 1 / 16;
 
 const CTRL_T = "\x14";
 
-// The page's script runs: the page is served, and its notice that it must be goes.
-document.getElementById("serve-me")?.remove();
-
 const screen = document.getElementById("screen");
 const status_line = document.getElementById("status");
 const restart = document.getElementById("restart");
@@ -203,6 +200,8 @@ function fit() {
   const layout = fitted_layout(box);
   apply(layout);
   const now = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
+  screen.style.width = `${now.width}px`;
+  screen.style.height = `${now.height}px`;
   if (now.width > box.width) fitting.style.minWidth = `${Math.ceil(now.width)}px`;
   if (now.height > box.height) fitting.style.minHeight = `${Math.ceil(now.height)}px`;
   reader.fit(now, layout.fontSize);
@@ -261,6 +260,9 @@ async function main() {
   terminal.attachCustomKeyEventHandler(key_filter);
   terminal.onData(send);
   await document.fonts.load(`${BASE_FONT_SIZE}px "${FONT}"`);
+  // Drawn at its fitted size from its first frame.
+  apply(fitted_layout(screen.parentElement.getBoundingClientRect()));
+  document.getElementById("loading").remove();
   terminal.open(screen);
   reader = screen_reader(terminal, screen, document.getElementById("spoken"));
   new ResizeObserver(fit).observe(screen.parentElement);
