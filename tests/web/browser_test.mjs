@@ -13,6 +13,7 @@ import {
   PHONE,
   PHONE_SIDEWAYS,
   SMALL_PHONE,
+  SMALL_PHONE_SIDEWAYS,
   SKIP,
   TL_PROMPT,
   YTL_PROMPT,
@@ -108,6 +109,21 @@ async function keys_beside_the_screen(page) {
   assert.ok(shown.scroll.width <= shown.window.width, "no sideways scrolling");
   return shown;
 }
+
+// Every key and the System keyboard button inside the window, and the
+// screen too, with no sideways scrolling. (A phone's browser widens its
+// layout to a page wider than the window: the window is the device's.)
+async function keys_in_the_window(page) {
+  const shown = await keys_beside_the_screen(page);
+  const window = page.viewportSize();
+  assert.ok(shown.scroll.width <= window.width, `the page ${shown.scroll.width} pixels wide`);
+  const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= window.width && box.bottom <= window.height;
+  for (const key of shown.keys) assert.ok(inside(key), `a key outside the window: ${JSON.stringify(key)}`);
+  assert.ok(inside(shown.screen), `the screen outside the window: ${JSON.stringify(shown.screen)}`);
+  return shown;
+}
+
+const TURN_HINT = "Turn the phone sideways for larger text.";
 
 // Which of the device pixel rows of the screen's row `row` are lit in each
 // of the cells `columns`, read from a screenshot; and the row's height in
@@ -512,6 +528,22 @@ const CASES = {
     await run_by_taps(page);
   },
 
+  // A small phone: every key in the window, sideways and upright; upright,
+  // the page says that sideways the text is larger.
+  async small_phone_sideways({page}) {
+    await menu(page);
+    await keys_in_the_window(page);
+    assert.equal(await page.getByText(TURN_HINT).isVisible(), false);
+    await run_by_taps(page);
+  },
+
+  async small_phone_upright({page}) {
+    await menu(page);
+    await keys_in_the_window(page);
+    assert.equal(await page.getByText(TURN_HINT).isVisible(), true);
+    await run_by_taps(page);
+  },
+
   // The system keyboard's button gives the screen the focus, for any other
   // character; pasting still types.
   async touch_system_keyboard({page}) {
@@ -770,6 +802,8 @@ const SETUPS = {
   layout_shift_desktop: {first_visit: true},
   layout_shift_phone: {device: PHONE, first_visit: true},
   marks_small_phone: {device: SMALL_PHONE},
+  small_phone_upright: {device: SMALL_PHONE},
+  small_phone_sideways: {device: SMALL_PHONE_SIDEWAYS},
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
   offline_update: {copy: true},
