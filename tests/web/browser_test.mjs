@@ -553,7 +553,7 @@ const CASES = {
     // A key's tap leaves the focus where it was.
     assert.equal(await page.evaluate(() => document.activeElement.tagName), "BODY");
     await page.locator("#keys").getByRole("button", {name: "System keyboard", exact: true}).tap();
-    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "amount");
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "YTL amount");
     await page.keyboard.type("&H1");
     await wait_row(page, 0, YTL_PROMPT + "&H1");
     await tap(page, "Esc");
@@ -597,7 +597,44 @@ const CASES = {
     const redo = tree.nodes.filter((node) => tree.name(node) === REDO && tree.role(node) === "StaticText");
     assert.ok(redo.length > 0, "Redo from start in the accessibility tree");
     for (const node of redo) assert.equal(await tree.language(node), "en");
-    assert.deepEqual(input(), ["amount"]);
+    assert.deepEqual(input(), ["YTL amount"]);
+  },
+
+  // At an amount's prompt the focused input is named by what the prompt asks
+  // for and the line as typed, anew with each edit; the F6 way out is its
+  // description.
+  async input_name({page}) {
+    const focused = async () => {
+      const tree = await accessibility_tree(page);
+      const input = tree.nodes.find((node) => tree.role(node) === "textbox" && tree.property(node, "focused"));
+      return {name: tree.name(input), description: input.description?.value ?? ""};
+    };
+    const named = (name) => poll(focused, (shown) => shown.name === name);
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("12.5");
+    await wait_row(page, 0, YTL_PROMPT + "12.5");
+    const shown = await named("YTL amount: 12.5");
+    assert.equal(shown.name, "YTL amount: 12.5");
+    assert.ok(shown.description.includes("F6"), shown.description);
+    for (const [keys, name] of [
+      [["Backspace"], "YTL amount: 12."],
+      [["Home", "9"], "YTL amount: 92."],  // (typing over the 1)
+      [["Escape"], "YTL amount"],
+    ]) {
+      for (const key of keys) await (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key));
+      assert.equal((await named(name)).name, name, keys.join(" "));
+    }
+    await page.keyboard.type("2");
+    await page.keyboard.press("Enter");
+    await wait_row(page, 2, AFTER);
+    await page.keyboard.type("1");
+    await menu(page);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    await page.keyboard.type("500");
+    assert.equal((await named("TL amount: 500")).name, "TL amount: 500");
   },
 
   // What the program writes reaches a polite live region, row by row, once
@@ -638,6 +675,51 @@ const CASES = {
     );
     const status = ended.nodes.find((node) => ended.name(node) === "exit status 255" && ended.role(node) === "StaticText");
     assert.ok(status && ended.ancestors(status).some((at) => ended.role(at) === "status"), "exit status in a status region");
+  },
+
+  // The live region: the typed line never announced, even typed ahead of
+  // its prompt; a break's text once; nothing twice; a screen that scrolls
+  // brings only its new rows; each run starts with a clean log.
+  async live_log({page}) {
+    const typed_after_prompt = (said) => said.filter((line) => /:\? *\S/.test(line));
+    await menu(page);
+    await page.keyboard.type("1250");
+    await page.keyboard.press("Enter");
+    await wait_row(page, 2, AFTER);
+    let said = await poll(() => announcements(page), (a) => a.includes(AFTER));
+    assert.deepEqual(said, [TITLE, ...MENU, YTL_PROMPT.trimEnd(), " 250  YTL =  250000000  TL YE EŞİTTİR", AFTER]);
+    // A break: "*Break*" once, after the prompt, and the end pause.
+    await page.keyboard.type("2");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("12");
+    await wait_row(page, 0, YTL_PROMPT + "12");
+    await page.keyboard.press("Control+c");
+    await wait_row(page, 1, PAUSE);
+    await poll(() => announcements(page), (a) => a.at(-1) === PAUSE);
+    await new Promise((done) => setTimeout(done, 200));  // (nothing more comes)
+    said = await announcements(page);
+    assert.deepEqual(said.slice(7), [YTL_PROMPT.trimEnd(), "*Break*", PAUSE]);
+    assert.deepEqual(typed_after_prompt(said), []);
+    await page.keyboard.type("x");
+    assert.equal(await wait_end(page), "exit status 0");
+    // Run again: the log holds the new run's rows alone.
+    await page.click("#restart");
+    await menu(page);
+    said = await poll(() => announcements(page), (a) => a.length >= 4);
+    assert.deepEqual(said, [TITLE, ...MENU]);
+    // Nine lines refused: the screen scrolls, and each refusal brings its
+    // message and the prompt again, nothing more.
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    for (let i = 0; i < 9; ++i) {
+      await page.keyboard.type("abc");
+      await page.keyboard.press("Enter");
+      await poll(() => announcements(page), (a) => a.filter((line) => line === REDO).length === i + 1);
+    }
+    await new Promise((done) => setTimeout(done, 200));
+    said = await announcements(page);
+    assert.deepEqual(said.slice(4), [YTL_PROMPT.trimEnd(), ...Array(9).fill([REDO, YTL_PROMPT.trimEnd()]).flat()]);
+    assert.deepEqual(typed_after_prompt(said), []);
   },
 
   // After an end "Run again" has the focus, and Enter runs again.

@@ -264,6 +264,7 @@ async function main() {
   apply(fitted_layout(screen.parentElement.getBoundingClientRect()));
   document.getElementById("loading").remove();
   terminal.open(screen);
+  terminal.textarea.setAttribute("aria-describedby", "focus-hint");
   reader = screen_reader(terminal, screen, document.getElementById("spoken"));
   new ResizeObserver(fit).observe(screen.parentElement);
   focus_screen();
