@@ -835,6 +835,7 @@ const CASES = {
     assert.equal(manifest.short_name, "lira");
     assert.equal(manifest.start_url, "./");
     assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.id, "./");
     const sizes = [];
     for (const icon of manifest.icons) {
       const bytes = Buffer.from(
@@ -844,9 +845,29 @@ const CASES = {
       const [width, height] = [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
       assert.equal(`${width}x${height}`, icon.sizes);
       assert.equal(icon.type, "image/png");
-      sizes.push(width);
+      sizes.push(`${width} ${icon.purpose}`);
     }
-    assert.deepEqual(sizes.sort((a, b) => a - b), [192, 512]);
+    assert.deepEqual(sizes.sort(), ["192 any", "512 any", "512 maskable"]);
+  },
+
+  // A heading, a description, and an icon on the page and on its licences.
+  async page_gaps({page}) {
+    await menu(page);
+    assert.equal(await page.locator("h1").textContent(), "lira: TL and YTL");
+    assert.ok((await page.getAttribute("meta[name=description]", "content")).includes("YTL"));
+    const icon_of = async () => {
+      const href = await page.getAttribute("link[rel=icon]", "href");
+      const bytes = await page.evaluate(async (src) => [...new Uint8Array(await (await fetch(src)).arrayBuffer())].slice(0, 4), href);
+      return Buffer.from(bytes).subarray(1, 4).toString();
+    };
+    assert.equal(await icon_of(), "PNG");
+    const home = page.url();
+    for (const [name, words] of [["font", "DejaVu"], ["xterm.js", "MIT"]]) {
+      await page.goto(home);
+      await page.getByRole("link", {name, exact: true}).click();
+      assert.ok((await page.textContent("pre")).includes(words), name);
+      assert.equal(await icon_of(), "PNG", `${name}'s icon`);
+    }
   },
 
   // The cache's name carries a hash of every file of the site, and a new
@@ -866,11 +887,19 @@ const CASES = {
     assert.ok(worker.includes(`const FILES = [${files.map((file) => `"${file}"`).join(", ")}];`), "every file");
     await menu(page);
     assert.deepEqual(await copied(page), [name]);
+    assert.equal(await page.isVisible("#update"), false);
+    // A new build: the page that runs keeps its copy and offers the new one.
     writeFileSync(join(site_dir, "service_worker.js"), worker.replace(name, "lira-0123456789abcdef"));
     await reload();
     await menu(page);
+    const offer = page.getByText("A new version is ready");
+    await offer.waitFor({timeout: 10000});
+    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), ["lira-0123456789abcdef", name].sort());
+    await Promise.all([page.waitForEvent("load"), page.getByRole("button", {name: "reload", exact: true}).click()]);
+    await menu(page);
     const names = await poll(() => page.evaluate(() => caches.keys()), (keys) => keys.join() === "lira-0123456789abcdef", 10000);
     assert.deepEqual(names, ["lira-0123456789abcdef"]);
+    assert.equal(await page.isVisible("#update"), false);
   },
 };
 

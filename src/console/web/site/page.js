@@ -14,12 +14,16 @@ const SMALLEST_FONT_SIZE = 6;
 const FONT_SIZE_STEP = 1 / 16;
 
 const CTRL_T = "\x14";
+// What the page posts to a waiting service worker to have it take over.
+const TAKE_OVER = "take over";
 
 const screen = document.getElementById("screen");
 const status_line = document.getElementById("status");
 const restart = document.getElementById("restart");
 const ctrl_t = document.getElementById("ctrl-t");
 const keys = document.getElementById("keys");
+const update = document.getElementById("update");
+const reload = document.getElementById("reload");
 const coarse_pointer = matchMedia("(pointer: coarse)");
 
 const terminal = new Terminal({
@@ -289,10 +293,36 @@ async function main() {
 }
 
 // The service worker keeps a copy of the site for visits without the server
-// (not from file:, where there is none).
+// (not from file:, where there is none). A new build's worker waits while
+// this page runs with the old copy: the page offers to reload with the new
+// one, which then takes over.
 function register_offline_copy() {
   if (!("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("service_worker.js").catch(() => {});  // no copy, then
+  let taking_over = false;
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    if (taking_over) location.reload();
+  });
+  const offer = (registration) => {
+    const waiting = registration.waiting;
+    if (waiting === null || navigator.serviceWorker.controller === null) return;
+    update.hidden = false;
+    reload.onclick = () => {
+      taking_over = true;
+      waiting.postMessage(TAKE_OVER);
+    };
+  };
+  navigator.serviceWorker
+    .register("service_worker.js")
+    .then((registration) => {
+      offer(registration);
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        worker?.addEventListener("statechange", () => {
+          if (worker.state === "installed") offer(registration);
+        });
+      });
+    })
+    .catch(() => {});  // no copy, then
 }
 
 // The buttons never take the focus from the screen.
