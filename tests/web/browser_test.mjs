@@ -240,8 +240,10 @@ const CASES = {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
     assert.equal(await page.isVisible("#restart"), false);
-    // Served, the page has no notice that it must be.
+    // Served, the page has no notice that it must be, and the loading state
+    // has gone.
     assert.equal(await page.locator("#serve-me").isVisible(), false);
+    assert.equal(await page.getByText("lira is loading").count(), 0);
   },
 
   // Opened from disk, the browser runs no module script: the page says that
@@ -265,19 +267,17 @@ const CASES = {
   async loading_state({page, url}) {
     await slow_network(page);
     await page.goto(url, {waitUntil: "commit"});
+    // The first seconds, while the page's scripts are on their way (once
+    // they have come, the menu replaces the loading state: main_menu).
     const seen = new Set();
-    const end = Date.now() + 60000;
-    while (Date.now() < end) {
+    for (const end = Date.now() + 4000; Date.now() < end; ) {
       const text = await page.evaluate(() => document.body?.innerText ?? "").catch(() => "");
       if (text.includes("must be served")) seen.add("the served-page notice");
       if (text.includes("lira is loading")) seen.add("loading");
-      if ((await rows(page).catch(() => []))[3] === MENU_THREE) break;
       await new Promise((done) => setTimeout(done, 50));
     }
     assert.ok(!seen.has("the served-page notice"), "no served-page notice while loading");
     assert.ok(seen.has("loading"), "a loading state");
-    await menu(page);
-    assert.equal(await page.getByText("lira is loading").count(), 0);
   },
 
   async layout_shift_desktop({page, reload}) {
