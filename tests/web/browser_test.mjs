@@ -436,9 +436,9 @@ const CASES = {
       assert.equal(box.fills, true, `${width}x${height}`);
       aspects.push(box.aspect);
     }
-    // (Rows are a whole number of pixels taller than the font: a little more
-    // of the height at a small font than at a large one.)
-    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.12, `aspects ${aspects}`);
+    // (Rows are a whole number of pixels taller than the font, for its marks:
+    // a little more of the height at a small font than at a large one.)
+    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.15, `aspects ${aspects}`);
   },
 
   // A module that traps: the page says so and offers the button.

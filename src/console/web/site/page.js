@@ -118,46 +118,40 @@ const TALLEST = "ĞİÅÂÊÎÔÛgğjpqy";
 const INK_SIZE = 2048;
 // Clear space kept above the highest mark and below the lowest tail, in
 // device pixels.
-const CLEARANCE = 1.5;
+const CLEARANCE = 2;
 const measuring = new OffscreenCanvas(1, 1).getContext("2d");
-let font = null;  // the font's and its letters' reach per pixel of font size, once loaded
+let ink = null;  // the letters' reach per pixel of font size, once the font has loaded
 
 // The terminal's options and its screen's size (CSS pixels) at a font size.
 // Its renderer takes a cell's width and height from the canvas's metrics of
 // "W" (height: the font's ascent and descent, each rounded to a whole pixel),
 // rounds them to device pixels as below, and sets each row's text as CSS
-// does: the baseline the font's ascent below the row's top plus the
-// half-leading, half of what the line height leaves beyond the font's exact
-// height rounded down to a whole pixel; the row clips what stands outside.
-// The marks stand at the font's very ascent: with no whole pixel of
-// half-leading they touch the row's top or lose their top pixels, so the line
-// height gives each row the half-leading that keeps every letter's ink
-// inside it with CLEARANCE to spare.
+// does: the baseline the rounded ascent below the row's top plus the
+// half-leading, half of what the line height leaves beyond the rounded
+// ascent and descent, rounded down to a whole pixel; the row clips what
+// stands outside. The marks stand at the font's very ascent, above a
+// rounded-down one: with no whole pixel of half-leading they lose their top
+// pixels. So the line height gives each row the half-leading that keeps
+// every letter's ink inside it with CLEARANCE to spare.
 function layout_at(size) {
   const ratio = devicePixelRatio;
-  if (font === null) {
+  if (ink === null) {
     measuring.font = `${INK_SIZE}px "${FONT}"`;
     const reach = measuring.measureText(TALLEST);
-    const metrics = measuring.measureText("W");
-    font = {
-      height: (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / INK_SIZE,
-      ascent: metrics.fontBoundingBoxAscent / INK_SIZE,
-      ink_ascent: reach.actualBoundingBoxAscent / INK_SIZE,
-      ink_descent: reach.actualBoundingBoxDescent / INK_SIZE,
-    };
+    ink = {ascent: reach.actualBoundingBoxAscent / INK_SIZE, descent: reach.actualBoundingBoxDescent / INK_SIZE};
   }
   measuring.font = `${size}px "${FONT}"`;
   const cell = measuring.measureText("W");
-  const ascent = Math.min(cell.fontBoundingBoxAscent, font.ascent * size);
-  const descent = font.height * size - Math.max(cell.fontBoundingBoxAscent, font.ascent * size);
+  const ascent = cell.fontBoundingBoxAscent;
+  const descent = cell.fontBoundingBoxDescent;
   const clear = CLEARANCE / ratio;
   const half_leading = Math.max(
     0,
-    Math.ceil(font.ink_ascent * size - ascent + clear),
-    Math.ceil(font.ink_descent * size - descent + clear),
+    Math.ceil(ink.ascent * size - ascent + clear),
+    Math.ceil(ink.descent * size - descent + clear),
   );
-  const char_height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * ratio);
-  const row_height = Math.max(char_height, Math.ceil((font.height * size + 2 * half_leading) * ratio));
+  const char_height = Math.ceil((ascent + descent) * ratio);
+  const row_height = Math.ceil((ascent + descent + 2 * half_leading) * ratio);
   return {
     fontSize: size,
     // The renderer floors char_height times this: half a pixel above row_height.
