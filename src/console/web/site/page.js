@@ -320,7 +320,7 @@ function register_offline_copy() {
 }
 
 // The buttons never take the focus from the screen.
-for (const button of [restart, ctrl_t]) {
+for (const button of [restart, ctrl_t, reload]) {
   button.addEventListener("mousedown", (event) => event.preventDefault());
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it
