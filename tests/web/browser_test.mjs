@@ -256,6 +256,8 @@ const CASES = {
     assert.ok(text.includes("must be served"), text);
     assert.ok(text.includes(SERVE_NOTICE), text);
     assert.ok(text.includes("http://localhost:8000/"), text);
+    // No loading state there: nothing will load.
+    assert.equal(await page.getByText("lira is loading").isVisible(), false);
     // And it stays: nothing of the program runs.
     await new Promise((done) => setTimeout(done, 300));
     assert.equal(await notice.isVisible(), true);
