@@ -163,24 +163,50 @@ async function lit_rows(page, row, columns) {
 // row's top pixel row is clear above them (nothing cut at the row's edge),
 // and they have at least two lit pixel rows above the plain letter's top
 // where a row is 20 device pixels or more, one where it is smaller.
-async function marks_whole(page, where) {
-  const check = async (row, marked, plain, what) => {
+async function marks_whole(page, where, windows = [null]) {
+  const check = async (row, marked, plain, what, at) => {
     const {cells, cell_height} = await lit_rows(page, row, [marked, plain]);
     const plain_top = cells[1].indexOf(true);
     const mark = cells[0].slice(0, plain_top).filter((lit) => lit).length;
     const wanted = cell_height >= 20 ? 2 : 1;
-    const shown = `${where}: ${what} in rows of ${cell_height} pixels: ` +
+    const shown = `${at}: ${what} in rows of ${cell_height} pixels: ` +
       cells[0].map((lit, y) => (lit ? "#" : y < plain_top ? "." : "-")).join("");
     assert.equal(cells[0][0], false, `${shown}: its mark cut at the row's top`);
     assert.ok(mark >= wanted, `${shown}: ${mark} lit pixel rows above the plain letter`);
   };
+  // At each window size (null: as it is), once the page has fitted its font.
+  const each_window = async (checking) => {
+    for (const window of windows) {
+      let at = where;
+      if (window !== null) {
+        await page.setViewportSize({width: window.width, height: window.height});
+        const font = await poll(
+          () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#screen .xterm-rows")).fontSize)),
+          (size) => Math.abs(size - window.font) < 0.01,
+        );
+        assert.equal(font, window.font, `${where} ${window.width}x${window.height}: the font`);
+        at = `${where} ${window.width}x${window.height} (${window.font} px)`;
+      }
+      await checking(at);
+    }
+  };
   await menu(page);
-  await check(0, TITLE.indexOf("İ"), TITLE.lastIndexOf("I"), "İ");
+  await each_window((at) => check(0, TITLE.indexOf("İ"), TITLE.lastIndexOf("I"), "İ", at));
   await page.focus("#screen textarea");  // a touch screen's keyboard, too
   await page.keyboard.type("1");
   await wait_row(page, 0, YTL_PROMPT.trimEnd());
-  await check(0, YTL_PROMPT.indexOf("Ğ"), YTL_PROMPT.lastIndexOf("G"), "Ğ");
+  await each_window((at) => check(0, YTL_PROMPT.indexOf("Ğ"), YTL_PROMPT.lastIndexOf("G"), "Ğ", at));
 }
+
+// Windows as wide as the screen at the font sizes that once lost the marks
+// (the font is fitted to the width there).
+const MARK_WINDOWS = [
+  {width: 313, height: 1000, font: 6},
+  {width: 359, height: 1000, font: 6.9375},
+  {width: 503, height: 1000, font: 9.9375},
+  {width: 672, height: 1000, font: 13.4375},
+  {width: 1117, height: 1000, font: 22.6875},
+];
 
 // A slow network for the page's loads: each request 400 ms late, 50 KB/s,
 // nothing from the browser's cache.
@@ -509,6 +535,20 @@ const CASES = {
       await page.setViewportSize({width, height});
       await page.reload();
       await marks_whole(page, `${width}x${height}`);
+    }
+  },
+  // The font sizes that once lost them: 6.94 px at 1x, 2x and 3x, and 6,
+  // 9.94, 13.44 and 22.69 px at 1x.
+  async marks_font_sizes({page, site_dir}) {
+    await marks_whole(page, "1x", MARK_WINDOWS);
+    for (const ratio of [2, 3]) {
+      const other = await launch(site_dir, {deviceScaleFactor: ratio});
+      try {
+        await other.page.goto(other.url);
+        await marks_whole(other.page, `${ratio}x`, MARK_WINDOWS.filter((window) => window.font === 6.9375));
+      } finally {
+        await other.close();
+      }
     }
   },
 
