@@ -4,6 +4,8 @@ light grey (AAAAAAh) on black, in the screen's font, "YTL" over "TL" and
 the line editor's underline cursor after it; one PNG per size.
 
 usage: draw_icons.py FONT.ttf OUTPUT_DIR SIZE...   (writes icon-SIZE.png)
+A SIZE written maskable-SIZE writes icon-maskable-SIZE.png: the same drawing
+smaller, its ink inside the circle that a mask keeps of any shape.
 
 The outlines are flattened to polygons and filled by the nonzero rule, each
 pixel's coverage taken exactly across the row and on SUBROWS lines down it.
@@ -21,7 +23,11 @@ BACKGROUND = (0x00, 0x00, 0x00)
 FOREGROUND = (0xAA, 0xAA, 0xAA)
 ROWS = ["YTL", "TL"]
 CELLS = 3  # the widest row, the cursor's cell included
-CONTENT = 0.62  # of the icon's side: inside the safe zone of a masked icon
+CONTENT = 0.62  # of the icon's side
+# For a maskable icon: the ink's farthest corner (the cursor's, 0.80 of the
+# content's width from the centre) inside the safe zone, the circle of
+# radius 0.4 of the side that every mask keeps.
+MASKABLE_CONTENT = 0.48
 SUBROWS = 4
 CURVE_STEPS = 8
 CURSOR_HEIGHT = 1 / 8  # of a cell, at its foot, as the terminal's underline
@@ -98,13 +104,13 @@ def add_span(line, left, right, weight):
         line[last] += (right - last) * weight
 
 
-def draw(font, size):
+def draw(font, size, content):
     glyphs = font.getGlyphSet()
     cmap = font.getBestCmap()
     advance = font["hmtx"][cmap[ord("T")]][0]
     ascent, descent = font["hhea"].ascent, -font["hhea"].descent
     cell_height = ascent + descent
-    scale = CONTENT * size / (CELLS * advance)
+    scale = content * size / (CELLS * advance)
     left = (size - CELLS * advance * scale) / 2
     top = (size - len(ROWS) * cell_height * scale) / 2
     polygons = []
@@ -145,9 +151,12 @@ def png(cover):
 def main():
     source, output, *sizes = sys.argv[1:]
     font = TTFont(source)
-    for size in map(int, sizes):
-        with open(os.path.join(output, f"icon-{size}.png"), "wb") as out:
-            out.write(png(draw(font, size)))
+    for name in sizes:
+        maskable = name.startswith("maskable-")
+        size = int(name.removeprefix("maskable-"))
+        content = MASKABLE_CONTENT if maskable else CONTENT
+        with open(os.path.join(output, f"icon-{name}.png"), "wb") as out:
+            out.write(png(draw(font, size, content)))
 
 
 if __name__ == "__main__":

@@ -186,6 +186,9 @@ export async function wait_end(page, timeout = 5000) {
 // Playwright's context options for a 390 x 844 touch phone, upright.
 export const PHONE = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
 export const PHONE_SIDEWAYS = {...PHONE, viewport: {width: 844, height: 390}};
+// A small phone, 320 x 568 at 2x, upright and sideways.
+export const SMALL_PHONE = {...PHONE, viewport: {width: 320, height: 568}, deviceScaleFactor: 2};
+export const SMALL_PHONE_SIDEWAYS = {...SMALL_PHONE, viewport: {width: 568, height: 320}};
 
 // The whole accessibility tree, from the DevTools protocol, with a lookup of
 // each node's parent and the language (the nearest lang attribute) of a node.

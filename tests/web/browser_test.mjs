@@ -12,10 +12,13 @@ import {
   MENU_THREE,
   PHONE,
   PHONE_SIDEWAYS,
+  SMALL_PHONE,
+  SMALL_PHONE_SIDEWAYS,
   SKIP,
   TL_PROMPT,
   YTL_PROMPT,
   accessibility_tree,
+  launch,
   announcements,
   count_pending,
   enter_amount,
@@ -107,6 +110,151 @@ async function keys_beside_the_screen(page) {
   return shown;
 }
 
+// Every key and the System keyboard button inside the window, and the
+// screen too, with no sideways scrolling. (A phone's browser widens its
+// layout to a page wider than the window: the window is the device's.)
+async function keys_in_the_window(page) {
+  const shown = await keys_beside_the_screen(page);
+  const window = page.viewportSize();
+  assert.ok(shown.scroll.width <= window.width, `the page ${shown.scroll.width} pixels wide`);
+  const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= window.width && box.bottom <= window.height;
+  for (const key of shown.keys) assert.ok(inside(key), `a key outside the window: ${JSON.stringify(key)}`);
+  assert.ok(inside(shown.screen), `the screen outside the window: ${JSON.stringify(shown.screen)}`);
+  return shown;
+}
+
+const TURN_HINT = "Turn the phone sideways for larger text.";
+
+// Which of the device pixel rows of the screen's row `row` are lit in each
+// of the cells `columns`, read from a screenshot; and the row's height in
+// device pixels.
+async function lit_rows(page, row, columns) {
+  const screen = await page.locator("#screen .xterm-screen").boundingBox();
+  const shot = await page.screenshot({clip: screen, animations: "disabled"});
+  return page.evaluate(
+    async ({png, row, columns}) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], {type: "image/png"}));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const {data, width} = context.getImageData(0, 0, image.width, image.height);
+      const cell_width = image.width / 80;
+      const cell_height = image.height / 25;
+      const [top, bottom] = [Math.round(row * cell_height), Math.round((row + 1) * cell_height)];
+      const cells = columns.map((column) => {
+        const [left, right] = [Math.ceil(column * cell_width), Math.floor((column + 1) * cell_width)];
+        const rows = [];
+        for (let y = top; y < bottom; ++y) {
+          let lit = false;
+          for (let x = left; x < right && !lit; ++x) lit = data[4 * (y * width + x) + 1] > 32;
+          rows.push(lit);
+        }
+        return rows;
+      });
+      return {cells, cell_height};
+    },
+    {png: shot.toString("base64"), row, columns},
+  );
+}
+
+// The marks of İ (on the title's row, beside the plain I of its last word)
+// and Ğ (on the YTL prompt's row, beside the G of GİRİNİZ) stand whole: the
+// row's top pixel row is clear above them (nothing cut at the row's edge),
+// and they have at least two lit pixel rows above the plain letter's top
+// where a row is 20 device pixels or more, one where it is smaller.
+async function marks_whole(page, where, windows = [null]) {
+  const check = async (row, marked, plain, what, at) => {
+    const {cells, cell_height} = await lit_rows(page, row, [marked, plain]);
+    const plain_top = cells[1].indexOf(true);
+    const mark = cells[0].slice(0, plain_top).filter((lit) => lit).length;
+    const wanted = cell_height >= 20 ? 2 : 1;
+    const shown = `${at}: ${what} in rows of ${cell_height} pixels: ` +
+      cells[0].map((lit, y) => (lit ? "#" : y < plain_top ? "." : "-")).join("");
+    assert.equal(cells[0][0], false, `${shown}: its mark cut at the row's top`);
+    assert.ok(mark >= wanted, `${shown}: ${mark} lit pixel rows above the plain letter`);
+  };
+  // At each window size (null: as it is), once the page has fitted its font.
+  const each_window = async (checking) => {
+    for (const window of windows) {
+      let at = where;
+      if (window !== null) {
+        await page.setViewportSize({width: window.width, height: window.height});
+        const font = await poll(
+          () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#screen .xterm-rows")).fontSize)),
+          (size) => Math.abs(size - window.font) < 0.01,
+        );
+        assert.equal(font, window.font, `${where} ${window.width}x${window.height}: the font`);
+        at = `${where} ${window.width}x${window.height} (${window.font} px)`;
+      }
+      await checking(at);
+    }
+  };
+  await menu(page);
+  await each_window((at) => check(0, TITLE.indexOf("İ"), TITLE.lastIndexOf("I"), "İ", at));
+  await page.focus("#screen textarea");  // a touch screen's keyboard, too
+  await page.keyboard.type("1");
+  await wait_row(page, 0, YTL_PROMPT.trimEnd());
+  await each_window((at) => check(0, YTL_PROMPT.indexOf("Ğ"), YTL_PROMPT.lastIndexOf("G"), "Ğ", at));
+}
+
+// Windows as wide as the screen at the font sizes that once lost the marks
+// (the font is fitted to the width there).
+const MARK_WINDOWS = [
+  {width: 313, height: 1000, font: 6},
+  {width: 359, height: 1000, font: 6.9375},
+  {width: 503, height: 1000, font: 9.9375},
+  {width: 672, height: 1000, font: 13.4375},
+  {width: 1117, height: 1000, font: 22.6875},
+];
+
+// A slow network for the page's loads: each request 400 ms late, 50 KB/s,
+// nothing from the browser's cache.
+async function slow_network(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false,
+    latency: 400,
+    downloadThroughput: 50 * 1024,
+    uploadThroughput: 50 * 1024,
+  });
+}
+
+// Runs before the page's scripts: sums the layout shifts. Nothing is typed or
+// tapped during the load, so every one counts (a phone's emulation marks
+// them all as after input, which the cumulative layout shift leaves out).
+function sum_layout_shifts() {
+  window.__layout_shift = 0;
+  window.__layout_shifts = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      window.__layout_shift += entry.value;
+      window.__layout_shifts.push(
+        `${entry.value.toFixed(3)}: ` +
+          entry.sources.map((source) => source.node?.id || source.node?.className || source.node?.nodeName).join(", "),
+      );
+    }
+  }).observe({type: "layout-shift", buffered: true});
+}
+
+// A first visit, from the first paint to the menu, with the scripts, the font
+// and the module 300 ms after the page and its style (so that the page is
+// drawn before they run): the page's layout shift stays at most 0.05.
+async function steady_load(page, reload) {
+  await page.addInitScript(sum_layout_shifts);
+  await page.route(/\.(js|wasm|woff2)$/, async (route) => {
+    await new Promise((done) => setTimeout(done, 300));
+    await route.continue();
+  });
+  await reload();
+  await menu(page);
+  await new Promise((done) => setTimeout(done, 300));
+  const [shift, shifts] = await page.evaluate(() => [window.__layout_shift, window.__layout_shifts]);
+  assert.ok(shift <= 0.05, `layout shift ${shift.toFixed(3)}: ${shifts.join("; ")}`);
+}
+
 // Once the service worker has copied the site: the names of the caches.
 async function copied(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -118,8 +266,10 @@ const CASES = {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
     assert.equal(await page.isVisible("#restart"), false);
-    // Served, the page has no notice that it must be.
-    assert.equal(await page.locator("#serve-me").count(), 0);
+    // Served, the page has no notice that it must be, and the loading state
+    // has gone.
+    assert.equal(await page.locator("#serve-me").isVisible(), false);
+    assert.equal(await page.getByText("lira is loading").count(), 0);
   },
 
   // Opened from disk, the browser runs no module script: the page says that
@@ -132,10 +282,38 @@ const CASES = {
     assert.ok(text.includes("must be served"), text);
     assert.ok(text.includes(SERVE_NOTICE), text);
     assert.ok(text.includes("http://localhost:8000/"), text);
+    // No loading state there: nothing will load.
+    assert.equal(await page.getByText("lira is loading").isVisible(), false);
     // And it stays: nothing of the program runs.
     await new Promise((done) => setTimeout(done, 300));
     assert.equal(await notice.isVisible(), true);
     assert.deepEqual((await rows(page)).filter((row) => row !== ""), []);
+  },
+
+  // Over a slow network the page says that lira is loading, never that it
+  // must be served (that is for a page opened as a file), until the menu.
+  async loading_state({page, url}) {
+    await slow_network(page);
+    await page.goto(url, {waitUntil: "commit"});
+    // The first seconds, while the page's scripts are on their way (once
+    // they have come, the menu replaces the loading state: main_menu).
+    const seen = new Set();
+    for (const end = Date.now() + 4000; Date.now() < end; ) {
+      const text = await page.evaluate(() => document.body?.innerText ?? "").catch(() => "");
+      if (text.includes("must be served")) seen.add("the served-page notice");
+      if (text.includes("lira is loading")) seen.add("loading");
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.ok(!seen.has("the served-page notice"), "no served-page notice while loading");
+    assert.ok(seen.has("loading"), "a loading state");
+  },
+
+  async layout_shift_desktop({page, reload}) {
+    await steady_load(page, reload);
+  },
+
+  async layout_shift_phone({page, reload}) {
+    await steady_load(page, reload);
   },
 
   async worked_conversions({page}) {
@@ -266,14 +444,16 @@ const CASES = {
         () =>
           page.evaluate(() => {
             const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
-            const texts = [...document.querySelectorAll("main > p")].map((p) => p.getBoundingClientRect());
+            const texts = [...document.querySelectorAll("main > p")]
+              .filter((p) => p.getClientRects().length > 0)
+              .map((p) => p.getBoundingClientRect());
             return {
               scrolls: document.documentElement.scrollWidth > innerWidth ||
                 document.documentElement.scrollHeight > innerHeight,
               inside: screen.left >= 0 && screen.right <= innerWidth && screen.top >= 0,
               texts_below: texts.every((text) => text.top >= screen.bottom && text.bottom <= innerHeight),
               fills: screen.width > 0.8 * innerWidth || screen.height > 0.75 * innerHeight,
-              aspect: Math.round((screen.width / screen.height) * 10) / 10,
+              aspect: screen.width / screen.height,
             };
           }),
         (shown) => shown.fills && !shown.scrolls && shown.inside && shown.texts_below,
@@ -284,7 +464,9 @@ const CASES = {
       assert.equal(box.fills, true, `${width}x${height}`);
       aspects.push(box.aspect);
     }
-    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.1, `aspects ${aspects}`);
+    // (Rows are a whole number of pixels taller than the font, for its marks:
+    // a little more of the height at a small font than at a large one.)
+    assert.ok(Math.max(...aspects) - Math.min(...aspects) <= 0.15, `aspects ${aspects}`);
   },
 
   // A module that traps: the page says so and offers the button.
@@ -340,6 +522,36 @@ const CASES = {
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
   },
 
+  // The Turkish letters' marks whole at the font an upright phone, a small
+  // phone and a desktop get.
+  async marks_phone({page}) {
+    await marks_whole(page, "390x844 at 3x");
+  },
+  async marks_small_phone({page}) {
+    await marks_whole(page, "320x568 at 2x");
+  },
+  async marks_desktop({page}) {
+    for (const [width, height] of [[1366, 768], [1280, 720], [1920, 1080]]) {
+      await page.setViewportSize({width, height});
+      await page.reload();
+      await marks_whole(page, `${width}x${height}`);
+    }
+  },
+  // The font sizes that once lost them: 6.94 px at 1x, 2x and 3x, and 6,
+  // 9.94, 13.44 and 22.69 px at 1x.
+  async marks_font_sizes({page, site_dir}) {
+    await marks_whole(page, "1x", MARK_WINDOWS);
+    for (const ratio of [2, 3]) {
+      const other = await launch(site_dir, {deviceScaleFactor: ratio});
+      try {
+        await other.page.goto(other.url);
+        await marks_whole(other.page, `${ratio}x`, MARK_WINDOWS.filter((window) => window.font === 6.9375));
+      } finally {
+        await other.close();
+      }
+    }
+  },
+
   // A whole run by taps on an upright phone; the screen spans the width.
   async touch_upright({page}) {
     await menu(page);
@@ -375,6 +587,22 @@ const CASES = {
     assert.equal(shown[1], " 9243  TL =  .009243  YTL YE EŞİTTİR");
   },
 
+  // A small phone: every key in the window, sideways and upright; upright,
+  // the page says that sideways the text is larger.
+  async small_phone_sideways({page}) {
+    await menu(page);
+    await keys_in_the_window(page);
+    assert.equal(await page.getByText(TURN_HINT).isVisible(), false);
+    await run_by_taps(page);
+  },
+
+  async small_phone_upright({page}) {
+    await menu(page);
+    await keys_in_the_window(page);
+    assert.equal(await page.getByText(TURN_HINT).isVisible(), true);
+    await run_by_taps(page);
+  },
+
   // The system keyboard's button gives the screen the focus, for any other
   // character; pasting still types.
   async touch_system_keyboard({page}) {
@@ -384,7 +612,7 @@ const CASES = {
     // A key's tap leaves the focus where it was.
     assert.equal(await page.evaluate(() => document.activeElement.tagName), "BODY");
     await page.locator("#keys").getByRole("button", {name: "System keyboard", exact: true}).tap();
-    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "amount");
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "YTL amount");
     await page.keyboard.type("&H1");
     await wait_row(page, 0, YTL_PROMPT + "&H1");
     await tap(page, "Esc");
@@ -428,7 +656,44 @@ const CASES = {
     const redo = tree.nodes.filter((node) => tree.name(node) === REDO && tree.role(node) === "StaticText");
     assert.ok(redo.length > 0, "Redo from start in the accessibility tree");
     for (const node of redo) assert.equal(await tree.language(node), "en");
-    assert.deepEqual(input(), ["amount"]);
+    assert.deepEqual(input(), ["YTL amount"]);
+  },
+
+  // At an amount's prompt the focused input is named by what the prompt asks
+  // for and the line as typed, anew with each edit; the F6 way out is its
+  // description.
+  async input_name({page}) {
+    const focused = async () => {
+      const tree = await accessibility_tree(page);
+      const input = tree.nodes.find((node) => tree.role(node) === "textbox" && tree.property(node, "focused"));
+      return {name: tree.name(input), description: input.description?.value ?? ""};
+    };
+    const named = (name) => poll(focused, (shown) => shown.name === name);
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("12.5");
+    await wait_row(page, 0, YTL_PROMPT + "12.5");
+    const shown = await named("YTL amount: 12.5");
+    assert.equal(shown.name, "YTL amount: 12.5");
+    assert.ok(shown.description.includes("F6"), shown.description);
+    for (const [keys, name] of [
+      [["Backspace"], "YTL amount: 12."],
+      [["Home", "9"], "YTL amount: 92."],  // (typing over the 1)
+      [["Escape"], "YTL amount"],
+    ]) {
+      for (const key of keys) await (key.length === 1 ? page.keyboard.type(key) : page.keyboard.press(key));
+      assert.equal((await named(name)).name, name, keys.join(" "));
+    }
+    await page.keyboard.type("2");
+    await page.keyboard.press("Enter");
+    await wait_row(page, 2, AFTER);
+    await page.keyboard.type("1");
+    await menu(page);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    await page.keyboard.type("500");
+    assert.equal((await named("TL amount: 500")).name, "TL amount: 500");
   },
 
   // What the program writes reaches a polite live region, row by row, once
@@ -469,6 +734,51 @@ const CASES = {
     );
     const status = ended.nodes.find((node) => ended.name(node) === "exit status 255" && ended.role(node) === "StaticText");
     assert.ok(status && ended.ancestors(status).some((at) => ended.role(at) === "status"), "exit status in a status region");
+  },
+
+  // The live region: the typed line never announced, even typed ahead of
+  // its prompt; a break's text once; nothing twice; a screen that scrolls
+  // brings only its new rows; each run starts with a clean log.
+  async live_log({page}) {
+    const typed_after_prompt = (said) => said.filter((line) => /:\? *\S/.test(line));
+    await menu(page);
+    await page.keyboard.type("1250");
+    await page.keyboard.press("Enter");
+    await wait_row(page, 2, AFTER);
+    let said = await poll(() => announcements(page), (a) => a.includes(AFTER));
+    assert.deepEqual(said, [TITLE, ...MENU, YTL_PROMPT.trimEnd(), " 250  YTL =  250000000  TL YE EŞİTTİR", AFTER]);
+    // A break: "*Break*" once, after the prompt, and the end pause.
+    await page.keyboard.type("2");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("12");
+    await wait_row(page, 0, YTL_PROMPT + "12");
+    await page.keyboard.press("Control+c");
+    await wait_row(page, 1, PAUSE);
+    await poll(() => announcements(page), (a) => a.at(-1) === PAUSE);
+    await new Promise((done) => setTimeout(done, 200));  // (nothing more comes)
+    said = await announcements(page);
+    assert.deepEqual(said.slice(7), [YTL_PROMPT.trimEnd(), "*Break*", PAUSE]);
+    assert.deepEqual(typed_after_prompt(said), []);
+    await page.keyboard.type("x");
+    assert.equal(await wait_end(page), "exit status 0");
+    // Run again: the log holds the new run's rows alone.
+    await page.click("#restart");
+    await menu(page);
+    said = await poll(() => announcements(page), (a) => a.length >= 4);
+    assert.deepEqual(said, [TITLE, ...MENU]);
+    // Nine lines refused: the screen scrolls, and each refusal brings its
+    // message and the prompt again, nothing more.
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    for (let i = 0; i < 9; ++i) {
+      await page.keyboard.type("abc");
+      await page.keyboard.press("Enter");
+      await poll(() => announcements(page), (a) => a.filter((line) => line === REDO).length === i + 1);
+    }
+    await new Promise((done) => setTimeout(done, 200));
+    said = await announcements(page);
+    assert.deepEqual(said.slice(4), [YTL_PROMPT.trimEnd(), ...Array(9).fill([REDO, YTL_PROMPT.trimEnd()]).flat()]);
+    assert.deepEqual(typed_after_prompt(said), []);
   },
 
   // After an end "Run again" has the focus, and Enter runs again.
@@ -584,6 +894,7 @@ const CASES = {
     assert.equal(manifest.short_name, "lira");
     assert.equal(manifest.start_url, "./");
     assert.equal(manifest.display, "standalone");
+    assert.equal(manifest.id, "./");
     const sizes = [];
     for (const icon of manifest.icons) {
       const bytes = Buffer.from(
@@ -593,9 +904,29 @@ const CASES = {
       const [width, height] = [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
       assert.equal(`${width}x${height}`, icon.sizes);
       assert.equal(icon.type, "image/png");
-      sizes.push(width);
+      sizes.push(`${width} ${icon.purpose}`);
     }
-    assert.deepEqual(sizes.sort((a, b) => a - b), [192, 512]);
+    assert.deepEqual(sizes.sort(), ["192 any", "512 any", "512 maskable"]);
+  },
+
+  // A heading, a description, and an icon on the page and on its licences.
+  async page_gaps({page}) {
+    await menu(page);
+    assert.equal(await page.locator("h1").textContent(), "lira: TL and YTL");
+    assert.ok((await page.getAttribute("meta[name=description]", "content")).includes("YTL"));
+    const icon_of = async () => {
+      const href = await page.getAttribute("link[rel=icon]", "href");
+      const bytes = await page.evaluate(async (src) => [...new Uint8Array(await (await fetch(src)).arrayBuffer())].slice(0, 4), href);
+      return Buffer.from(bytes).subarray(1, 4).toString();
+    };
+    assert.equal(await icon_of(), "PNG");
+    const home = page.url();
+    for (const [name, words] of [["font", "DejaVu"], ["xterm.js", "MIT"]]) {
+      await page.goto(home);
+      await page.getByRole("link", {name, exact: true}).click();
+      assert.ok((await page.textContent("pre")).includes(words), name);
+      assert.equal(await icon_of(), "PNG", `${name}'s icon`);
+    }
   },
 
   // The cache's name carries a hash of every file of the site, and a new
@@ -615,11 +946,19 @@ const CASES = {
     assert.ok(worker.includes(`const FILES = [${files.map((file) => `"${file}"`).join(", ")}];`), "every file");
     await menu(page);
     assert.deepEqual(await copied(page), [name]);
+    assert.equal(await page.isVisible("#update"), false);
+    // A new build: the page that runs keeps its copy and offers the new one.
     writeFileSync(join(site_dir, "service_worker.js"), worker.replace(name, "lira-0123456789abcdef"));
     await reload();
     await menu(page);
+    const offer = page.getByText("A new version is ready");
+    await offer.waitFor({timeout: 10000});
+    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), ["lira-0123456789abcdef", name].sort());
+    await Promise.all([page.waitForEvent("load"), page.getByRole("button", {name: "reload", exact: true}).click()]);
+    await menu(page);
     const names = await poll(() => page.evaluate(() => caches.keys()), (keys) => keys.join() === "lira-0123456789abcdef", 10000);
     assert.deepEqual(names, ["lira-0123456789abcdef"]);
+    assert.equal(await page.isVisible("#update"), false);
   },
 };
 
@@ -627,6 +966,14 @@ const CASES = {
 const SETUPS = {
   no87_title: {query: "?NO87=hello"},
   touch_upright: {device: PHONE},
+  marks_phone: {device: PHONE},
+  // The page's first visit in a fresh browser, left to the case.
+  loading_state: {first_visit: true},
+  layout_shift_desktop: {first_visit: true},
+  layout_shift_phone: {device: PHONE, first_visit: true},
+  marks_small_phone: {device: SMALL_PHONE},
+  small_phone_upright: {device: SMALL_PHONE},
+  small_phone_sideways: {device: SMALL_PHONE_SIDEWAYS},
   touch_sideways: {device: PHONE_SIDEWAYS},
   touch_system_keyboard: {device: PHONE},
   touch_editing_keys: {device: PHONE},
@@ -654,7 +1001,7 @@ async function main() {
     cpSync(process.env.LIRA_SITE, site_dir, {recursive: true});
   }
   const query = setup.query ?? "";
-  const site = await open_site(site_dir, query, setup.device);
+  const site = setup.first_visit ? await launch(site_dir, setup.device) : await open_site(site_dir, query, setup.device);
   site.site_dir = site_dir;
   site.reload = () => site.page.goto(site.url + query);
   try {

@@ -14,15 +14,16 @@ const SMALLEST_FONT_SIZE = 6;
 const FONT_SIZE_STEP = 1 / 16;
 
 const CTRL_T = "\x14";
-
-// The page's script runs: the page is served, and its notice that it must be goes.
-document.getElementById("serve-me")?.remove();
+// What the page posts to a waiting service worker to have it take over.
+const TAKE_OVER = "take over";
 
 const screen = document.getElementById("screen");
 const status_line = document.getElementById("status");
 const restart = document.getElementById("restart");
 const ctrl_t = document.getElementById("ctrl-t");
 const keys = document.getElementById("keys");
+const update = document.getElementById("update");
+const reload = document.getElementById("reload");
 const coarse_pointer = matchMedia("(pointer: coarse)");
 
 const terminal = new Terminal({
@@ -109,31 +110,99 @@ function key_filter(event) {
   return true;
 }
 
+// The letters of the code page that reach highest and lowest: the marks of
+// Ğ, İ, Å and the circumflexed capitals stand at the font's very ascent, the
+// tails of g, ğ, j, p, q and y near its descent.
+const TALLEST = "ĞİÅÂÊÎÔÛgğjpqy";
+// At this size the canvas's whole-pixel metrics are the font's own units.
+const INK_SIZE = 2048;
+// Clear space kept above the highest mark and below the lowest tail, in
+// device pixels.
+const CLEARANCE = 2;
+const measuring = new OffscreenCanvas(1, 1).getContext("2d");
+let ink = null;  // the letters' reach per pixel of font size, once the font has loaded
+
+// The terminal's options and its screen's size (CSS pixels) at a font size.
+// Its renderer takes a cell's width and height from the canvas's metrics of
+// "W" (height: the font's ascent and descent, each rounded to a whole pixel),
+// rounds them to device pixels as below, and sets each row's text as CSS
+// does: the baseline the rounded ascent below the row's top plus the
+// half-leading, half of what the line height leaves beyond the rounded
+// ascent and descent, rounded down to a whole pixel; the row clips what
+// stands outside. The marks stand at the font's very ascent, above a
+// rounded-down one: with no whole pixel of half-leading they lose their top
+// pixels. So the line height gives each row the half-leading that keeps
+// every letter's ink inside it with CLEARANCE to spare.
+function layout_at(size) {
+  const ratio = devicePixelRatio;
+  if (ink === null) {
+    measuring.font = `${INK_SIZE}px "${FONT}"`;
+    const reach = measuring.measureText(TALLEST);
+    ink = {ascent: reach.actualBoundingBoxAscent / INK_SIZE, descent: reach.actualBoundingBoxDescent / INK_SIZE};
+  }
+  measuring.font = `${size}px "${FONT}"`;
+  const cell = measuring.measureText("W");
+  const ascent = cell.fontBoundingBoxAscent;
+  const descent = cell.fontBoundingBoxDescent;
+  const clear = CLEARANCE / ratio;
+  const half_leading = Math.max(
+    0,
+    Math.ceil(ink.ascent * size - ascent + clear),
+    Math.ceil(ink.descent * size - descent + clear),
+  );
+  const char_height = Math.ceil((ascent + descent) * ratio);
+  const row_height = Math.ceil((ascent + descent + 2 * half_leading) * ratio);
+  return {
+    fontSize: size,
+    // The renderer floors char_height times this: half a pixel above row_height.
+    lineHeight: (row_height + 0.5) / char_height,
+    width: Math.round((cell.width * ratio * COLUMNS) / ratio),
+    height: Math.round((row_height * ROWS) / ratio),
+  };
+}
+
+const fits = (layout, box) => layout.width <= box.width && layout.height <= box.height;
+
 // The largest font size (in steps of FONT_SIZE_STEP) at which the screen
-// fits its box, and never less than SMALLEST_FONT_SIZE: where even that does
-// not fit (or the box has no size at all), the box is made as large as the
-// screen, so the page scrolls instead of covering the line under it.
+// fits `box`, and never less than SMALLEST_FONT_SIZE.
+function fitted_layout(box) {
+  const base = layout_at(BASE_FONT_SIZE);
+  const scale = Math.min(box.width / base.width, box.height / base.height);
+  let size = Math.max(SMALLEST_FONT_SIZE, Math.floor((BASE_FONT_SIZE * scale) / FONT_SIZE_STEP) * FONT_SIZE_STEP);
+  let layout = layout_at(size);
+  for (let tries = 0; tries < 32; ++tries) {
+    const larger = layout_at(size + FONT_SIZE_STEP);
+    if (!fits(larger, box)) break;
+    [size, layout] = [size + FONT_SIZE_STEP, larger];
+  }
+  for (let tries = 0; tries < 64 && size > SMALLEST_FONT_SIZE && !fits(layout, box); ++tries) {
+    size = Math.max(SMALLEST_FONT_SIZE, size - FONT_SIZE_STEP);
+    layout = layout_at(size);
+  }
+  return layout;
+}
+
+function apply(layout) {
+  const {fontSize, lineHeight} = terminal.options;
+  if (fontSize !== layout.fontSize) terminal.options.fontSize = layout.fontSize;
+  if (lineHeight !== layout.lineHeight) terminal.options.lineHeight = layout.lineHeight;
+}
+
+// The screen at its fitted size; where even the smallest font does not fit
+// (or the box has no size at all), the box is made as large as the screen,
+// so the page scrolls instead of covering the line under it.
 function fit() {
   const fitting = screen.parentElement;
   fitting.style.minWidth = fitting.style.minHeight = "";
   const box = fitting.getBoundingClientRect();
-  const shown = () => terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
-  const first = shown();
-  if (first.width === 0 || first.height === 0) return;  // not drawn yet
-  const scale = Math.min(box.width / first.width, box.height / first.height);
-  const fitted = Math.floor((terminal.options.fontSize * scale) / FONT_SIZE_STEP) * FONT_SIZE_STEP;
-  let size = Math.max(SMALLEST_FONT_SIZE, fitted);
-  if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
-  for (let tries = 0; tries < 32 && size > SMALLEST_FONT_SIZE; ++tries) {
-    const now = shown();
-    if (now.width <= box.width && now.height <= box.height) break;
-    size = Math.max(SMALLEST_FONT_SIZE, size - FONT_SIZE_STEP);
-    terminal.options.fontSize = size;
-  }
-  const now = shown();
+  const layout = fitted_layout(box);
+  apply(layout);
+  const now = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
+  screen.style.width = `${now.width}px`;
+  screen.style.height = `${now.height}px`;
   if (now.width > box.width) fitting.style.minWidth = `${Math.ceil(now.width)}px`;
   if (now.height > box.height) fitting.style.minHeight = `${Math.ceil(now.height)}px`;
-  reader.fit(now, size);
+  reader.fit(now, layout.fontSize);
 }
 
 // A visitor on a touch screen opens the system keyboard with its button:
@@ -189,7 +258,11 @@ async function main() {
   terminal.attachCustomKeyEventHandler(key_filter);
   terminal.onData(send);
   await document.fonts.load(`${BASE_FONT_SIZE}px "${FONT}"`);
+  // Drawn at its fitted size from its first frame.
+  apply(fitted_layout(screen.parentElement.getBoundingClientRect()));
+  document.getElementById("loading").remove();
   terminal.open(screen);
+  terminal.textarea.setAttribute("aria-describedby", "focus-hint");
   reader = screen_reader(terminal, screen, document.getElementById("spoken"));
   new ResizeObserver(fit).observe(screen.parentElement);
   focus_screen();
@@ -214,14 +287,40 @@ async function main() {
 }
 
 // The service worker keeps a copy of the site for visits without the server
-// (not from file:, where there is none).
+// (not from file:, where there is none). A new build's worker waits while
+// this page runs with the old copy: the page offers to reload with the new
+// one, which then takes over.
 function register_offline_copy() {
   if (!("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("service_worker.js").catch(() => {});  // no copy, then
+  let taking_over = false;
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    if (taking_over) location.reload();
+  });
+  const offer = (registration) => {
+    const waiting = registration.waiting;
+    if (waiting === null || navigator.serviceWorker.controller === null) return;
+    update.hidden = false;
+    reload.onclick = () => {
+      taking_over = true;
+      waiting.postMessage(TAKE_OVER);
+    };
+  };
+  navigator.serviceWorker
+    .register("service_worker.js")
+    .then((registration) => {
+      offer(registration);
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        worker?.addEventListener("statechange", () => {
+          if (worker.state === "installed") offer(registration);
+        });
+      });
+    })
+    .catch(() => {});  // no copy, then
 }
 
 // The buttons never take the focus from the screen.
-for (const button of [restart, ctrl_t]) {
+for (const button of [restart, ctrl_t, reload]) {
   button.addEventListener("mousedown", (event) => event.preventDefault());
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it

@@ -3,8 +3,10 @@
 // (transparent, for touch exploration too): the program's Turkish rows marked
 // lang="tr", the run-time's English messages lang="en". What the program
 // writes is announced row by row through a polite live region, and the
-// terminal's input is labelled with what to type.
+// terminal's input is named by what it waits for: at an amount's prompt,
+// the amount's name and the line as typed.
 
+const COLUMNS = 80;
 const ROWS = 25;
 const KEPT = ROWS;  // announcements kept in the live region
 
@@ -54,6 +56,17 @@ function show_parts(element, text) {
   }
 }
 
+// The input's prompt ends with these characters; what follows on its row is
+// the typed line.
+const PROMPT_END = "? ";
+
+// The prompt's text and what the line it asks for is called.
+function amount_name(prompt) {
+  if (prompt.startsWith("YTL ")) return "YTL amount";
+  if (prompt.startsWith("TL ")) return "TL amount";
+  return "amount";
+}
+
 // The reader of `terminal`, whose screen is drawn in `screen`; `spoken` is
 // the live region. Returns {typed(text), reset(), ended(), fit(box, font_size)}.
 export function screen_reader(terminal, screen, spoken) {
@@ -64,11 +77,14 @@ export function screen_reader(terminal, screen, spoken) {
   for (let i = 0; i < ROWS; ++i) rows.push(mirror.appendChild(document.createElement("div")));
   screen.append(mirror);
 
-  let seen = Array(ROWS).fill("");
+  const seen = Array(ROWS).fill("");
+  // For a row that begins a typed line, its prompt (up to PROMPT_END): while
+  // the row still begins with it, the rest of the row is the line's echo.
+  const prompts = Array(ROWS).fill(null);
   // The text cursor's visibility, from the renderer's DECTCEM: shown while
-  // the line editor waits for a key.
-  let cursor_shown = true;
-  let shown_before = true;
+  // the line editor waits for a key (and hidden until the program shows it).
+  let cursor_shown = false;
+  let shown_before = false;
   let editor_row = -1;  // the cursor's row at the last frame, when it was shown
   let line_ended = false;  // a key since the last frame ended a line
   let running = true;
@@ -81,6 +97,22 @@ export function screen_reader(terminal, screen, spoken) {
   watch("h", true);
   watch("l", false);
 
+  // A scroll moves what was seen with the rows of the scroll region (DECSTBM,
+  // which the renderer sets around its line feeds), so that only the rows
+  // it brings count as changed.
+  let region = [0, ROWS - 1];
+  terminal.parser.registerCsiHandler({final: "r"}, (params) => {
+    region = [(params[0] || 1) - 1, (params[1] || ROWS) - 1];
+    return false;
+  });
+  terminal.onScroll(() => {
+    const [top, bottom] = region;
+    const move = (list, blank) => list.splice(top, bottom - top + 1, ...list.slice(top + 1, bottom + 1), blank);
+    move(seen, "");
+    move(prompts, null);
+    if (editor_row >= top && editor_row <= bottom) editor_row = editor_row === top ? -1 : editor_row - 1;
+  });
+
   const label = (text) => terminal.textarea?.setAttribute("aria-label", text);
 
   function announce(text) {
@@ -90,27 +122,79 @@ export function screen_reader(terminal, screen, spoken) {
     while (spoken.childElementCount > KEPT) spoken.firstElementChild.remove();
   }
 
+  // The prompt that begins the row, if the row holds one and does not go on
+  // from a full row above.
+  // (The rows' text comes with its trailing blanks trimmed.)
+  const prompt_of = (now, row) => {
+    const text = now[row].padEnd(COLUMNS);
+    const end = text.indexOf(PROMPT_END);
+    if (end < 0 || (row > 0 && now[row - 1].length === COLUMNS)) return null;
+    return text.slice(0, end + PROMPT_END.length);
+  };
+
+  // The input's name while the editor waits on `row`: what the prompt asks
+  // for and the line as typed so far (from its prompt's row, over full rows).
+  function line_name(now, row) {
+    let first = row;
+    while (prompts[first] === null && first > 0 && now[first - 1].length === COLUMNS) --first;
+    if (prompts[first] === null) return "amount";
+    let line = now[first].slice(prompts[first].length);
+    for (let i = first; i + 1 < ROWS && now[i].length === COLUMNS && prompts[i + 1] === null; ++i) line += now[i + 1];
+    line = line.trimEnd();
+    const name = amount_name(prompts[first]);
+    return line === "" ? name : `${name}: ${line}`;
+  }
+
   // After each frame: the changed rows mirrored, and announced unless they
-  // are the line editor's echo of the keys typed into its line. While the
-  // editor waits (its cursor shown before and after) every change is echo;
-  // once a line has ended, its row's last change was (the editor writes
-  // nothing there on Enter) and the rows below are the program's answer.
+  // are the line editor's echo of the keys typed into its line. A row that begins a typed
+  // line is announced as its prompt alone, once: the typed text after it is
+  // the echo, and so is every change while the editor waits (its cursor
+  // shown before and after); the program writes there only a break's text.
+  // Once a line has ended, the rows below are the program's answer.
   function frame() {
     const buffer = terminal.buffer.active;
+    const now = [];
+    for (let i = 0; i < ROWS; ++i) now.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? "");
     const echo = shown_before && cursor_shown && !line_ended;
-    const echo_row = shown_before && line_ended ? editor_row : -1;
+    const cursor_row = cursor_shown ? buffer.cursorY : -1;
+    // The editor has begun a line since the last frame (the same prompt on
+    // the same row is a new line's then).
+    const new_line = cursor_shown && (!shown_before || line_ended);
     for (let i = 0; i < ROWS; ++i) {
-      const text = buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? "";
-      if (text === seen[i]) continue;
+      const text = now[i];
+      const before = seen[i];
+      if (text === before) continue;
       seen[i] = text;
       show_parts(rows[i], text);
-      if (!echo && i !== echo_row && text.trim() !== "") announce(text);
+      if (text.trim() === "") {
+        prompts[i] = null;
+        continue;
+      }
+      if (prompts[i] !== null && text.padEnd(COLUMNS).startsWith(prompts[i]) && !(i === cursor_row && new_line)) {
+        if (text.includes(ENGLISH_PART) && !before.includes(ENGLISH_PART)) announce(ENGLISH_PART);
+        continue;
+      }
+      prompts[i] = null;
+      if (i === cursor_row || (shown_before && i === editor_row)) {
+        // The editor's row: a new line's prompt, without what was typed
+        // ahead, once the prompt is whole.
+        prompts[i] = prompt_of(now, i);
+        if (prompts[i] !== null) announce(prompts[i].trimEnd());
+        continue;
+      }
+      if (echo) continue;
+      // A prompt and the line typed ahead into it, drawn in one frame with
+      // what came after (the cursor gone on): the prompt alone, as above.
+      prompts[i] = prompt_of(now, i);
+      announce(prompts[i] !== null ? prompts[i].trimEnd() : text);
     }
+    // A prompt drawn before the cursor showed on its row.
+    if (cursor_row >= 0 && prompts[cursor_row] === null) prompts[cursor_row] = prompt_of(now, cursor_row);
     shown_before = cursor_shown;
-    editor_row = cursor_shown ? buffer.cursorY : -1;
+    editor_row = cursor_row;
     line_ended = false;
     if (!running) return;
-    if (cursor_shown) label("amount");
+    if (cursor_shown) label(line_name(now, cursor_row));
     else if (buffer.cursorX > 0) label("any key");  // the end pause, after its text
     else label("menu key 1, 2 or 3");
   }
@@ -120,11 +204,14 @@ export function screen_reader(terminal, screen, spoken) {
     typed(text) {
       if (/[\r\n]/.test(text)) line_ended = true;
     },
-    // A new run on the reset terminal.
+    // A new run on the reset terminal: the last run's announcements go.
     reset() {
-      seen = Array(ROWS).fill("");
+      seen.fill("");
+      prompts.fill(null);
+      region = [0, ROWS - 1];
       for (const row of rows) show_parts(row, "");
-      cursor_shown = shown_before = true;
+      spoken.replaceChildren();
+      cursor_shown = shown_before = false;
       editor_row = -1;
       running = true;
     },

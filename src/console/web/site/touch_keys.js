@@ -5,7 +5,8 @@
 
 import {KEY_BYTES} from "./key_bytes.js";
 
-// [label, bytes]: the label is the button's whole text, so its accessible name.
+// [label, bytes]: the label is the button's whole text (in the page, in this
+// order), so its accessible name.
 export const TOUCH_KEYS = [
   ["1", "1"], ["2", "2"], ["3", "3"], ["4", "4"], ["5", "5"], ["6", "6"], ["7", "7"],
   ["8", "8"], ["9", "9"], ["0", "0"], [".", "."], ["-", "-"], ["E", "E"], ["D", "D"],
@@ -14,22 +15,18 @@ export const TOUCH_KEYS = [
   ["End", KEY_BYTES.End], ["Tab", "\t"], ["Ctrl-C", "\x03"], ["Ctrl-T", "\x14"],
 ];
 
-// Fills `panel` with the keys, each calling send(bytes), and the button that
-// opens the system keyboard (open_keyboard()) for every other character.
-// A tap never moves the focus: an open system keyboard stays open.
+// Gives the panel's buttons (the page's own, so that they take their place
+// with its first frame) their actions: each of the keys calls send(bytes),
+// and "System keyboard" opens the system keyboard (open_keyboard()) for
+// every other character. A tap never moves the focus: an open system
+// keyboard stays open.
 export function touch_keys(panel, send, open_keyboard) {
-  const add = (label, action) => {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = label;
+  const bytes_of = new Map(TOUCH_KEYS);
+  for (const button of panel.querySelectorAll("button")) {
+    const label = button.textContent;
+    const action = label === "System keyboard" ? open_keyboard : () => send(bytes_of.get(label));
+    if (!bytes_of.has(label) && label !== "System keyboard") console.error(`no key for the button ${label}`);
     button.addEventListener("mousedown", (event) => event.preventDefault());
     button.addEventListener("click", action);
-    panel.append(button);
-    return button;
-  };
-  for (const [label, bytes] of TOUCH_KEYS) {
-    const key = add(label, () => send(bytes));
-    if (label === "Backspace") key.className = "double";
   }
-  add("System keyboard", open_keyboard).className = "wide";
 }
