@@ -6,7 +6,8 @@
 #   filter    cat AMOUNTS | lira --tl-to-ytl | cat, 1 M amounts, against mawk
 #             '{printf "%.7g\n", $1/1000000}' and against bench/reference_filter;
 #             the same the other way (--ytl-to-tl, mawk multiplying)
-#   start-up  lira </dev/null against /bin/true
+#   start-up  lira </dev/null against /bin/true, beside the floor: a C++
+#             program that does nothing, linked as lira is
 #   screens   100 000 conversions through the TL screen, files in and out,
 #             against mawk printing each amount and its quotient, and beside
 #             the floor: dd writing as many bytes as lira's output to a file
@@ -80,7 +81,7 @@ pinned "$timer" --rounds "$rounds" "${filters[@]}"
 
 echo
 echo "== start-up to exit: </dev/null, 200 runs a round"
-starts=("true=/bin/true")
+starts=("true=/bin/true" "minimal_program=$build/bench/minimal_program")
 for l in "${liras[@]}"; do starts+=("$l"); done
 pinned "$timer" --rounds "$rounds" --repeat 200 "${starts[@]}"
 

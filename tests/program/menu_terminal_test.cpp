@@ -171,6 +171,8 @@ TEST(main_menu, ctrl_c_breaks_when_the_keys_come_from_a_pipe) {
 // The screen on the terminal and standard input closed: the menu, then the
 // read error under it, status 255, the terminal as it was.
 TEST(main_menu, a_closed_standard_input_is_a_read_error) {
+  if (!under_qemu_user(qemu_quirk::tcgetsid).empty())
+    GTEST_SKIP() << under_qemu_user(qemu_quirk::tcgetsid);
   tmux_session tmux(std::string(LIRA_BINARY) + " <&-");
   EXPECT_EQ(tmux.wait_exit(), 255) << tmux.dump();
   EXPECT_EQ(tmux.row(3), MENU_THREE) << tmux.dump();

@@ -15,7 +15,6 @@ void native_host::ending_begins() {
 void native_host::exit(int status) {
   restore_fault_routing();
   restore_floating_point();
-  restore_ending_signals();
   // A Ctrl-C that broke the run ends it as SIGINT does, so that a shell
   // sees the interrupt and a `cmd | lira && next` goes no further.
   if (terminal_interrupted()) raise_by_default(SIGINT);

@@ -30,8 +30,6 @@ constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGABRT};
 struct sigaction previous_fault;
 bool fault_routed = false;
 
-// Indexed by signal number.
-struct sigaction previous_ending[NSIG];
 bool endings_installed = false;
 
 template <typename Action>
@@ -132,21 +130,30 @@ void on_ending(int signal_number) {
   raise(signal_number);
 }
 
+// Ours, unless one is in place already (a sanitizer's): that one is put back.
 void use_alternate_stack() {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
   stack_t ours{};
   ours.ss_sp = alternate_stack;
   ours.ss_size = sizeof alternate_stack;
-  sigaltstack(&ours, nullptr);
+  stack_t found{};
+  if (sigaltstack(&ours, &found) == 0 && (found.ss_flags & SS_DISABLE) == 0)
+    sigaltstack(&found, nullptr);
 }
 
-void install(int signal_number, void (*handler)(int), int flags, struct sigaction& previous) {
+struct sigaction ending_action(int flags) {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = on_ending;
   sigfillset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, &previous);
+  return action;
+}
+
+// The set of signals that for_each_ending_signal visits.
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for_each_ending_signal([&set](int signal_number) { sigaddset(&set, signal_number); });
+  return set;
 }
 
 }  // namespace
@@ -186,43 +193,41 @@ void restore_fault_routing() {
   fault_routed = false;
 }
 
+// One call a signal: the handler goes in and the action found comes back.
+// A signal ignored by whoever started us (nohup, trap '') gets its SIG_IGN
+// back at once; held back meanwhile, one sent in between is discarded by
+// that SIG_IGN, as it would have been. The previous actions are not kept:
+// the ending blocks these signals and the process ends, taking its
+// handlers with it.
 void install_ending_signals() {
   if (endings_installed) return;
   use_alternate_stack();
-  for_each_ending_signal([](int signal_number) {
-    struct sigaction& previous = previous_ending[signal_number];
-    sigaction(signal_number, nullptr, &previous);
-    // Ignored by whoever started us (nohup, trap ''): it stays ignored.
-    if (previous.sa_handler != SIG_IGN) install(signal_number, on_ending, SA_RESETHAND, previous);
+  const sigset_t endings = ending_signal_set();
+  sigset_t held;
+  sigprocmask(SIG_BLOCK, &endings, &held);
+  const struct sigaction ending = ending_action(SA_RESETHAND);
+  for_each_ending_signal([&ending](int signal_number) {
+    struct sigaction found {};
+    if (sigaction(signal_number, &ending, &found) == 0 && found.sa_handler == SIG_IGN)
+      sigaction(signal_number, &found, nullptr);
   });
-  for (int signal_number : CRASH_SIGNALS)
-    install(signal_number, on_ending, SA_RESETHAND | SA_ONSTACK, previous_ending[signal_number]);
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  const struct sigaction crash = ending_action(SA_RESETHAND | SA_ONSTACK);
+  for (int signal_number : CRASH_SIGNALS) sigaction(signal_number, &crash, nullptr);
   endings_installed = true;
 }
 
-void restore_ending_signals() {
-  if (!endings_installed) return;
-  for_each_ending_signal([](int signal_number) {
-    sigaction(signal_number, &previous_ending[signal_number], nullptr);
-  });
-  for (int signal_number : CRASH_SIGNALS)
-    sigaction(signal_number, &previous_ending[signal_number], nullptr);
-  endings_installed = false;
-}
-
 void block_ending_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for_each_ending_signal([&set](int signal_number) { sigaddset(&set, signal_number); });
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  const sigset_t endings = ending_signal_set();
+  sigprocmask(SIG_BLOCK, &endings, nullptr);
 }
 
 void set_up_interrupt_signal(bool breaks) {
-  if (ignored_at_start(SIGINT)) return;
   if (breaks) {
-    install_interrupt_break();
+    if (!ignored_at_start(SIGINT)) install_interrupt_break();
     return;
   }
+  // Ignored, whatever it was: no need to ask first.
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);

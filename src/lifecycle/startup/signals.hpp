@@ -35,10 +35,9 @@ void restore_fault_routing();
 // SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the real-time signals and the rest, but
 // not SIGINT or SIGFPE): terminal back, then the process ends by that signal. SIGSEGV, SIGBUS,
 // SIGILL, SIGABRT: terminal back, then the default action (on an alternate stack, so a stack
-// overflow is caught too).
+// overflow is caught too). A signal ignored at start stays ignored. Never
+// undone: the ending holds these signals back and the process ends.
 void install_ending_signals();
-// Puts their previous handling back, if install_ending_signals changed it.
-void restore_ending_signals();
 // Holds the ending signals back for the rest of the process: the normal
 // ending is handing the terminal back already.
 void block_ending_signals();

@@ -119,7 +119,6 @@ class driver_host final : public lira::host {
   [[noreturn]] void exit(int status) override {
     lira::restore_fault_routing();
     lira::restore_floating_point();
-    lira::restore_ending_signals();
     if (recording) check_put_back();
     _exit(status & 0xFF);
   }
