@@ -12,6 +12,7 @@
 #include <new>
 
 #include "console/runtime.hpp"
+#include "numbers/little_endian.hpp"
 
 namespace lira {
 namespace {
@@ -68,15 +69,14 @@ inline void send_redirected(std::uint8_t byte) {
   out_buffer().length = static_cast<std::sig_atomic_t>(filled);
 }
 
-// Fewer than eight bytes as one little-endian word; the bytes past `count`
-// read as 0, which is plain. Short loads only: the item may end anywhere.
+// Fewer than eight bytes as one word, the first in its lowest byte; the
+// bytes past `count` read as 0, which is plain. Short loads only: the item
+// may end anywhere.
 inline std::uint64_t load_word(const unsigned char* bytes, std::size_t count) {
   std::uint64_t word = 0;
   if (count >= 4) {
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    std::memcpy(&low, bytes, 4);
-    std::memcpy(&high, bytes + count - 4, 4);
+    const auto low = load_little_endian<std::uint32_t>(bytes);
+    const auto high = load_little_endian<std::uint32_t>(bytes + count - 4);
     word = low | std::uint64_t{high} << (8 * (count - 4));  // the overlap is the same bytes
   } else if (count > 0) {
     word = std::uint64_t{bytes[0]} | std::uint64_t{bytes[count / 2]} << (8 * (count / 2)) |
@@ -125,16 +125,15 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
   if (count >= 8) {
     for (std::size_t at = 0;; at += 8) {
       if (count - at < 8) at = count - 8;
-      std::uint64_t word = 0;
-      std::memcpy(&word, from + at, 8);
-      std::memcpy(to + at, &word, 8);
+      const auto word = load_little_endian<std::uint64_t>(from + at);
+      store_little_endian(to + at, word);
       const std::uint64_t controls = control_bytes(word);
       if (controls != 0) return at + static_cast<std::size_t>(std::countr_zero(controls) / 8);
       if (at + 8 == count) return count;
     }
   }
   const std::uint64_t word = load_word(from, count);
-  std::memcpy(to, &word, 8);
+  store_little_endian(to, word);
   const std::uint64_t controls = control_bytes(word);
   if (controls != 0) return static_cast<std::size_t>(std::countr_zero(controls) / 8);
   return count;

@@ -72,7 +72,7 @@ inline uint128 sixteen_characters_sse2(std::uint64_t n) {
   const __m128i second = group_digits(_mm_unpackhi_epi16(high, low));
   const __m128i characters = _mm_add_epi8(_mm_packus_epi16(first, second), _mm_set1_epi8('0'));
   uint128 result;
-  std::memcpy(&result, &characters, sizeof result);
+  std::memcpy(static_cast<void*>(&result), &characters, sizeof result);  // x86: little-endian
   return result;
 }
 #endif
