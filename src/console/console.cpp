@@ -1,9 +1,5 @@
 #include "console/console.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <csignal>
@@ -11,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "console/plain_blocks.hpp"
 #include "console/runtime.hpp"
 #include "numbers/little_endian.hpp"
 
@@ -102,26 +99,13 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
 // Copies the plain bytes at the head of `from` (at most `count`) to `to`
 // and gives how many there were. Blocks are stored whole, so `to` needs
 // output_buffer::SLACK bytes of room beyond them; the last block of a run is taken
-// back to end with the run, over bytes already found plain and copied.
+// back to end with the run, over bytes already found plain and copied. Long
+// runs go by the target processor's blocks (plain_blocks.hpp), the rest by
+// words.
 inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count,
                                     unsigned char* to) {
-#if defined(__SSE2__)
-  if (count >= 16) {
-    // A byte b is 9 to 13 exactly when b - 9 (wrapping) is at most 4.
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i four = _mm_set1_epi8(4);
-    for (std::size_t at = 0;; at += 16) {
-      if (count - at < 16) at = count - 16;
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), block);
-      const __m128i shifted = _mm_sub_epi8(block, nine);
-      const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(shifted, four), shifted);
-      const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(controls));
-      if (lanes != 0) return at + static_cast<std::size_t>(std::countr_zero(lanes));
-      if (at + 16 == count) return count;
-    }
-  }
-#endif
+  std::size_t plain = 0;
+  if (copy_plain_blocks(from, count, to, plain)) return plain;
   if (count >= 8) {
     for (std::size_t at = 0;; at += 8) {
       if (count - at < 8) at = count - 8;

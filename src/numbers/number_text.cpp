@@ -10,6 +10,7 @@
 #include "numbers/direct_digits.hpp"
 #include "numbers/extended.hpp"
 #include "numbers/little_endian.hpp"
+#include "numbers/sixteen_characters.hpp"
 
 namespace lira {
 

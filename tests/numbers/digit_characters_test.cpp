@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numbers/little_endian.hpp"
+#include "numbers/sixteen_characters.hpp"
 
 namespace {
 
