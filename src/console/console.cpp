@@ -99,13 +99,19 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
 // Copies the plain bytes at the head of `from` (at most `count`) to `to`
 // and gives how many there were. Blocks are stored whole, so `to` needs
 // output_buffer::SLACK bytes of room beyond them; the last block of a run is taken
-// back to end with the run, over bytes already found plain and copied. Long
-// runs go by the target processor's blocks (plain_blocks.hpp), the rest by
-// words.
+// back to end with the run, over bytes already found plain and copied. Runs
+// of 16 bytes or more go by blocks of 16 where the target processor has them
+// (plain_blocks.hpp), the rest by words.
 inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count,
                                     unsigned char* to) {
-  std::size_t plain = 0;
-  if (copy_plain_blocks(from, count, to, plain)) return plain;
+  if (WIDE_PLAIN_BLOCKS && count >= 16) {
+    for (std::size_t at = 0;; at += 16) {
+      if (count - at < 16) at = count - 16;
+      const unsigned lanes = copy_wide_block(from + at, to + at);
+      if (lanes != 0) return at + static_cast<std::size_t>(std::countr_zero(lanes));
+      if (at + 16 == count) return count;
+    }
+  }
   if (count >= 8) {
     for (std::size_t at = 0;; at += 8) {
       if (count - at < 8) at = count - 8;

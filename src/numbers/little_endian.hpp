@@ -36,9 +36,14 @@ constexpr uint128 reversed_bytes(uint128 word) {
 
 // The first `count` bytes of the word, lowest first, at `to`.
 template <typename Word>
-inline void store_little_endian(unsigned char* to, Word word, std::size_t count = sizeof(Word)) {
-  if constexpr (BIG_ENDIAN_PROCESSOR) word = reversed_bytes(word);
-  std::memcpy(to, &word, count);
+inline void store_little_endian(unsigned char* to, const Word& word,
+                                std::size_t count = sizeof(Word)) {
+  if constexpr (BIG_ENDIAN_PROCESSOR) {
+    const Word reversed = reversed_bytes(word);
+    std::memcpy(to, &reversed, count);
+  } else {
+    std::memcpy(to, &word, count);
+  }
 }
 
 // The word whose bytes, lowest first, are at `from`.
