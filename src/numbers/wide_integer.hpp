@@ -3,9 +3,10 @@
 // one word). Where the compiler has one (every 64-bit target) it is the
 // compiler's own, which the optimizer knows best; elsewhere (32-bit
 // targets) it is the class below, two 64-bit halves with the operators the
-// numbers use, built like the compiler's from 32-bit pieces. The class is
-// held to the compiler's type by the tests of a 64-bit build
-// (tests/numbers/wide_integer_test.cpp).
+// numbers use, built like the compiler's from 32-bit pieces. The test of
+// every build holds the class to exact big-integer arithmetic
+// (tests/numbers/wide_integer_test.cpp). Whether the compiler has the type
+// is the compiler's own word (__SIZEOF_INT128__), not the processor's name.
 #pragma once
 
 #include <concepts>
@@ -16,7 +17,8 @@ namespace lira {
 class two_halves {
  public:
   constexpr two_halves() = default;
-  constexpr two_halves(std::uint64_t low) : low_(low) {}  // NOLINT: like the builtin's
+  // Not explicit: integers become one as they become the builtin.
+  constexpr two_halves(std::uint64_t low) : low_(low) {}
   constexpr two_halves(std::uint64_t high, std::uint64_t low) : low_(low), high_(high) {}
 
   // The low bits, as the builtin's casts give them.
