@@ -3,7 +3,9 @@
 # holds links to its own headers alone), and a room links only the rooms
 # below it, so the build itself keeps the direction.
 #
-# A room's PRIVATE_HEADERS are reachable from its own sources alone.
+# A room's PRIVATE_HEADERS are reachable from its own sources alone. A header
+# given as NAME=FILE is FILE of the folder, included as NAME: the build's
+# choice of one form among several (the target processor's).
 #
 #   lira_room(TARGET FOLDER SOURCES a.cpp ... HEADERS a.hpp ... PRIVATE_HEADERS b.hpp ...
 #             LINKS lower rooms)
@@ -12,16 +14,23 @@ function(lira_room target folder)
   set(root ${PROJECT_BINARY_DIR}/rooms/${target})
   set(private_root ${PROJECT_BINARY_DIR}/rooms/${target}_private)
   file(MAKE_DIRECTORY ${root}/${folder} ${private_root}/${folder})
-  foreach(header ${ROOM_HEADERS})
-    # (a header given from a folder beside the room's keeps that folder)
-    get_filename_component(header_folder ${root}/${folder}/${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${header_folder})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder}/${header} ${root}/${folder}/${header}
-         SYMBOLIC)
-  endforeach()
-  foreach(header ${ROOM_PRIVATE_HEADERS})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder}/${header}
-         ${private_root}/${folder}/${header} SYMBOLIC)
+  foreach(kind HEADERS PRIVATE_HEADERS)
+    set(into ${root})
+    if(kind STREQUAL "PRIVATE_HEADERS")
+      set(into ${private_root})
+    endif()
+    foreach(header ${ROOM_${kind}})
+      set(name ${header})
+      if(header MATCHES "^(.+)=(.+)$")
+        set(name ${CMAKE_MATCH_1})
+        set(header ${CMAKE_MATCH_2})
+      endif()
+      # (a header given from a folder beside the room's keeps that folder)
+      get_filename_component(header_folder ${into}/${folder}/${name} DIRECTORY)
+      file(MAKE_DIRECTORY ${header_folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder}/${header} ${into}/${folder}/${name}
+           SYMBOLIC)
+    endforeach()
   endforeach()
   list(TRANSFORM ROOM_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${folder}/)
   add_library(${target} STATIC ${ROOM_SOURCES})

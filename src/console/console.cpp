@@ -1,9 +1,5 @@
 #include "console/console.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <csignal>
@@ -11,7 +7,9 @@
 #include <memory>
 #include <new>
 
+#include "console/plain_blocks.hpp"
 #include "console/runtime.hpp"
+#include "numbers/little_endian.hpp"
 
 namespace lira {
 namespace {
@@ -68,15 +66,14 @@ inline void send_redirected(std::uint8_t byte) {
   out_buffer().length = static_cast<std::sig_atomic_t>(filled);
 }
 
-// Fewer than eight bytes as one little-endian word; the bytes past `count`
-// read as 0, which is plain. Short loads only: the item may end anywhere.
+// Fewer than eight bytes as one word, the first in its lowest byte; the
+// bytes past `count` read as 0, which is plain. Short loads only: the item
+// may end anywhere.
 inline std::uint64_t load_word(const unsigned char* bytes, std::size_t count) {
   std::uint64_t word = 0;
   if (count >= 4) {
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    std::memcpy(&low, bytes, 4);
-    std::memcpy(&high, bytes + count - 4, 4);
+    const auto low = load_little_endian<std::uint32_t>(bytes);
+    const auto high = load_little_endian<std::uint32_t>(bytes + count - 4);
     word = low | std::uint64_t{high} << (8 * (count - 4));  // the overlap is the same bytes
   } else if (count > 0) {
     word = std::uint64_t{bytes[0]} | std::uint64_t{bytes[count / 2]} << (8 * (count / 2)) |
@@ -102,39 +99,31 @@ inline std::uint64_t control_bytes(std::uint64_t word) {
 // Copies the plain bytes at the head of `from` (at most `count`) to `to`
 // and gives how many there were. Blocks are stored whole, so `to` needs
 // output_buffer::SLACK bytes of room beyond them; the last block of a run is taken
-// back to end with the run, over bytes already found plain and copied.
+// back to end with the run, over bytes already found plain and copied. Runs
+// of 16 bytes or more go by blocks of 16 where the target processor has them
+// (plain_blocks.hpp), the rest by words.
 inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count,
                                     unsigned char* to) {
-#if defined(__SSE2__)
-  if (count >= 16) {
-    // A byte b is 9 to 13 exactly when b - 9 (wrapping) is at most 4.
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i four = _mm_set1_epi8(4);
+  if (WIDE_PLAIN_BLOCKS && count >= 16) {
     for (std::size_t at = 0;; at += 16) {
       if (count - at < 16) at = count - 16;
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), block);
-      const __m128i shifted = _mm_sub_epi8(block, nine);
-      const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(shifted, four), shifted);
-      const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(controls));
+      const unsigned lanes = copy_wide_block(from + at, to + at);
       if (lanes != 0) return at + static_cast<std::size_t>(std::countr_zero(lanes));
       if (at + 16 == count) return count;
     }
   }
-#endif
   if (count >= 8) {
     for (std::size_t at = 0;; at += 8) {
       if (count - at < 8) at = count - 8;
-      std::uint64_t word = 0;
-      std::memcpy(&word, from + at, 8);
-      std::memcpy(to + at, &word, 8);
+      const auto word = load_little_endian<std::uint64_t>(from + at);
+      store_little_endian(to + at, word);
       const std::uint64_t controls = control_bytes(word);
       if (controls != 0) return at + static_cast<std::size_t>(std::countr_zero(controls) / 8);
       if (at + 8 == count) return count;
     }
   }
   const std::uint64_t word = load_word(from, count);
-  std::memcpy(to, &word, 8);
+  store_little_endian(to, word);
   const std::uint64_t controls = control_bytes(word);
   if (controls != 0) return static_cast<std::size_t>(std::countr_zero(controls) / 8);
   return count;

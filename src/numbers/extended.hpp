@@ -8,9 +8,9 @@
 #include <compare>
 #include <cstdint>
 
-namespace lira {
+#include "numbers/wide_integer.hpp"
 
-__extension__ typedef unsigned __int128 uint128;
+namespace lira {
 
 // The x87 control word of the model: invalid, zero-divide and overflow
 // unmasked; denormal, underflow and precision masked; 64-bit precision;

@@ -3,13 +3,14 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 #include <type_traits>
 
 #include "numbers/decimal_digits.hpp"
 #include "numbers/digit_characters.hpp"
 #include "numbers/direct_digits.hpp"
 #include "numbers/extended.hpp"
+#include "numbers/little_endian.hpp"
+#include "numbers/sixteen_characters.hpp"
 
 namespace lira {
 
@@ -63,14 +64,13 @@ constexpr char DIGIT_PAIRS[201] =
     "8081828384858687888990919293949596979899";
 
 std::uint32_t pair_at(std::uint32_t n) {  // the two characters of n < 100
-  std::uint16_t pair;
-  std::memcpy(&pair, DIGIT_PAIRS + 2 * n, 2);
-  return pair;
+  return load_little_endian<std::uint16_t>(DIGIT_PAIRS + 2 * n);
 }
 
 // The number is built in a register holding up to 16 characters (8 for a
 // single, whose plain and exponent forms have at most 8 before the exponent
-// letter), the first in the lowest byte, and stored with one fixed-size copy.
+// letter), the first in the lowest byte, and stored with one fixed-size copy
+// (store_little_endian).
 template <int P>
 using characters_word = std::conditional_t<(P <= 7), std::uint64_t, uint128>;
 
@@ -198,8 +198,8 @@ number_text_buffer layout(const digit_characters<P>& value, bool negative, char 
   }
   // Bytes 1 … 16 (1 … 8 for a single) hold the number's first part; the
   // suffix starts at most at byte 17 and ends by byte 21, inside the 23.
-  std::memcpy(text.bytes + 1, &word, sizeof word);
-  std::memcpy(text.bytes + 1 + length, &suffix, 5);
+  store_little_endian(text.bytes + 1, word);
+  store_little_endian(text.bytes + 1 + length, suffix, 5);
   text.length = static_cast<std::uint8_t>(1 + length + suffix_length);
   return text;
 }
@@ -236,7 +236,7 @@ number_text_buffer integer_text(std::uint64_t n, bool negative) {
   number_text_buffer text{};
   text.bytes[0] = negative ? '-' : ' ';
   word digits = characters >> (8 * zeros);
-  std::memcpy(text.bytes + 1, &digits, sizeof digits);
+  store_little_endian(text.bytes + 1, digits);
   text.length = static_cast<std::uint8_t>(1 + PLACES - zeros);
   return text;
 }
@@ -301,12 +301,12 @@ number_text_buffer direct_layout(std::uint64_t x, std::int32_t k, bool negative,
     length = m > 1 ? m + 1 : 1;
     plain = false;
   }
-  std::memcpy(text.bytes + 1, &word_text, sizeof word_text);
+  store_little_endian(text.bytes + 1, word_text);
   if (!plain) {
     const std::uint32_t exponent =
         EXPONENT_TEXTS[static_cast<std::size_t>(k - 1 - EXPONENT_LOWEST)];
     text.bytes[1 + length] = static_cast<unsigned char>(letter);
-    std::memcpy(text.bytes + 2 + length, &exponent, 4);
+    store_little_endian(text.bytes + 2 + length, exponent);
     length += exponent > 0xFFFFFF ? 5 : 4;
   }
   text.length = static_cast<std::uint8_t>(1 + length);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -553,6 +554,11 @@ TEST(terminal_keyboard, cursor_report_leaves_typed_keys_queued) {
 // In an 8-bit locale (Turkish Latin-5, built for the test with localedef)
 // the terminal sends one byte per character, and the keyboard reads it so.
 TEST(terminal_keyboard, eight_bit_locale_types_one_byte_per_character) {
+  // A static program on another processor has no converter module of its
+  // own for the charset (the system's are for this one's).
+  const iconv_t probe = iconv_open("UTF-32LE", "ISO-8859-9");
+  if (probe == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv lacks ISO-8859-9";
+  iconv_close(probe);
   char directory[] = "/tmp/lira-locale-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
   const std::string locales = directory;

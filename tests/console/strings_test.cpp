@@ -175,8 +175,13 @@ TEST_F(strings, compaction_keeps_every_live_string) {
 // source's old place. The copy is still the source's text.
 TEST(strings_compaction, a_copy_reads_its_source_where_compaction_moved_it) {
   // Four strings of 3 bytes fit the budget; the arena (five times it) holds
-  // seven blocks of 13 bytes before it must compact.
-  lira::string_space_init(4 * (3 + lira::STRING_HEADER_SIZE));
+  // as many blocks of 3 bytes behind their owner's pointer and a 16-bit
+  // length as fit in it before it must compact: seven of 13 bytes with
+  // 8-byte pointers, eleven of 9 with 4-byte ones. The churn fills all but
+  // the first three.
+  constexpr std::size_t BUDGET = 4 * (3 + lira::STRING_HEADER_SIZE);
+  constexpr std::size_t BLOCKS = 5 * BUDGET / (sizeof(void*) + sizeof(std::uint16_t) + 3);
+  lira::string_space_init(BUDGET);
   string_variable hole;
   string_variable source;
   string_variable after;
@@ -185,7 +190,7 @@ TEST(strings_compaction, a_copy_reads_its_source_where_compaction_moved_it) {
   assign_string(source, constant("sss"));
   assign_string(after, constant("yyy"));
   assign_string(hole, string_value{});
-  for (int i = 0; i < 4; ++i) assign_string(churn, constant("ttt"));
+  for (std::size_t i = 3; i < BLOCKS; ++i) assign_string(churn, constant("ttt"));
   const unsigned char* before = source.value().bytes().data();
   string_variable copy;
   assign_string(copy, source.value());

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "numbers/little_endian.hpp"
+#include "numbers/sixteen_characters.hpp"
+
 namespace {
 
 std::string sixteen_digits(std::uint64_t n) {
@@ -20,9 +23,9 @@ std::string sixteen_digits(std::uint64_t n) {
 }
 
 std::string characters_text(lira::uint128 characters) {
-  char text[16];
-  std::memcpy(text, &characters, sizeof text);
-  return {text, sizeof text};
+  unsigned char text[16];
+  lira::store_little_endian(text, characters);
+  return {reinterpret_cast<const char*>(text), sizeof text};
 }
 
 // Every value of each 4-digit group in each of the four places, with the
@@ -48,10 +51,11 @@ TEST(digit_characters, eight_characters_of_every_group) {
   for (std::uint32_t low = 0; low < 10000; ++low) {
     std::uint32_t n = static_cast<std::uint32_t>(random() % 10000) * 10000 + low;
     for (std::uint32_t value : {n, low * 10000 + static_cast<std::uint32_t>(random() % 10000)}) {
-      std::uint64_t characters = lira::eight_characters(value);
+      unsigned char characters[8];
+      lira::store_little_endian(characters, lira::eight_characters(value));
       char text[9];
       std::snprintf(text, sizeof text, "%08u", value);
-      ASSERT_EQ(std::memcmp(&characters, text, 8), 0) << value;
+      ASSERT_EQ(std::memcmp(characters, text, 8), 0) << value;
     }
   }
 }

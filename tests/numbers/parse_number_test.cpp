@@ -370,8 +370,8 @@ TEST(parse_number, integers_are_exact) {
     std::uint64_t n = random() >> (11 + random() % 53);
     bool negative = (random() & 1) != 0;
     std::string text(negative ? "-" : "");
-    text.append(random() % 3, '0').append(std::to_string(n));
-    if (i % 3 == 0) text.append(".").append(random() % 4, '0');
+    text.append(static_cast<std::size_t>(random() % 3), '0').append(std::to_string(n));
+    if (i % 3 == 0) text.append(".").append(static_cast<std::size_t>(random() % 4), '0');
     parse_result r = parse(text, D);
     double want = negative ? -static_cast<double>(n) : static_cast<double>(n);
     if (n == 0) want = 0;  // zero is +0 whatever the sign
