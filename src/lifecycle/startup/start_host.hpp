@@ -1,8 +1,8 @@
 // The host a start-up runs on, as one interface: the front ends it attaches,
-// the data region it can give, how NO87 is drawn on its console, its signals, and (as the
-// core's `host`) how the run ends. A native process, the module in the
-// browser and a Windows console process each implement it; CMake builds the
-// one the edition needs.
+// the data region it can give, how NO87 is drawn on its console, its
+// signals, and (as the core's `host`) how the run ends. A native process,
+// the module in the browser and a Windows console process each implement
+// it; CMake builds the one the edition needs.
 #pragma once
 
 #include <cstddef>

@@ -47,7 +47,7 @@ std::size_t fixed_data_size() {
 
 // NO87's value shown whole, however long, on every host: redirected, its
 // bytes as they are and a line end; on the console drawn by the host. (The
-// front ends are attached by then: the console knows which output is.)
+// front ends are attached by then: the console knows whether output is it.)
 void show_no87(start_host& platform, std::span<const unsigned char> value) {
   if (!output_is_console()) {
     write_raw(value.data(), value.size());

@@ -31,9 +31,8 @@ class web_host final : public start_host {
     std::vector<unsigned char> cp857(value.size());
     const std::size_t count = typed_text_to_cp857(value, cp857.data(), cp857.size());
     if (count == 0) return;
-    std::string shown;
-    append_glyphs(glyph_table(), {cp857.data(), count},
-                  shown);  // UTF-8, which the page's terminal reads
+    std::string shown;  // UTF-8, which the page's terminal reads
+    append_glyphs(glyph_table(), {cp857.data(), count}, shown);
     shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
     write_raw(reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
   }
