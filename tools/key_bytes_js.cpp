@@ -6,12 +6,12 @@
 //   key_bytes_js               the module on standard output
 //   key_bytes_js --check FILE  exit status 1, saying so, unless FILE is that module
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/special_keys.hpp"
 #include "console/terminal/sequences/key_sequences.hpp"
+#include "generated_module.hpp"
 
 namespace {
 
@@ -49,37 +49,9 @@ std::string module_text() {
   return text + "});\n";
 }
 
-std::string read_file(const char* path, bool& ok) {
-  std::string text;
-  std::FILE* file = std::fopen(path, "rb");
-  ok = file != nullptr;
-  if (!ok) return text;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string text = module_text();
-  if (argc == 1) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
-    bool ok = false;
-    const std::string found = read_file(argv[2], ok);
-    if (ok && found == text) return 0;
-    std::fprintf(stderr,
-                 "%s is not what the special keys' table gives; make it anew with\n"
-                 "  key_bytes_js > %s\nIt should read:\n%s",
-                 argv[2], argv[2], text.c_str());
-    return 1;
-  }
-  std::fprintf(stderr, "usage: key_bytes_js [--check FILE]\n");
-  return 2;
+  return lira::tools::generated_module_main(argc, argv, module_text(), "key_bytes_js",
+                                            "the special keys' table");
 }

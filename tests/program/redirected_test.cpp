@@ -128,6 +128,19 @@ TEST(redirected, no87_is_written_first_less_leading_blanks) {
   }
 }
 
+// However long, NO87 is written whole: here 120000 bytes of every byte but
+// the zero, near Linux's limit of one environment string (128 KiB), which
+// execve refuses beyond.
+TEST(redirected, a_long_no87_is_written_whole) {
+  std::string value;
+  while (value.size() < 120000) value += static_cast<char>(value.size() % 255 + 1);
+  if (value[0] == ' ') value[0] = 'x';
+  auto result = run("x", {"NO87=" + value});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.output == value + CRLF + menu())
+      << "output of " << result.output.size() << " bytes";
+}
+
 TEST(redirected, end_of_input_inside_an_amount_is_error62) {
   auto result = run("2");
   EXPECT_EQ(result.status, 255);

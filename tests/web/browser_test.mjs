@@ -123,6 +123,35 @@ async function keys_in_the_window(page) {
   return shown;
 }
 
+// A NO87 of 3000 characters, letters of code page 857 beyond ASCII among them.
+const LONG_NO87 = "ŞĞİ" + "x".repeat(2994) + "çöü";
+
+// Runs in the page before its scripts: every byte the module writes to
+// standard output (the page's terminal), in window.__screen_bytes.
+function record_screen_bytes() {
+  window.__screen_bytes = [];
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async function (module, imports) {
+    const wasi = imports.wasi_snapshot_preview1;
+    const fd_write = wasi.fd_write;
+    let memory = null;
+    wasi.fd_write = (fd, iovs, count, written_at) => {
+      if (fd === 1) {
+        const view = new DataView(memory.buffer);
+        for (let i = 0; i < count; ++i) {
+          const base = view.getUint32(iovs + 8 * i, true);
+          const length = view.getUint32(iovs + 8 * i + 4, true);
+          for (const byte of new Uint8Array(memory.buffer, base, length)) window.__screen_bytes.push(byte);
+        }
+      }
+      return fd_write(fd, iovs, count, written_at);
+    };
+    const instance = await instantiate.call(this, module, imports);
+    memory = instance.exports.memory;
+    return instance;
+  };
+}
+
 const TURN_HINT = "Turn the phone sideways for larger text.";
 
 // Which of the device pixel rows of the screen's row `row` are lit in each
@@ -520,6 +549,15 @@ const CASES = {
   async no87_title({page}) {
     const shown = await wait_rows(page, (r) => r[3] === MENU[2]);
     assert.deepEqual(shown, [TITLE, ...MENU, ...Array(21).fill("")]);
+  },
+  // A NO87 far longer than a screen is written whole before the menu, each
+  // character its code page 857 glyph (the page once cut it at 1024 bytes).
+  async no87_whole({page, reload}) {
+    await page.addInitScript(record_screen_bytes);
+    await reload();
+    await wait_rows(page, (r) => r[3] === MENU[2]);
+    const written = await page.evaluate(() => new TextDecoder().decode(new Uint8Array(window.__screen_bytes)));
+    assert.ok(written.startsWith(LONG_NO87 + "\r\n"), `the screen got ${JSON.stringify(written.slice(0, 80))}...`);
   },
 
   // The Turkish letters' marks whole at the font an upright phone, a small
@@ -965,6 +1003,7 @@ const CASES = {
 // The address's query, the device and a copy of the site, where a case needs them.
 const SETUPS = {
   no87_title: {query: "?NO87=hello"},
+  no87_whole: {query: "?NO87=" + encodeURIComponent(LONG_NO87)},
   touch_upright: {device: PHONE},
   marks_phone: {device: PHONE},
   // The page's first visit in a fresh browser, left to the case.

@@ -14,8 +14,11 @@
 
 namespace lira {
 
-terminal_screen::terminal_screen(bool output_console)
-    : painting_sink(terminal_write), console_(output_console) {}
+terminal_screen::terminal_screen(bool output_console) : console_(output_console) {}
+
+void terminal_screen::write_display(const char* bytes, std::size_t length) {
+  terminal_write(bytes, length);
+}
 
 void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   const bool sized = terminal_size(width, height) && width >= 1 && height >= 1;

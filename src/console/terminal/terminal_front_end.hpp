@@ -28,6 +28,7 @@ class terminal_screen final : public painting_sink {
   void write(const unsigned char* bytes, std::size_t length) override;
 
  private:
+  void write_display(const char* bytes, std::size_t length) override;
   void drawing(const renderer& painter) override;
   void drawn(const screen_model& screen, const renderer& painter) override;
   bool display_size(int& width, int& height) override;

@@ -18,34 +18,30 @@
 namespace lira {
 namespace {
 
-// Everything to the page's terminal: the host takes every byte at once.
-void write_to_page(const char* bytes, std::size_t length) {
-  write_all(STDOUT_FILENO, bytes, length);
-}
-
 class web_screen final : public painting_sink {
  public:
-  web_screen() : painting_sink(write_to_page) {}
-
   bool is_console() const override { return true; }
 
   // The page's cursor is not known: NO87's line may have moved it, and the
   // page cannot be asked. So the first drawing places it, as on a terminal
   // that did not answer.
   void start(int& width, int& height, screen_position& cursor) override {
-    width = COLUMNS;
-    height = ROWS;
+    width = web::COLUMNS;
+    height = web::ROWS;
     cursor = {1, 1};
     take_over(width, height, glyphs_, std::nullopt);
   }
 
   void write(const unsigned char* bytes, std::size_t length) override {
-    write_to_page(reinterpret_cast<const char*>(bytes), length);
+    write_display(reinterpret_cast<const char*>(bytes), length);
   }
 
  private:
-  static constexpr int COLUMNS = 80;
-  static constexpr int ROWS = 25;
+  // Everything to the page's terminal: the host takes every byte at once.
+  void write_display(const char* bytes, std::size_t length) override {
+    write_all(STDOUT_FILENO, bytes, length);
+  }
+
   glyph_table glyphs_;  // UTF-8, which the page's terminal reads
 };
 

@@ -4,15 +4,10 @@
 // time limit to tell a lone Esc from the start of a sequence.
 #pragma once
 
+#include "console/web/page_protocol.hpp"
+
 namespace lira::web {
 
-// Set in read_input's result when the bytes copied end their chunk.
-inline constexpr int ENDS_CHUNK = 0x10000;
-// Set with ENDS_CHUNK when the chunk is one byte naming a key that the
-// page's terminal has no bytes for: one of the PAGE_KEY values.
-inline constexpr int PAGE_KEY = 0x20000;
-inline constexpr unsigned char PAGE_KEY_CTRL_PAUSE = 1;
-inline constexpr unsigned char PAGE_KEY_KEYPAD_5 = 2;
 // Never more than this is asked for at once.
 inline constexpr int READ_CAPACITY_LIMIT = ENDS_CHUNK - 1;
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "lifecycle/startup/start_host.hpp"
 
@@ -16,7 +17,7 @@ class native_host final : public start_host {
  public:
   void attach_front_ends() override;
   std::size_t data_region_size() override;
-  void show_no87(const unsigned char* value, std::size_t length) override;
+  void draw_no87(std::span<const unsigned char> value) override;
   void set_up_interrupt() override;
   void route_faults_and_endings() override;
 

@@ -88,18 +88,10 @@ std::size_t native_host::data_region_size() {
   return DATA_REGION_LIMIT;
 }
 
-// On the terminal the value is drawn as code page 857 glyphs at the
-// terminal's cursor, control bytes included: nothing of it ever reaches the
-// terminal as a control. Redirected, its bytes go out as they are. (The
-// front ends are attached by then: the screen's sink knows which it is.)
-void native_host::show_no87(const unsigned char* value, std::size_t length) {
-  if (!output_is_console()) {
-    write_raw(value, length);
-    write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
-    return;
-  }
+// The value's bytes are code page 857, drawn in the terminal's charset.
+void native_host::draw_no87(std::span<const unsigned char> value) {
   std::string shown;
-  append_glyphs(glyph_table_for_environment_locale(), {value, length}, shown);
+  append_glyphs(glyph_table_for_environment_locale(), value, shown);
   shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
   terminal_write(shown.data(), shown.size());
 }

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "console/console.hpp"
 #include "console/keyboard.hpp"
 #include "console/strings.hpp"
 #include "lifecycle/ending/program_end.hpp"
+#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 #include "lifecycle/messages.hpp"
@@ -43,6 +45,18 @@ std::size_t fixed_data_size() {
   return variable_area_size() + program_texts_size() + message_table().size() + RUN_TIME_STATE;
 }
 
+// NO87's value shown whole, however long, on every host: redirected, its
+// bytes as they are and a line end; on the console drawn by the host. (The
+// front ends are attached by then: the console knows whether output is it.)
+void show_no87(start_host& platform, std::span<const unsigned char> value) {
+  if (!output_is_console()) {
+    write_raw(value.data(), value.size());
+    write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
+    return;
+  }
+  platform.draw_no87(value);
+}
+
 // NO87: the first environment entry that begins with "NO87=", less leading
 // blanks after the "=", is shown with a line end when anything remains.
 void write_no87(start_host& platform, char** environment) {
@@ -52,7 +66,7 @@ void write_no87(start_host& platform, char** environment) {
     const char* value = *entry + 5;
     while (*value == ' ') ++value;
     const std::size_t length = std::strlen(value);
-    if (length > 0) platform.show_no87(reinterpret_cast<const unsigned char*>(value), length);
+    if (length > 0) show_no87(platform, {reinterpret_cast<const unsigned char*>(value), length});
     return;
   }
 }

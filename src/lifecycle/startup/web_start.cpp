@@ -4,7 +4,9 @@
 #include "lifecycle/startup/web_start.hpp"
 
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/terminal/sequences/charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
@@ -22,15 +24,15 @@ class web_host final : public start_host {
   std::size_t data_region_size() override { return DATA_REGION_LIMIT; }
 
   // The page hands the value over as it stands in its address, in UTF-8; like
-  // typed text it becomes code page 857, and like NO87 on the terminal it is
-  // drawn as glyphs, so nothing of it reaches the terminal as a control.
-  void show_no87(const unsigned char* value, std::size_t length) override {
-    constexpr std::size_t CAPACITY = 1024;
-    unsigned char cp857[CAPACITY];
-    const std::size_t count = typed_text_to_cp857({value, length}, cp857, CAPACITY);
+  // typed text it becomes code page 857 (never more bytes than it had), and
+  // like NO87 on the terminal it is drawn as glyphs, so nothing of it reaches
+  // the terminal as a control.
+  void draw_no87(std::span<const unsigned char> value) override {
+    std::vector<unsigned char> cp857(value.size());
+    const std::size_t count = typed_text_to_cp857(value, cp857.data(), cp857.size());
     if (count == 0) return;
-    std::string shown;
-    append_glyphs(glyph_table(), {cp857, count}, shown);  // UTF-8, which the page's terminal reads
+    std::string shown;  // UTF-8, which the page's terminal reads
+    append_glyphs(glyph_table(), {cp857.data(), count}, shown);
     shown.append(reinterpret_cast<const char*>(REPORT_LINE_END), sizeof REPORT_LINE_END);
     write_raw(reinterpret_cast<const unsigned char*>(shown.data()), shown.size());
   }

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "console/windows/console_break.hpp"
 #include "console/windows/windows_front_end.hpp"
 #include "console/windows/windows_stream_io.hpp"
-#include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
 
@@ -66,7 +66,7 @@ class windows_host final : public start_host {
  public:
   void attach_front_ends() override;
   std::size_t data_region_size() override;
-  void show_no87(const unsigned char* value, std::size_t length) override;
+  void draw_no87(std::span<const unsigned char> value) override;
   void set_up_interrupt() override;
   void route_faults_and_endings() override;
 
@@ -103,18 +103,11 @@ std::size_t windows_host::data_region_size() {
   return DATA_REGION_LIMIT;
 }
 
-// On the console the value is drawn as code page 857 glyphs at the console's
-// cursor, control bytes included; only the line end acts. Redirected, its
-// bytes go out as they are.
-void windows_host::show_no87(const unsigned char* value, std::size_t length) {
-  if (!handles_.output_console) {
-    write_raw(value, length);
-    write_raw(REPORT_LINE_END, sizeof REPORT_LINE_END);
-    return;
-  }
+// The value's bytes are code page 857 (environment_in_cp857), drawn with the
+// console's wide characters; only the line end acts.
+void windows_host::draw_no87(std::span<const unsigned char> value) {
   std::wstring shown;
-  for (std::size_t i = 0; i < length; ++i)
-    shown += static_cast<wchar_t>(cp857_to_unicode(value[i]));
+  for (const unsigned char byte : value) shown += static_cast<wchar_t>(cp857_to_unicode(byte));
   shown += L"\r\n";
   DWORD written = 0;
   WriteConsoleW(handles_.output, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);

@@ -75,6 +75,9 @@ done
 printf '3' >"$work/farewell.in"
 compare no87_shown "$work/farewell.in" NO87='  off'
 compare no87_blank "$work/farewell.in" NO87='   '
+# However long, NO87 is written whole: 32000 characters, near Windows' limit
+# of one environment variable (32767).
+compare no87_long "$work/farewell.in" NO87="$(head -c 32000 /dev/zero | tr '\0' 'x')"
 
 # NO87 from Windows' UTF-16 environment: its value becomes code page 857
 # (Ş is 9Eh, ı 8Dh; € is not in it and is left out), whatever the case of its

@@ -9,7 +9,7 @@ void painting_sink::take_over(int width, int height, const glyph_table& glyphs,
   painter_->set_terminal_cursor(*cursor);
   painter_->begin_run();
   if (painter_->output().empty()) return;
-  display_(painter_->output().data(), painter_->output().size());
+  write_display(painter_->output().data(), painter_->output().size());
   painter_->clear_output();
 }
 
@@ -17,7 +17,7 @@ void painting_sink::write_painted(const screen_model& screen) {
   renderer& painter = *painter_;
   drawing(painter);
   if (!painter.output().empty()) {
-    display_(painter.output().data(), painter.output().size());
+    write_display(painter.output().data(), painter.output().size());
     painter.clear_output();
   }
   drawn(screen, painter);

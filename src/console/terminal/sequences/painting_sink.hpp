@@ -1,8 +1,9 @@
 // The output sink of a display that speaks the terminal's language: the
 // screen model drawn by the renderer, each step's bytes handed to the
 // display's byte writer in one piece. The terminal and the page's terminal
-// are both one; each gives its writer, its size and glyphs at the start, and
-// what standard output's own bytes do.
+// are both one; each is its own writer (`write_display`, on the display's
+// object, so its state lives there), gives its size and glyphs at the start,
+// and says what standard output's own bytes do.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,6 @@ namespace lira {
 
 class painting_sink : public output_sink {
  public:
-  // Writes all the bytes to the display.
-  using byte_writer = void (*)(const char* bytes, std::size_t length);
-  explicit painting_sink(byte_writer display) : display_(display) {}
-
   void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override;
   void raw_written() override;
   void end(screen_model& screen) override;
@@ -29,6 +26,8 @@ class painting_sink : public output_sink {
  protected:
   ~painting_sink() = default;
 
+  // The byte writer: writes all the bytes to the display.
+  virtual void write_display(const char* bytes, std::size_t length) = 0;
   // The start's part: the renderer for a display of that size, its cursor
   // there when known (then the run's modes are written at once). Until then
   // nothing is drawn.
@@ -49,7 +48,6 @@ class painting_sink : public output_sink {
  private:
   void write_painted(const screen_model& screen);
 
-  byte_writer display_;
   std::optional<renderer> painter_;  // from the start on
 };
 

@@ -1,13 +1,12 @@
-// The page: an 80x25 terminal in the page that shows what the program writes
+// The page: a terminal of the module's size (80x25) in the page that shows what the program writes
 // and passes it the bytes of the keys typed, one fresh run after another.
 
 import {Terminal} from "./xterm.js";
-import {PAGE_KEY_CTRL_PAUSE, PAGE_KEY_KEYPAD_5, start_run} from "./run.js";
+import {COLUMNS, PAGE_KEY_CTRL_PAUSE, PAGE_KEY_KEYPAD_5, ROWS} from "./page_protocol.js";
+import {start_run} from "./run.js";
 import {screen_reader} from "./screen_reader.js";
 import {touch_keys} from "./touch_keys.js";
 
-const COLUMNS = 80;
-const ROWS = 25;
 const FONT = "Lira Mono";
 const BASE_FONT_SIZE = 16;
 const SMALLEST_FONT_SIZE = 6;

@@ -8,9 +8,11 @@
 //
 // A chunk is what the terminal sent for one key, or one paste: a sequence
 // never spans two chunks. A page key (a key the terminal has no bytes for)
-// is a chunk of one byte naming it, answered with PAGE_KEY set too.
+// is a chunk of one byte naming it, answered with PAGE_KEY set too. The
+// values are the module's own, from page_protocol.js.
 
 import {asyncify} from "./asyncify.js";
+import {ENDS_CHUNK, PAGE_KEY} from "./page_protocol.js";
 import {ProgramExit, wasi_imports} from "./wasi_host.js";
 
 const ERRNO_NOSYS = 52;
@@ -24,13 +26,6 @@ function with_missing_calls(module, imports) {
   }
   return imports;
 }
-
-const ENDS_CHUNK = 0x10000;
-const PAGE_KEY = 0x20000;
-
-// The page keys.
-export const PAGE_KEY_CTRL_PAUSE = 1;
-export const PAGE_KEY_KEYPAD_5 = 2;
 
 // options: environment (Uint8Array entries), write_screen(bytes), write_error(bytes).
 // Returns {give_input(bytes), give_page_key(key), finished}: finished resolves to {status} after

@@ -6,8 +6,8 @@
 // terminal's input is named by what it waits for: at an amount's prompt,
 // the amount's name and the line as typed.
 
-const COLUMNS = 80;
-const ROWS = 25;
+import {COLUMNS, ROWS} from "./page_protocol.js";
+
 const KEPT = ROWS;  // announcements kept in the live region
 
 // The run-time's messages that stand on a row of their own: the line input's
