@@ -10,6 +10,7 @@
 #include <span>
 
 #include "console/console.hpp"
+#include "console/hand_back.hpp"
 #include "console/keyboard.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/terminal.hpp"
@@ -53,11 +54,11 @@ constexpr int KEY_REST_MS = 30;
 void hand_back_screen_signal_safe() {
   const std::span<const unsigned char> pending = take_collected_signal_safe();
   write_raw_signal_safe(pending.data(), pending.size());
-  end_output_signal_safe();
+  run_hand_back(undo_slot::display, undo_slot::display);
 }
 
 void hand_back_keyboard_signal_safe() {
-  end_input_signal_safe();
+  keyboard_end();
 }
 
 namespace {
