@@ -21,6 +21,12 @@ undo_step& step_of(undo_slot slot) {
 
 void push_undo(undo_slot slot, undo_function undo, void* context) {
   undo_step& step = step_of(slot);
+  // The same undo again (a start after the attach, a front end started
+  // anew) only arms it: it never stops covering a signal on the way.
+  if (step.undo == undo && step.context == context) {
+    step.armed = 1;
+    return;
+  }
   // Disarmed while it changes, so that a signal never runs half a step.
   step.armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
