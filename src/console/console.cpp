@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "console/hand_back.hpp"
 #include "console/plain_blocks.hpp"
 #include "console/runtime.hpp"
 #include "numbers/little_endian.hpp"
@@ -200,6 +201,7 @@ void console_end() {
   if (console.screen.key_row_on()) console.screen.toggle_key_row();
   write_out_collected();
   core().attached.output->end(console.screen);
+  run_hand_back(undo_slot::display, undo_slot::display);
 }
 
 bool output_is_console() {
@@ -329,10 +331,6 @@ std::span<const unsigned char> take_collected_signal_safe() {
   const auto length = static_cast<std::size_t>(buffer.length);
   buffer.length = 0;
   return {buffer.bytes, length};
-}
-
-void end_output_signal_safe() {
-  if (core().attached.output != nullptr) core().attached.output->end_signal_safe();
 }
 
 host& console_host() {

@@ -21,8 +21,9 @@ void console_start();
 void console_start_anew();
 // The screen model as it stands.
 const screen_model& console_screen();
-// Switches a key row that is on off, shows the cursor again with the
-// terminal's default shape at the print position, writes out collected output.
+// Switches a key row that is on off, writes out collected output, draws the
+// last frame and runs the hand-back's display slot: the cursor shown again
+// with the terminal's default shape at the print position.
 void console_end();
 
 bool output_is_console();
@@ -69,9 +70,8 @@ void redraw_console();
 
 // For the signal handlers (async-signal-safe, safe to run more than once):
 // the redirected bytes collected and not yet written, taken for the caller to
-// write out; then the display handed back (nothing before a sink is attached).
+// write out before the hand-back's display slot.
 std::span<const unsigned char> take_collected_signal_safe();
-void end_output_signal_safe();
 
 // Writes the collected redirected bytes out to the output sink.
 void write_out_collected();

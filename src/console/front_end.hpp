@@ -16,18 +16,15 @@ namespace lira {
 // The text cursor the display shows at the print position.
 enum class cursor_shape { hidden, underline, block };
 
-// What every kind of input has: taking it over and handing it back. A front
-// end's input is one of the two kinds below; which one is fixed when it is
-// attached.
+// What every kind of input has: taking it over. A front end's input is one
+// of the two kinds below; which one is fixed when it is attached.
 class key_source {
  public:
-  // keyboard_start: take the keyboard over (raw mode on a terminal).
+  // keyboard_start: take the keyboard over (raw mode on a terminal). What
+  // it changes, it pushes the undo of into the hand-back's keyboard slot
+  // (console/hand_back.hpp), and standard input's place into its input
+  // slot; keyboard_end runs them.
   virtual void start() {}
-  // keyboard_end: its settings back exactly as found.
-  virtual void end() {}
-  // The same from a signal handler: async-signal-safe calls only, and safe
-  // to run more than once.
-  virtual void end_signal_safe() {}
 
  protected:
   ~key_source() = default;
@@ -70,16 +67,16 @@ class output_sink {
   // (bytes). Fixed for the run: asked once, when the sink is attached.
   virtual bool is_console() const = 0;
   // console_start: the screen as found (its size and the cursor); the sink
-  // fills in what it knows and leaves the rest.
+  // fills in what it knows and leaves the rest. What it changes on the
+  // display, it pushes the undo of into the hand-back's display slot.
   virtual void start(int& width, int& height, screen_position& cursor) {
     static_cast<void>(width), static_cast<void>(height), static_cast<void>(cursor);
   }
-  // console_end: the last changes shown, the cursor visible at the print
-  // position with its default shape.
+  // console_end: the last frame, the last changes shown. The display slot
+  // then puts the display back (the cursor visible at the print position
+  // with its default shape) unless the sink settled it (settle_undo) by
+  // putting it back in that frame itself.
   virtual void end(screen_model& screen) { screen.clear_changes(); }
-  // The display handed back from a signal handler (async-signal-safe calls
-  // only, safe to run more than once), after the collected bytes are out.
-  virtual void end_signal_safe() {}
 
   // Brings the display to the model's state, the text cursor as wanted, and
   // forgets the model's changes. With `place_cursor` the display's cursor

@@ -1,6 +1,7 @@
 #include "console/keyboard.hpp"
 
 #include "console/console.hpp"
+#include "console/hand_back.hpp"
 #include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
 
@@ -41,11 +42,7 @@ void keyboard_start_anew() {
 }
 
 void keyboard_end() {
-  core().attached.input->end();
-}
-
-void end_input_signal_safe() {
-  if (core().attached.input != nullptr) core().attached.input->end_signal_safe();
+  run_hand_back(undo_slot::keyboard, undo_slot::input_stream);
 }
 
 bool input_is_console() {

@@ -13,12 +13,11 @@ namespace lira {
 void keyboard_start();
 // The same with the keyboard's state made anew, as before the run.
 void keyboard_start_anew();
-// Puts the keyboard's settings back exactly as keyboard_start found them.
+// Puts the keyboard's settings back exactly as keyboard_start found them,
+// and standard input's place: the hand-back's keyboard and input slots.
+// Async-signal-safe and safe to run more than once, so that an ending by
+// signal runs it too.
 void keyboard_end();
-
-// keyboard_end from a signal handler (async-signal-safe, safe to run more
-// than once; nothing before a key source is attached).
-void end_input_signal_safe();
 
 // Whether standard input is the console.
 bool input_is_console();

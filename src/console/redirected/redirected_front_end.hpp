@@ -8,10 +8,14 @@
 
 namespace lira {
 
+// The redirected input's ending (its end_signal_safe: the file offset put
+// back, a peeked pipe's used bytes taken out) is the hand-back's step for
+// standard input from now on.
+void push_input_undo(redirected_input& input);
+
 class redirected_bytes final : public input_bytes {
  public:
-  void end() override { input_.end_signal_safe(); }
-  void end_signal_safe() override { input_.end_signal_safe(); }
+  void start() override { push_input_undo(input_); }
   int next_byte() override { return input_.next_byte(); }
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }

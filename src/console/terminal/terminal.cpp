@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/hand_back.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/sequences/terminal_answers.hpp"
 #include "console/terminal/sequences/terminal_modes.hpp"
@@ -34,6 +35,7 @@ bool fd_decided = false;  // hand_back.fd is the terminal (or -1) once decided
 unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
 
+// Async-signal-safe (tcsetattr).
 int set_mode(int fd, const struct termios& mode) {
   if (hand_back.handed_back != 0) return 0;  // the shell's settings stay
   int result = 0;
@@ -41,6 +43,10 @@ int set_mode(int fd, const struct termios& mode) {
     result = tcsetattr(fd, TCSANOW, &mode);
   } while (result != 0 && errno == EINTR);
   return result;
+}
+
+void undo_raw_mode(void*) {
+  terminal_restore_mode();
 }
 
 // The terminal is gone (read gives 0 or EIO): end as a hang-up ends.
@@ -265,6 +271,7 @@ bool terminal_enter_raw_mode(bool keyboard) {
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   }
   hand_back.mode_saved = 1;
+  push_undo(undo_slot::keyboard, undo_raw_mode);
   if (set_mode(fd, raw) != 0) {
     hand_back.mode_saved = 0;
     return false;
@@ -276,11 +283,6 @@ bool terminal_enter_raw_mode(bool keyboard) {
 
 void terminal_restore_mode() {
   if (hand_back.mode_saved) set_mode(hand_back.fd, hand_back.saved_mode);
-}
-
-void terminal_restore_mode_signal_safe() {
-  if (hand_back.mode_saved && hand_back.handed_back == 0)
-    tcsetattr(hand_back.fd, TCSANOW, &hand_back.saved_mode);
 }
 
 void terminal_reapply_raw_mode() {

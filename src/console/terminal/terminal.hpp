@@ -22,7 +22,6 @@ struct terminal_hand_back {
   struct termios raw_mode {};
   volatile std::sig_atomic_t mode_saved = 0;
   display_hand_back display;
-  volatile std::sig_atomic_t restored = 0;
   // Stopped, or continued in the background: the terminal is the shell's.
   // Nothing is written to it and its settings are left alone until the
   // process is in the foreground again.
@@ -80,11 +79,12 @@ void terminal_took_answer(const terminal_answer& answer);
 // false when there is no terminal or it refused. For the keyboard, the keys
 // typed before, still waiting, are queued at once as they were typed: the
 // found settings' CR to LF translation undone, so that an Enter stays Enter.
+// Their undo is the hand-back's keyboard step, pushed before the change.
 bool terminal_enter_raw_mode(bool keyboard);
-// The saved settings back exactly (nothing when none were saved).
+// The saved settings back exactly (nothing when none were saved, or while
+// the terminal is the shell's), with async-signal-safe calls only: the
+// hand-back's keyboard step, and a stop's.
 void terminal_restore_mode();
-// The same with async-signal-safe calls only (tcsetattr), for signal handlers.
-void terminal_restore_mode_signal_safe();
 // Raw mode again after the terminal was handed back (SIGCONT).
 void terminal_reapply_raw_mode();
 // The terminal's erase character as found (7Fh when it has none).
@@ -122,8 +122,10 @@ bool terminal_signal_pending();
 // screen must be drawn anew (raw mode is already on again).
 bool take_terminal_signals();
 
-// The screen handed back from a signal handler: the key row off, the modes
-// found, the cursor at the print position, the shape found, shown. Once only.
-void restore_screen_signal_safe();
+// The display handed back from what the signal view holds: the key row off,
+// the modes found, the cursor at the print position, the shape found, shown.
+// Async-signal-safe: the hand-back's display step wherever the renderer's
+// last frame did not put the display back (an ending by signal).
+void terminal_restore_screen();
 
 }  // namespace lira

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "console/console.hpp"
+#include "console/hand_back.hpp"
+#include "console/redirected/redirected_front_end.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/locale_charsets.hpp"
 #include "console/terminal/sequences/key_decoder.hpp"
@@ -14,7 +16,18 @@
 
 namespace lira {
 
-terminal_screen::terminal_screen(bool output_console) : console_(output_console) {}
+namespace {
+
+void undo_display(void*) {
+  terminal_restore_screen();
+}
+
+}  // namespace
+
+// A signal before the take-over finds the cursor shown all the same.
+terminal_screen::terminal_screen(bool output_console) : console_(output_console) {
+  push_undo(undo_slot::display, undo_display);
+}
 
 void terminal_screen::write_display(const char* bytes, std::size_t length) {
   terminal_write(bytes, length);
@@ -44,7 +57,7 @@ void terminal_screen::start(int& width, int& height, screen_position& cursor) {
   painter().set_found_modes(modes);
   // A terminal too small for a model shows the model's part with the cursor.
   if (sized) painter().set_terminal_size(terminal_width, terminal_height);
-  view.restored = 0;
+  push_undo(undo_slot::display, undo_display);
   view.display.found_shape = found_shape;
   view.display.modes_changed = painter().modes_changed() ? 1 : 0;
   view.display.row = cursor.row;
@@ -91,7 +104,10 @@ void terminal_screen::write(const unsigned char* bytes, std::size_t length) {
 
 void terminal_screen::end(screen_model& screen) {
   terminal_hand_back& view = terminal_signal_view();
-  view.restored = 1;  // nothing left for a signal to put back
+  // The renderer's last frame puts the display back, with what only the
+  // main flow knows (the shadow of the terminal, the pending wrap): nothing
+  // is left for the display step.
+  settle_undo(undo_slot::display);
   // The style as last answered: an answer that came late counts.
   if (taken_over()) painter().set_found_shape(view.display.found_shape);
   // A stream error's message on the terminal stays readable: no last frame
@@ -103,23 +119,10 @@ void terminal_screen::end(screen_model& screen) {
   painting_sink::end(screen);
 }
 
-void terminal_screen::end_signal_safe() {
-  restore_screen_signal_safe();
-}
-
 void terminal_input::start(bool keyboard) {
+  push_input_undo(bytes);
   terminal_enter_raw_mode(keyboard);
   install_terminal_signals();
-}
-
-void terminal_input::end() {
-  terminal_restore_mode();
-  bytes.end_signal_safe();
-}
-
-void terminal_input::end_signal_safe() {
-  terminal_restore_mode_signal_safe();
-  bytes.end_signal_safe();
 }
 
 void terminal_input::handle_signals() {

@@ -14,16 +14,17 @@
 namespace lira {
 
 // The screen on the terminal: the painting sink with the terminal as its
-// display, and what a signal handler needs kept after every drawing.
+// display, and what the hand-back's display step needs kept after every
+// drawing (the signal view's display).
 class terminal_screen final : public painting_sink {
  public:
-  // output_console: standard output is the terminal itself.
+  // output_console: standard output is the terminal itself. The display
+  // step is in the hand-back from here on.
   explicit terminal_screen(bool output_console);
 
   bool is_console() const override { return console_; }
   void start(int& width, int& height, screen_position& cursor) override;
   void end(screen_model& screen) override;
-  void end_signal_safe() override;
   void raw_written() override;
   void write(const unsigned char* bytes, std::size_t length) override;
 
@@ -36,16 +37,14 @@ class terminal_screen final : public painting_sink {
   bool console_;
 };
 
-// What both kinds of input on a terminal do: take its mode over and hand it
-// back, and answer its signals (a break, a redraw after a continue or a
-// resize) when they have come.
+// What both kinds of input on a terminal do: take its mode over (its undo
+// and the redirected input's in the hand-back), and answer its signals (a
+// break, a redraw after a continue or a resize) when they have come.
 class terminal_input {
  public:
   // keyboard: standard input is the terminal (raw mode); otherwise the
   // terminal only loses its echo and keeps its signal keys.
   void start(bool keyboard);
-  void end();
-  void end_signal_safe();
   void handle_signals();
 
   // Standard input's bytes when they are not the terminal's.
@@ -56,8 +55,6 @@ class terminal_input {
 class terminal_keys final : public console_keys {
  public:
   void start() override;
-  void end() override { terminal_.end(); }
-  void end_signal_safe() override { terminal_.end_signal_safe(); }
   bool next_key(key_event& key, bool wait) override;
   void discard_keys() override;
   void wait_for_input() override;
@@ -85,8 +82,6 @@ class terminal_keys final : public console_keys {
 class terminal_bytes final : public input_bytes {
  public:
   void start() override { terminal_.start(false); }
-  void end() override { terminal_.end(); }
-  void end_signal_safe() override { terminal_.end_signal_safe(); }
   int next_byte() override;
   std::span<const unsigned char> buffered_bytes() override { return terminal_.bytes.buffered(); }
   void consume_bytes(std::size_t count) override { terminal_.bytes.consume(count); }

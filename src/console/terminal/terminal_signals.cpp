@@ -30,7 +30,7 @@ void on_stop(int) {
   const int saved_errno = errno;
   terminal_hand_back& view = terminal_signal_view();
   if (view.handed_back == 0 && terminal_in_foreground()) {
-    terminal_restore_mode_signal_safe();
+    terminal_restore_mode();
     // The modes and shape found, cursor visible: the shell gets the terminal
     // as it gave it.
     char out[HAND_BACK_CAPACITY];
@@ -120,11 +120,9 @@ bool terminal_interrupted() {
   return interrupted != 0;
 }
 
-void restore_screen_signal_safe() {
+void terminal_restore_screen() {
   terminal_hand_back& view = terminal_signal_view();
-  if (view.restored != 0 || view.handed_back != 0) return;
-  view.restored = 1;
-  if (view.fd < 0) return;
+  if (view.handed_back != 0 || view.fd < 0) return;
   char out[HAND_BACK_CAPACITY];
   const std::size_t length = compose_hand_back(view.display, out);
   write_all(view.fd, out, length);  // a terminal that is gone takes nothing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/cp857.hpp"
+#include "console/hand_back.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "console/windows/console_break.hpp"
 #include "console/windows/key_records.hpp"
@@ -54,6 +55,7 @@ void windows_screen::start(int& width, int& height, screen_position& cursor) {
   GetConsoleCursorInfo(handles_.output, &found_cursor_);
   shown_cursor_ = found_cursor_;
   GetConsoleMode(handles_.output, &found_mode_);
+  push_undo(undo_slot::display, put_back, this);
   if ((found_mode_ & RAW_OUTPUT_ON) != RAW_OUTPUT_ON) {
     mode_changed_ = SetConsoleMode(handles_.output, found_mode_ | RAW_OUTPUT_ON) != 0;
   }
@@ -163,35 +165,33 @@ void windows_screen::write(const unsigned char* bytes, std::size_t length) {
   write_output(bytes, length);
 }
 
+// The last frame; the display slot puts the console back after it.
 void windows_screen::end(screen_model& screen) {
-  if (!started_ || restored_) return;
+  if (!started_ || !undo_armed(undo_slot::display)) return;
   present(screen, cursor_shape::hidden, false);
-  put_back();
 }
 
-void windows_screen::put_back() {
-  SetConsoleCursorInfo(handles_.output, &found_cursor_);
-  if (mode_changed_) SetConsoleMode(handles_.output, found_mode_);
-  SetConsoleOutputCP(found_code_page_);
-  restored_ = true;
-}
-
-void windows_screen::end_signal_safe() {
-  if (started_ && !restored_) put_back();
+void windows_screen::put_back(void* self) {
+  const windows_screen& screen = *static_cast<const windows_screen*>(self);
+  SetConsoleCursorInfo(screen.handles_.output, &screen.found_cursor_);
+  if (screen.mode_changed_) SetConsoleMode(screen.handles_.output, screen.found_mode_);
+  SetConsoleOutputCP(screen.found_code_page_);
 }
 
 void console_key_records::start() {
   GetConsoleMode(input_, &found_mode_);
   found_code_page_ = GetConsoleCP();
+  push_undo(undo_slot::keyboard, put_back, this);
   mode_changed_ = SetConsoleMode(input_, found_mode_ & ~RAW_INPUT_OFF) != 0;
   SetConsoleCP(CODE_PAGE);
 }
 
-void console_key_records::end_signal_safe() {
-  if (mode_changed_) {
-    SetConsoleMode(input_, found_mode_);
-    SetConsoleCP(found_code_page_);
-    mode_changed_ = false;
+void console_key_records::put_back(void* self) {
+  console_key_records& records = *static_cast<console_key_records*>(self);
+  if (records.mode_changed_) {
+    SetConsoleMode(records.input_, records.found_mode_);
+    SetConsoleCP(records.found_code_page_);
+    records.mode_changed_ = false;
   }
 }
 
@@ -246,6 +246,12 @@ void windows_keys::discard_keys() {
 void windows_keys::wait_for_input() {
   if (repeats_left_ > 0 || has_pending_) return;
   has_pending_ = next_record(pending_, true);
+}
+
+void windows_bytes::start() {
+  push_undo(
+      undo_slot::input_stream,
+      [](void* input) { static_cast<const windows_input*>(input)->put_offset_back(); }, &input_);
 }
 
 int windows_bytes::next_byte() {

@@ -6,7 +6,8 @@
 // key records. A stream that is not the console is bytes on its handle.
 //
 // The console's input mode, its cursor and both its code pages (857 for the
-// run) are put back exactly as found, whichever way the run ends.
+// run) are put back exactly as found, whichever way the run ends: each start
+// pushes its undo into the hand-back (console/hand_back.hpp).
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
@@ -35,7 +36,6 @@ class windows_screen final : public output_sink {
   bool is_console() const override { return handles_.output_console; }
   void start(int& width, int& height, screen_position& cursor) override;
   void end(screen_model& screen) override;
-  void end_signal_safe() override;
   void present(screen_model& screen, cursor_shape wanted, bool place_cursor) override;
   void raw_written() override;
   void write(const unsigned char* bytes, std::size_t length) override;
@@ -44,11 +44,11 @@ class windows_screen final : public output_sink {
   void draw_row(const screen_model& screen, int row);
   void scroll_viewport(const screen_model& screen, int rows);
   void show_cursor(cursor_shape wanted);
-  void put_back();
+  // The hand-back's display step: the cursor, the mode and the code page found.
+  static void put_back(void* self);
 
   console_handles handles_;
   bool started_ = false;
-  bool restored_ = false;
   bool raw_placed_ = false;  // a report's raw bytes left the cursor where they ended
   COORD origin_{};           // the window's top left cell in the screen buffer
   UINT found_code_page_ = 0;
@@ -65,9 +65,9 @@ class key_record_source {
  public:
   virtual ~key_record_source() = default;
 
-  // The input's modes and code page for the run, and put back as found.
+  // The input's modes and code page for the run, their undo pushed into
+  // the hand-back's keyboard slot.
   virtual void start() = 0;
-  virtual void end_signal_safe() = 0;
   // The next record; without `wait` only one already waiting. False when
   // there is none (or the read failed).
   virtual bool next_record(INPUT_RECORD& record, bool wait) = 0;
@@ -83,11 +83,13 @@ class console_key_records final : public key_record_source {
   explicit console_key_records(const console_handles& handles) : input_(handles.input) {}
 
   void start() override;
-  void end_signal_safe() override;
   bool next_record(INPUT_RECORD& record, bool wait) override;
   void discard_records() override;
 
  private:
+  // The hand-back's keyboard step: the mode and the code page found.
+  static void put_back(void* self);
+
   HANDLE input_;
   bool mode_changed_ = false;
   DWORD found_mode_ = 0;
@@ -101,8 +103,6 @@ class windows_keys final : public console_keys {
   explicit windows_keys(key_record_source& records) : records_(records) {}
 
   void start() override { records_.start(); }
-  void end() override { records_.end_signal_safe(); }
-  void end_signal_safe() override { records_.end_signal_safe(); }
   bool next_key(key_event& key, bool wait) override;
   void discard_keys() override;
   void wait_for_input() override;
@@ -127,8 +127,8 @@ class windows_bytes final : public input_bytes {
   windows_bytes(const console_handles& handles, HANDLE interrupt)
       : input_(handles.input, interrupt) {}
 
-  void end() override { input_.put_offset_back(); }
-  void end_signal_safe() override { input_.put_offset_back(); }
+  // The offset's undo into the hand-back's input slot.
+  void start() override;
   int next_byte() override;
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }

@@ -77,24 +77,47 @@ std::size_t compose_report_body(std::uint16_t message_number, std::uint16_t offs
   return append_hex(out, at, offset);
 }
 
-void report_error_and_end(std::uint16_t error_number) {
-  const std::uint16_t number = message_number_of(error_number);
+namespace {
+
+void write_text(const report_path& path, std::uint16_t number) {
+  const auto text = message_text(number);
+  path.write(text.data(), text.size());
+}
+
+// The key source's wait: the empty loop, then a key, with the keys typed
+// before and after it dropped.
+void wait_key_of_the_main_flow() {
+  empty_loop();
+  discard_keys();
+  wait_any_key();
+  discard_keys();
+}
+
+}  // namespace
+
+const report_path MAIN_FLOW_REPORT = {write_raw, report_line_end, wait_key_of_the_main_flow};
+
+int write_error_report(std::uint16_t number, const report_path& path) {
   if (!program_running()) {
     if (number < FIRST_FATAL_MESSAGE) {
-      write_message(number);
-      exit_program(startup_exit_status(number));
+      write_text(path, number);
+      return startup_exit_status(number);
     }
-    write_message(MSG_FATAL_PREFIX);
-    write_message(number);
-    exit_program(255);
+    write_text(path, MSG_FATAL_PREFIX);
+    write_text(path, number);
+    return 255;
   }
   unsigned char body[REPORT_BODY_CAPACITY];
-  std::size_t length = compose_report_body(number, current_statement(), body);
-  report_line_end();
-  write_raw(body, length);
-  report_line_end();
-  if (number < FIRST_STARTUP_MESSAGE && on_console()) end_pause();
-  exit_program(report_exit_status(number));
+  const std::size_t length = compose_report_body(number, current_statement(), body);
+  path.line_end();
+  path.write(body, length);
+  path.line_end();
+  if (number < FIRST_STARTUP_MESSAGE && on_console()) end_pause(path);
+  return report_exit_status(number);
+}
+
+void report_error_and_end(std::uint16_t error_number) {
+  exit_program(write_error_report(message_number_of(error_number), MAIN_FLOW_REPORT));
 }
 
 void break_and_end() {
@@ -104,14 +127,11 @@ void break_and_end() {
   exit_program(0);
 }
 
-void end_pause() {
-  report_line_end();
-  write_message(MSG_HIT_ANY_KEY);
-  empty_loop();
-  discard_keys();
-  wait_any_key();
-  discard_keys();
-  report_line_end();
+void end_pause(const report_path& path) {
+  path.line_end();
+  write_text(path, MSG_HIT_ANY_KEY);
+  path.wait_key();
+  path.line_end();
 }
 
 }  // namespace lira

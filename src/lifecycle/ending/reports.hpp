@@ -19,16 +19,35 @@ void report_line_end();
 // Whether standard input and standard output are both the console.
 bool on_console();
 
-// An error that nothing took back: the start-up form or fatal report before
-// the program runs, else the run-time error report with the failing
-// statement's address, the end pause on the console, and exit_program.
+// How a report reaches standard output and how its end pause waits for a
+// key. The main flow's way writes through the console (the screen written
+// out before the first raw byte, the print position moved by a line end)
+// and waits on the key source, with the empty loop and the discards around
+// the key; a signal handler's writes straight to the descriptor and waits on
+// it, with async-signal-safe calls only. The report itself is the same.
+struct report_path {
+  void (*write)(const unsigned char* bytes, std::size_t length);
+  void (*line_end)();
+  void (*wait_key)();
+};
+// The main flow's path: write_raw, report_line_end, and the key source's wait.
+extern const report_path MAIN_FLOW_REPORT;
+
+// The report of the error with that message number on that path: the
+// start-up form or fatal report before the program runs, else the run-time
+// error report with the failing statement's address and the end pause on the
+// console. Returns the exit status. Needs no memory.
+int write_error_report(std::uint16_t number, const report_path& path);
+
+// An error that nothing took back: its report on the main flow's path and
+// exit_program.
 [[noreturn]] void report_error_and_end(std::uint16_t number);
 
 // The break ending: "*Break*", the end pause on the console, status 0.
 [[noreturn]] void break_and_end();
 
 // The end pause (console only; callers check).
-void end_pause();
+void end_pause(const report_path& path = MAIN_FLOW_REPORT);
 
 // Exit status after the report of that message number: 255, 0 for "STOP".
 int report_exit_status(std::uint16_t message_number);

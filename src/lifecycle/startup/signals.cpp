@@ -10,6 +10,7 @@
 #include <span>
 
 #include "console/console.hpp"
+#include "console/hand_back.hpp"
 #include "console/keyboard.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "console/terminal/terminal.hpp"
@@ -51,11 +52,11 @@ constexpr int KEY_REST_MS = 30;
 void hand_back_screen_signal_safe() {
   const std::span<const unsigned char> pending = take_collected_signal_safe();
   write_raw_signal_safe(pending.data(), pending.size());
-  end_output_signal_safe();
+  run_hand_back(undo_slot::display, undo_slot::display);
 }
 
 void hand_back_keyboard_signal_safe() {
-  end_input_signal_safe();
+  keyboard_end();
 }
 
 namespace {
@@ -63,10 +64,6 @@ namespace {
 void restore_terminal_signal_safe() {
   hand_back_screen_signal_safe();
   hand_back_keyboard_signal_safe();
-}
-
-bool on_console_signal_safe() {
-  return input_is_console() && output_is_console();
 }
 
 // Reads and drops the bytes of standard input that arrive within timeout_ms of each other.
@@ -82,17 +79,9 @@ void write_line_end_signal_safe() {
   write_raw_signal_safe(REPORT_LINE_END, sizeof REPORT_LINE_END);
 }
 
-void write_message_signal_safe(std::uint16_t number) {
-  auto text = message_text(number);
-  write_raw_signal_safe(text.data(), text.size());
-}
-
-void end_pause_signal_safe() {
-  write_line_end_signal_safe();
-  write_message_signal_safe(MSG_HIT_ANY_KEY);
-  wait_key_signal_safe();
-  write_line_end_signal_safe();
-}
+// The main flow's report, straight on the descriptors.
+constexpr report_path BY_SIGNAL = {write_raw_signal_safe, write_line_end_signal_safe,
+                                   wait_key_signal_safe};
 
 // The report of raise_error's top level, from inside the signal handler.
 void on_fault(int signal_number, siginfo_t* info, void*) {
@@ -106,18 +95,7 @@ void on_fault(int signal_number, siginfo_t* info, void*) {
   bool division = info->si_code == FPE_INTDIV || info->si_code == FPE_FLTDIV;
   std::uint16_t message = message_number_of(division ? ERROR_DIVISION_BY_ZERO : ERROR_OVERFLOW);
   hand_back_screen_signal_safe();
-  int status = 0;
-  if (!program_running()) {
-    write_message_signal_safe(message);  // the start-up form
-  } else {
-    unsigned char body[REPORT_BODY_CAPACITY];
-    std::size_t length = compose_report_body(message, current_statement(), body);
-    write_line_end_signal_safe();
-    write_raw_signal_safe(body, length);
-    write_line_end_signal_safe();
-    if (on_console_signal_safe()) end_pause_signal_safe();
-    status = report_exit_status(message);
-  }
+  const int status = write_error_report(message, BY_SIGNAL);
   hand_back_keyboard_signal_safe();
   _exit(status);
 }

@@ -10,8 +10,9 @@ namespace lira {
 // Writes all bytes to standard output, retrying interrupted and short writes,
 // without the console: async-signal-safe.
 void write_raw_signal_safe(const unsigned char* bytes, std::size_t length);
-// The hand-backs of an ending by signal: redirected output not yet written
-// and the display, then the keyboard's settings. Each may run more than once.
+// The hand-back of an ending by signal, in two halves around a report:
+// redirected output not yet written and the record's display slot, then its
+// keyboard and input slots. Each may run more than once.
 void hand_back_screen_signal_safe();
 void hand_back_keyboard_signal_safe();
 // The end pause's key wait straight on fd 0 (the terminal in raw mode):

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/cp857.hpp"
+#include "console/hand_back.hpp"
 #include "console/windows/console_break.hpp"
 #include "console/windows/windows_front_end.hpp"
 #include "console/windows/windows_stream_io.hpp"
@@ -29,10 +30,6 @@ namespace {
 
 // A Ctrl-C that broke the run ends it as a shell's interrupted command does.
 constexpr int INTERRUPTED_STATUS = 130;
-
-// The front ends, for the fault filter's hand-back.
-output_sink* attached_screen = nullptr;
-key_source* attached_input = nullptr;
 
 LPTOP_LEVEL_EXCEPTION_FILTER found_filter = nullptr;
 bool filter_installed = false;
@@ -57,8 +54,7 @@ LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
     default:
       break;
   }
-  if (attached_screen != nullptr) attached_screen->end_signal_safe();
-  if (attached_input != nullptr) attached_input->end_signal_safe();
+  run_hand_back();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -80,16 +76,13 @@ class windows_host final : public start_host {
 void windows_host::attach_front_ends() {
   handles_ = find_console_handles();
   auto* screen = new windows_screen(handles_);
-  attached_screen = screen;
   if (handles_.input_console) {
     auto* keys = new windows_keys(*new console_key_records(handles_));
-    attached_input = keys;
     attach_front_end(*keys, *screen, *this);
   } else {
     // With the screen on the console, a Ctrl-C may break the wait for a byte.
     const bool breaks = handles_.output_console;
     auto* bytes = new windows_bytes(handles_, breaks ? console_interrupt_event() : nullptr);
-    attached_input = bytes;
     attach_front_end(*bytes, *screen, *this);
   }
 }

@@ -150,6 +150,21 @@ TEST(cursor_style, the_style_the_terminal_answered_is_put_back) {
   }
 }
 
+// The last frame puts the terminal back; the hand-back's display step, which
+// an ending by signal runs, adds nothing after it.
+TEST(cursor_style, the_normal_ending_hands_the_terminal_back_once) {
+  scripted_terminal terminal;
+  answer_queries(terminal, "\x1bP1$r5 q\x1b\\");
+  convert_and_leave(terminal);
+  EXPECT_EQ(terminal.read_to_the_end(), 0);
+  const std::string& output = terminal.output();
+  const std::size_t put_back = output.find("\x1b[5 q");
+  ASSERT_NE(put_back, std::string::npos) << ::testing::PrintToString(output);
+  EXPECT_EQ(output.find("\x1b[5 q", put_back + 1), std::string::npos)
+      << ::testing::PrintToString(output);
+  EXPECT_EQ(output.substr(put_back), "\x1b[5 q\x1b[?25h") << ::testing::PrintToString(output);
+}
+
 TEST(cursor_style, a_terminal_that_does_not_answer_gets_its_default_shape) {
   for (const std::string answer : {"", "\x1bP0$r\x1b\\"}) {
     scripted_terminal terminal;

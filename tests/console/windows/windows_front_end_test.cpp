@@ -18,7 +18,6 @@ class scripted_records final : public key_record_source {
   scripted_records(std::initializer_list<INPUT_RECORD> records) : records_(records) {}
 
   void start() override {}
-  void end_signal_safe() override {}
   bool next_record(INPUT_RECORD& record, bool) override {
     if (records_.empty()) return false;
     record = records_.front();

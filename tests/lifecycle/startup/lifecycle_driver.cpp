@@ -28,6 +28,7 @@
 
 #include "console/console.hpp"
 #include "console/front_end.hpp"
+#include "console/hand_back.hpp"
 #include "console/line_input.hpp"
 #include "console/redirected/stream_io.hpp"
 #include "lifecycle/ending/program_end.hpp"
@@ -65,14 +66,15 @@ void open_tty_console() {
   tcsetattr(tty, TCSANOW, &raw);
 }
 
+// The keyboard's slot of the hand-back, whichever way the run ends.
+void end_keyboard(void*) {
+  if (recording) say("keyboard_end\n");
+  restore_keyboard();
+}
+
 // The driver runs on the terminal or fully redirected, so a terminal is the console.
 class driver_keys final : public lira::console_keys {
  public:
-  void end() override {
-    if (recording) say("keyboard_end\n");
-    restore_keyboard();
-  }
-  void end_signal_safe() override { restore_keyboard(); }
   bool next_key(lira::key_event& key, bool wait) override {
     if (!wait) return false;
     unsigned char byte = 0;
@@ -87,9 +89,6 @@ class driver_keys final : public lira::console_keys {
 
 class driver_bytes final : public lira::input_bytes {
  public:
-  void end() override {
-    if (recording) say("keyboard_end\n");
-  }
   int next_byte() override {
     unsigned char byte = 0;
     return read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
@@ -174,6 +173,7 @@ int main(int argc, char** argv) {
   } else {
     lira::attach_front_end(bytes, output, platform);
   }
+  lira::push_undo(lira::undo_slot::keyboard, end_keyboard);
   lira::install_standard_ending();
   lira::console_start();
   // What the main routine would have shown before ("|" stands for CR LF).
