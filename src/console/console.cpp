@@ -246,6 +246,47 @@ inline void print_run(const unsigned char* bytes, std::size_t length) {
   }
 }
 
+// A redirected print statement whose items, L bytes in all, fit the rest of
+// the line together (L < 256 and W - (P - 1) >= L): then every item fits
+// where it starts, since the columns left there are at least the bytes of
+// that item and all after it, so the fit rule sends no line end and is
+// checked once for them all. With room in the buffer for twice L and the
+// line end, the item-wise path would not write out collected output in
+// between either: the writes fall where they did. Gives false, having done
+// nothing, when the statement does not qualify.
+bool print_line_at_once(std::span<const print_piece> items) {
+  std::size_t total = 0;
+  for (const print_piece& item : items) total += item.length;
+  int column = con().column_counter;
+  const long room = static_cast<long>(con().screen.width()) - (static_cast<long>(column) - 1);
+  const auto filled = static_cast<std::size_t>(out_buffer().length);
+  if (total >= FIT_LIMIT || room < static_cast<long>(total) ||
+      filled + 2 * total + 2 > OUTPUT_CAPACITY) {
+    return false;
+  }
+  unsigned char* out = out_buffer().bytes + filled;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const print_piece& item = items[i];
+    const std::size_t plain = copy_plain_bytes(item.bytes, item.length, out);
+    out += plain;
+    column += static_cast<int>(plain);
+    if (plain != item.length) {
+      // A control byte: this item has fit already; its rest and the items
+      // after it go the item-wise way.
+      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+      con().column_counter = column;
+      send_redirected_run(item.bytes + plain, item.length - plain);
+      for (std::size_t j = i + 1; j < items.size(); ++j) print_run(items[j].bytes, items[j].length);
+      new_line();
+      return true;
+    }
+  }
+  out = send_control(13, out, column);
+  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+  con().column_counter = column;
+  return true;
+}
+
 }  // namespace
 
 void print_item(const unsigned char* bytes, std::size_t length) {
@@ -264,8 +305,19 @@ void print_string(string_value text) {
 }
 
 void print_string_line(string_value text) {
-  print_item(text.bytes().data(), text.length());
+  const print_piece item{text.bytes().data(), text.length()};
+  print_line({&item, 1});
   release_string(text);
+}
+
+print_piece number_item(number_text_buffer& text) {
+  text.bytes[text.length] = ' ';
+  return {text.bytes, text.length + std::size_t{1}};
+}
+
+void print_line(std::span<const print_piece> items) {
+  if (!output_is_console() && print_line_at_once(items)) return;
+  for (const print_piece& item : items) print_run(item.bytes, item.length);
   new_line();
 }
 

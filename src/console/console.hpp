@@ -38,6 +38,19 @@ void print_double(double value);
 // Their common step: a number text already made, plus one blank.
 void print_number_text(number_text_buffer text);
 
+// One item of a print statement: a string constant's bytes, or a number's
+// text and blank (number_item).
+struct print_piece {
+  const unsigned char* bytes = nullptr;
+  std::size_t length = 0;
+};
+// A number item over its text: the blank goes into the buffer's room for it.
+print_piece number_item(number_text_buffer& text);
+// A whole print statement ended by its line end: each item by the fit rule,
+// then new_line, as print_item of each and new_line would do. Redirected,
+// items that fit the rest of the line together go out at once.
+void print_line(std::span<const print_piece> items);
+
 void put_char(std::uint8_t byte);
 // put_char of each byte in turn; a redirected output takes runs at once.
 void put_chars(const unsigned char* bytes, std::size_t length);
