@@ -140,6 +140,40 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
   return count;
 }
 
+// Copies `count` bytes known to be plain, in whole blocks that overlap at
+// the end rather than run past it. The blocks are only moved, never read as
+// numbers, so the byte order does not matter.
+inline void copy_whole(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count >= 16) {
+    for (std::size_t at = 0;; at += 16) {
+      if (count - at < 16) at = count - 16;
+      unsigned char block[16];
+      std::memcpy(block, from + at, 16);
+      std::memcpy(to + at, block, 16);
+      if (at + 16 == count) return;
+    }
+  }
+  if (count >= 8) {
+    unsigned char head[8];
+    unsigned char tail[8];
+    std::memcpy(head, from, 8);
+    std::memcpy(tail, from + count - 8, 8);
+    std::memcpy(to, head, 8);
+    std::memcpy(to + count - 8, tail, 8);
+  } else if (count >= 4) {
+    unsigned char head[4];
+    unsigned char tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + count - 4, 4);
+    std::memcpy(to, head, 4);
+    std::memcpy(to + count - 4, tail, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 // A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
@@ -267,6 +301,13 @@ bool print_line_at_once(std::span<const print_piece> items) {
   unsigned char* out = out_buffer().bytes + filled;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const print_piece& item = items[i];
+    if (item.plain) {
+      // The fixed texts and the numbers: copied whole.
+      copy_whole(item.bytes, item.length, out);
+      out += item.length;
+      column += static_cast<int>(item.length);
+      continue;
+    }
     const std::size_t plain = copy_plain_bytes(item.bytes, item.length, out);
     out += plain;
     column += static_cast<int>(plain);
@@ -312,7 +353,7 @@ void print_string_line(string_value text) {
 
 print_piece number_item(number_text_buffer& text) {
   text.bytes[text.length] = ' ';
-  return {text.bytes, text.length + std::size_t{1}};
+  return {text.bytes, text.length + std::size_t{1}, true};
 }
 
 void print_line(std::span<const print_piece> items) {
@@ -335,6 +376,41 @@ void put_chars(const unsigned char* bytes, std::size_t length) {
   } else {
     send_redirected_run(bytes, length);
   }
+}
+
+void put_pieces(std::span<const print_piece> pieces) {
+  if (!output_is_console()) {
+    // With room for twice every piece, put_chars of each would not write
+    // out collected output in between: the writes fall where they did.
+    std::size_t total = 0;
+    for (const print_piece& piece : pieces) total += piece.length;
+    const auto filled = static_cast<std::size_t>(out_buffer().length);
+    if (filled + 2 * total <= OUTPUT_CAPACITY) {
+      unsigned char* out = out_buffer().bytes + filled;
+      int column = con().column_counter;
+      for (const print_piece& piece : pieces) {
+        if (piece.plain) {
+          copy_whole(piece.bytes, piece.length, out);
+          out += piece.length;
+          column += static_cast<int>(piece.length);
+          continue;
+        }
+        std::size_t at = 0;
+        for (;;) {
+          const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
+          out += plain;
+          at += plain;
+          column += static_cast<int>(plain);
+          if (at == piece.length) break;
+          out = send_control(piece.bytes[at++], out, column);
+        }
+      }
+      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+      con().column_counter = column;
+      return;
+    }
+  }
+  for (const print_piece& piece : pieces) put_chars(piece.bytes, piece.length);
 }
 
 void put_char_screen(std::uint8_t byte) {
