@@ -130,6 +130,40 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
   return count;
 }
 
+// Copies `count` bytes known to be plain, in whole blocks that overlap at
+// the end rather than run past it. The blocks are only moved, never read as
+// numbers, so the byte order does not matter.
+inline void copy_whole(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count >= 16) {
+    for (std::size_t at = 0;; at += 16) {
+      if (count - at < 16) at = count - 16;
+      unsigned char block[16];
+      std::memcpy(block, from + at, 16);
+      std::memcpy(to + at, block, 16);
+      if (at + 16 == count) return;
+    }
+  }
+  if (count >= 8) {
+    unsigned char head[8];
+    unsigned char tail[8];
+    std::memcpy(head, from, 8);
+    std::memcpy(tail, from + count - 8, 8);
+    std::memcpy(to, head, 8);
+    std::memcpy(to + count - 8, tail, 8);
+  } else if (count >= 4) {
+    unsigned char head[4];
+    unsigned char tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + count - 4, 4);
+    std::memcpy(to, head, 4);
+    std::memcpy(to + count - 4, tail, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 // A whole item: runs of plain bytes are copied at once.
 void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
@@ -237,6 +271,54 @@ inline void print_run(const unsigned char* bytes, std::size_t length) {
   }
 }
 
+// A redirected print statement whose items, L bytes in all, fit the rest of
+// the line together (L < 256 and W - (P - 1) >= L): then every item fits
+// where it starts, since the columns left there are at least the bytes of
+// that item and all after it, so the fit rule sends no line end and is
+// checked once for them all. With room in the buffer for twice L and the
+// line end, the item-wise path would not write out collected output in
+// between either: the writes fall where they did. Gives false, having done
+// nothing, when the statement does not qualify.
+bool print_line_at_once(std::span<const print_piece> items) {
+  std::size_t total = 0;
+  for (const print_piece& item : items) total += item.length;
+  int column = con().column_counter;
+  const long room = static_cast<long>(con().screen.width()) - (static_cast<long>(column) - 1);
+  const auto filled = static_cast<std::size_t>(out_buffer().length);
+  if (total >= FIT_LIMIT || room < static_cast<long>(total) ||
+      filled + 2 * total + 2 > OUTPUT_CAPACITY) {
+    return false;
+  }
+  unsigned char* out = out_buffer().bytes + filled;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const print_piece& item = items[i];
+    if (item.plain) {
+      // The fixed texts and the numbers: copied whole.
+      copy_whole(item.bytes, item.length, out);
+      out += item.length;
+      column += static_cast<int>(item.length);
+      continue;
+    }
+    const std::size_t plain = copy_plain_bytes(item.bytes, item.length, out);
+    out += plain;
+    column += static_cast<int>(plain);
+    if (plain != item.length) {
+      // A control byte: this item has fit already; its rest and the items
+      // after it go the item-wise way.
+      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+      con().column_counter = column;
+      send_redirected_run(item.bytes + plain, item.length - plain);
+      for (std::size_t j = i + 1; j < items.size(); ++j) print_run(items[j].bytes, items[j].length);
+      new_line();
+      return true;
+    }
+  }
+  out = send_control(13, out, column);
+  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+  con().column_counter = column;
+  return true;
+}
+
 }  // namespace
 
 void print_item(const unsigned char* bytes, std::size_t length) {
@@ -255,8 +337,19 @@ void print_string(string_value text) {
 }
 
 void print_string_line(string_value text) {
-  print_item(text.bytes().data(), text.length());
+  const print_piece item{text.bytes().data(), text.length()};
+  print_line({&item, 1});
   release_string(text);
+}
+
+print_piece number_item(number_text_buffer& text) {
+  text.bytes[text.length] = ' ';
+  return {text.bytes, text.length + std::size_t{1}, true};
+}
+
+void print_line(std::span<const print_piece> items) {
+  if (!output_is_console() && print_line_at_once(items)) return;
+  for (const print_piece& item : items) print_run(item.bytes, item.length);
   new_line();
 }
 
@@ -274,6 +367,41 @@ void put_chars(const unsigned char* bytes, std::size_t length) {
   } else {
     send_redirected_run(bytes, length);
   }
+}
+
+void put_pieces(std::span<const print_piece> pieces) {
+  if (!output_is_console()) {
+    // With room for twice every piece, put_chars of each would not write
+    // out collected output in between: the writes fall where they did.
+    std::size_t total = 0;
+    for (const print_piece& piece : pieces) total += piece.length;
+    const auto filled = static_cast<std::size_t>(out_buffer().length);
+    if (filled + 2 * total <= OUTPUT_CAPACITY) {
+      unsigned char* out = out_buffer().bytes + filled;
+      int column = con().column_counter;
+      for (const print_piece& piece : pieces) {
+        if (piece.plain) {
+          copy_whole(piece.bytes, piece.length, out);
+          out += piece.length;
+          column += static_cast<int>(piece.length);
+          continue;
+        }
+        std::size_t at = 0;
+        for (;;) {
+          const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
+          out += plain;
+          at += plain;
+          column += static_cast<int>(plain);
+          if (at == piece.length) break;
+          out = send_control(piece.bytes[at++], out, column);
+        }
+      }
+      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+      con().column_counter = column;
+      return;
+    }
+  }
+  for (const print_piece& piece : pieces) put_chars(piece.bytes, piece.length);
 }
 
 void put_char_screen(std::uint8_t byte) {

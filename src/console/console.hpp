@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "console/front_end.hpp"
 #include "console/screen.hpp"
@@ -39,9 +40,41 @@ void print_double(double value);
 // Their common step: a number text already made, plus one blank.
 void print_number_text(number_text_buffer text);
 
+// One item of a print statement: a string constant's bytes, or a number's
+// text and blank (number_item). `plain` says that none of its bytes is one
+// that redirected output sends otherwise (9 to 13), so they go out as they are.
+struct print_piece {
+  const unsigned char* bytes = nullptr;
+  std::size_t length = 0;
+  bool plain = false;
+};
+// Whether redirected output sends every byte of the text as it is.
+constexpr bool is_plain_text(std::string_view text) {
+  for (const char c : text) {
+    if (c >= 9 && c <= 13) return false;
+  }
+  return true;
+}
+// A constant text item, its plainness found at compile time.
+template <const std::string_view& TEXT>
+print_piece text_item() {
+  static constexpr bool PLAIN = is_plain_text(TEXT);
+  return {reinterpret_cast<const unsigned char*>(TEXT.data()), TEXT.size(), PLAIN};
+}
+// A number item over its text: the blank goes into the buffer's room for it.
+// A number text is made of digits, signs, the point, exponent letters and
+// the words of the special values, so it is plain.
+print_piece number_item(number_text_buffer& text);
+// A whole print statement ended by its line end: each item by the fit rule,
+// then new_line, as print_item of each and new_line would do. Redirected,
+// items that fit the rest of the line together go out at once.
+void print_line(std::span<const print_piece> items);
+
 void put_char(std::uint8_t byte);
 // put_char of each byte in turn; a redirected output takes runs at once.
 void put_chars(const unsigned char* bytes, std::size_t length);
+// put_chars of each piece in turn; a redirected output takes them at once.
+void put_pieces(std::span<const print_piece> pieces);
 void put_char_screen(std::uint8_t byte);
 void new_line();
 void toggle_key_row();

@@ -73,11 +73,12 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
   statement().next = 0;
 
   for (;;) {
-    put_bytes(prompt.bytes());
-    if ((statement().flags & INPUT_NO_QUESTION_MARK) == 0) {
-      static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
-      put_chars(QUESTION_MARK, sizeof QUESTION_MARK);
-    }
+    // The prompt and its question mark, as put_chars of each.
+    static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
+    const print_piece pieces[] = {{prompt.bytes().data(), prompt.length()},
+                                  {QUESTION_MARK, sizeof QUESTION_MARK, true}};
+    const bool question_mark = (statement().flags & INPUT_NO_QUESTION_MARK) == 0;
+    put_pieces({pieces, question_mark ? std::size_t{2} : std::size_t{1}});
     edit_line();
     if ((statement().flags & INPUT_NO_LINE_END) == 0) end_typed_line();
 

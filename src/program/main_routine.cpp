@@ -39,18 +39,34 @@ string_value text(std::string_view bytes) {
   return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
+// print_string_line of a constant text: one item and the line end.
+template <const std::string_view& TEXT>
+void print_text_line() {
+  const print_piece item = text_item<TEXT>();
+  print_line({&item, 1});
+}
+
+// The string step's equality of the key in menu_key and a one-byte key text:
+// the same length and the same byte.
+bool is_key(std::span<const unsigned char> key, std::string_view key_text) {
+  return key.size() == 1 && key[0] == static_cast<unsigned char>(key_text[0]);
+}
+
 }  // namespace
 
 int poll_menu_keys(const polling_statements& at) {
   for (;;) {
     set_statement(at.poll);
     assign_string(variables().menu_key, poll_key());
+    // Neither side is a temporary, so the comparisons release nothing and
+    // come down to the bytes.
+    const std::span<const unsigned char> key = variables().menu_key.value().bytes();
     set_statement(at.if_one);
-    if (compare_strings(variables().menu_key.value(), text(texts::KEY_ONE)) == 0) return 1;
+    if (is_key(key, texts::KEY_ONE)) return 1;
     set_statement(at.if_two);
-    if (compare_strings(variables().menu_key.value(), text(texts::KEY_TWO)) == 0) return 2;
+    if (is_key(key, texts::KEY_TWO)) return 2;
     set_statement(at.if_three);
-    if (compare_strings(variables().menu_key.value(), text(texts::KEY_THREE)) == 0) return 3;
+    if (is_key(key, texts::KEY_THREE)) return 3;
   }
 }
 
@@ -60,13 +76,13 @@ state main_menu() {
   set_statement(statement::MENU_CLEAR);
   clear_screen();
   set_statement(statement::MENU_TITLE);
-  print_string_line(text(texts::TITLE));
+  print_text_line<texts::TITLE>();
   set_statement(statement::MENU_LINE_ONE);
-  print_string_line(text(texts::MENU_LINE_ONE));
+  print_text_line<texts::MENU_LINE_ONE>();
   set_statement(statement::MENU_LINE_TWO);
-  print_string_line(text(texts::MENU_LINE_TWO));
+  print_text_line<texts::MENU_LINE_TWO>();
   set_statement(statement::MENU_LINE_THREE);
-  print_string_line(text(texts::MENU_LINE_THREE));
+  print_text_line<texts::MENU_LINE_THREE>();
   switch (poll_menu_keys({statement::MENU_POLL, statement::MENU_IF_ONE, statement::MENU_IF_TWO,
                           statement::MENU_IF_THREE})) {
     case 1:
@@ -95,12 +111,14 @@ state ytl_to_tl_screen() {
   set_statement(statement::YTL_MULTIPLY);
   variables().tl_amount = ytl_to_tl(variables().ytl_amount);
   set_statement(statement::YTL_RESULT);
-  print_single(variables().ytl_amount);
-  print_string(text(texts::YTL_SEPARATOR));
-  print_double(variables().tl_amount);
-  print_string_line(text(texts::YTL_TAIL));
+  number_text_buffer amount =
+      number_text(widen_single(variables().ytl_amount), number_kind::single_precision);
+  number_text_buffer result = number_text(variables().tl_amount, number_kind::double_precision);
+  const print_piece items[] = {number_item(amount), text_item<texts::YTL_SEPARATOR>(),
+                               number_item(result), text_item<texts::YTL_TAIL>()};
+  print_line(items);
   set_statement(statement::YTL_MENU_LINE);
-  print_string_line(text(texts::AFTER_RESULT_MENU));
+  print_text_line<texts::AFTER_RESULT_MENU>();
   int key = poll_menu_keys(
       {statement::YTL_POLL, statement::YTL_IF_ONE, statement::YTL_IF_TWO, statement::YTL_IF_THREE});
   return after_result(key, state::ytl_to_tl);
@@ -118,12 +136,14 @@ state tl_to_ytl_screen() {
   set_statement(statement::TL_DIVIDE);
   variables().ytl_amount = tl_to_ytl(variables().tl_amount);
   set_statement(statement::TL_RESULT);
-  print_double(variables().tl_amount);
-  print_string(text(texts::TL_SEPARATOR));
-  print_single(variables().ytl_amount);
-  print_string_line(text(texts::TL_TAIL));
+  number_text_buffer amount = number_text(variables().tl_amount, number_kind::double_precision);
+  number_text_buffer result =
+      number_text(widen_single(variables().ytl_amount), number_kind::single_precision);
+  const print_piece items[] = {number_item(amount), text_item<texts::TL_SEPARATOR>(),
+                               number_item(result), text_item<texts::TL_TAIL>()};
+  print_line(items);
   set_statement(statement::TL_MENU_LINE);
-  print_string_line(text(texts::AFTER_RESULT_MENU));
+  print_text_line<texts::AFTER_RESULT_MENU>();
   int key = poll_menu_keys(
       {statement::TL_POLL, statement::TL_IF_ONE, statement::TL_IF_TWO, statement::TL_IF_THREE});
   return after_result(key, state::tl_to_ytl);
@@ -131,7 +151,7 @@ state tl_to_ytl_screen() {
 
 [[noreturn]] void farewell() {
   set_statement(statement::FAREWELL_PRINT);
-  print_string_line(text(texts::FAREWELL));
+  print_text_line<texts::FAREWELL>();
   set_statement(statement::FAREWELL_END);
   end_program();
 }

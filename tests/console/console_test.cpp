@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/memory/memory_front_end.hpp"
 #include "lifecycle/startup/native_start.hpp"
@@ -189,6 +191,183 @@ TEST(redirected_output, present_and_the_link_flush_write_out_the_collected_bytes
   lira::write_raw_output(reinterpret_cast<const unsigned char*>("!"), 1);
   EXPECT_EQ(lira::take_redirected_output(), "prompt? x!");
   EXPECT_FALSE(lira::output_is_console());
+}
+
+// A print statement given whole (print_line) and the same items one by one
+// with their line end: the bytes, the column after them (a probe item shows
+// it) and the writes of collected output must agree.
+struct statement_outcome {
+  std::string bytes;
+  int writes = 0;
+  std::size_t written_at_last_write = 0;
+};
+
+std::vector<lira::print_piece> pieces_of(const std::vector<std::string>& items, bool mark_plain) {
+  std::vector<lira::print_piece> pieces;
+  for (const std::string& item : items) {
+    const bool plain = mark_plain && lira::is_plain_text(item);
+    pieces.push_back({reinterpret_cast<const unsigned char*>(item.data()), item.size(), plain});
+  }
+  return pieces;
+}
+
+void fill_to(std::size_t before_bytes, std::size_t column) {
+  for (std::size_t i = 0; i < before_bytes; ++i) {
+    lira::put_char(static_cast<std::uint8_t>(i % 997 == 996 ? 13 : 'a' + i % 26));
+  }
+  lira::put_char(13);
+  for (std::size_t i = 1; i < column; ++i) lira::put_char('-');
+}
+
+statement_outcome statement_by(bool whole, int width, std::size_t before_bytes, std::size_t column,
+                               const std::vector<std::string>& items, bool mark_plain) {
+  start_redirected(width);
+  fill_to(before_bytes, column);
+  if (whole) {
+    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain);
+    lira::print_line(pieces);
+  } else {
+    for (const std::string& item : items) print_text(item);
+    lira::new_line();
+  }
+  const lira::memory_display& display = lira::memory_display_record();
+  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
+  print_text("0123456789");
+  outcome.bytes = lira::take_redirected_output();
+  return outcome;
+}
+
+const std::vector<std::vector<std::string>> STATEMENTS = {
+    {" 123456789 ", " TL = ", " 123.4568 ", " YTL YE E\x9E\x98TT\x98R"},
+    {" 1.234567890123457D+300 ", " TL = ", "-1#INF ", " YTL"},
+    {"a\rb", "cd"},
+    {"ab", "c\nd", "e\x0B", "\x0C"},
+    {"x\ty", "z"},
+    {"", ""},
+    {},
+    {std::string(200, 'x'), std::string(55, 'y')},
+    {std::string(200, 'x'), std::string(56, 'y')},
+    {std::string(255, 'w')},
+    {std::string(256, 'w')},
+    {std::string(40, 'u'), "\r", std::string(79, 'v'), "w"},
+};
+
+TEST(print_line, gives_what_the_items_one_by_one_and_the_line_end_give) {
+  for (const int width : {80, 40}) {
+    for (const std::size_t column : {1, 2, 20, 40, 41, 59, 60, 61, 79, 80, 81, 82, 120}) {
+      for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
+        for (const bool mark_plain : {true, false}) {
+          SCOPED_TRACE(testing::Message() << "width " << width << ", column " << column
+                                          << ", statement " << s << ", plain " << mark_plain);
+          const statement_outcome whole =
+              statement_by(true, width, 0, column, STATEMENTS[s], mark_plain);
+          const statement_outcome by_items =
+              statement_by(false, width, 0, column, STATEMENTS[s], mark_plain);
+          ASSERT_EQ(whole.bytes, by_items.bytes);
+        }
+      }
+    }
+  }
+}
+
+// Where the collected output is nearly full, the statement given whole
+// writes it out exactly where the items one by one would.
+TEST(print_line, writes_out_collected_output_where_the_items_one_by_one_would) {
+  constexpr std::size_t CAPACITY = std::size_t{1} << 16;
+  for (std::size_t before = CAPACITY - 300; before < CAPACITY; ++before) {
+    for (const std::size_t s : {std::size_t{0}, std::size_t{3}, std::size_t{7}}) {
+      SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
+      const statement_outcome whole = statement_by(true, 80, before, 5, STATEMENTS[s], true);
+      const statement_outcome by_items = statement_by(false, 80, before, 5, STATEMENTS[s], true);
+      ASSERT_EQ(whole.bytes, by_items.bytes);
+      ASSERT_EQ(whole.writes, by_items.writes);
+      ASSERT_EQ(whole.written_at_last_write, by_items.written_at_last_write);
+    }
+  }
+}
+
+statement_outcome pieces_by(bool whole, std::size_t before_bytes,
+                            const std::vector<std::string>& items, bool mark_plain) {
+  start_redirected();
+  fill_to(before_bytes, 1);
+  if (whole) {
+    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain);
+    lira::put_pieces(pieces);
+  } else {
+    for (const std::string& item : items) {
+      lira::put_chars(reinterpret_cast<const unsigned char*>(item.data()), item.size());
+    }
+  }
+  const lira::memory_display& display = lira::memory_display_record();
+  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
+  print_text("0123456789");
+  outcome.bytes = lira::take_redirected_output();
+  return outcome;
+}
+
+TEST(put_pieces, gives_what_put_chars_of_each_gives) {
+  constexpr std::size_t CAPACITY = std::size_t{1} << 16;
+  for (const std::size_t before : {std::size_t{0}, std::size_t{100}, CAPACITY - 600, CAPACITY - 300,
+                                   CAPACITY - 200, CAPACITY - 60, CAPACITY - 2}) {
+    for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
+      for (const bool mark_plain : {true, false}) {
+        SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
+        const statement_outcome whole = pieces_by(true, before, STATEMENTS[s], mark_plain);
+        const statement_outcome by_items = pieces_by(false, before, STATEMENTS[s], mark_plain);
+        ASSERT_EQ(whole.bytes, by_items.bytes);
+        ASSERT_EQ(whole.writes, by_items.writes);
+        ASSERT_EQ(whole.written_at_last_write, by_items.written_at_last_write);
+      }
+    }
+  }
+}
+
+// number_item marks a number's text plain: none of its bytes is 9 to 13,
+// for numbers of every binary exponent, both kinds, and the special values.
+TEST(number_item, every_number_text_is_plain) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const auto bits = state ^ (state >> 29);
+    for (const lira::number_kind kind :
+         {lira::number_kind::single_precision, lira::number_kind::double_precision}) {
+      double value = 0;
+      if (kind == lira::number_kind::single_precision) {
+        value = lira::widen_single(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+      } else {
+        value = std::bit_cast<double>(bits);
+      }
+      lira::number_text_buffer text = lira::number_text(value, kind);
+      const lira::print_piece item = lira::number_item(text);
+      const std::string_view bytes(reinterpret_cast<const char*>(item.bytes), item.length);
+      ASSERT_TRUE(item.plain);
+      ASSERT_TRUE(lira::is_plain_text(bytes)) << bytes;
+    }
+  }
+}
+
+TEST(print_line, on_the_screen_places_the_items_as_one_by_one) {
+  for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
+    SCOPED_TRACE(s);
+    std::string rows[2];
+    for (const bool whole : {true, false}) {
+      lira::console_start_in_memory({});
+      for (int i = 0; i < 70; ++i) lira::put_char('-');
+      if (whole) {
+        const std::vector<lira::print_piece> pieces = pieces_of(STATEMENTS[s], true);
+        lira::print_line(pieces);
+      } else {
+        for (const std::string& item : STATEMENTS[s]) print_text(item);
+        lira::new_line();
+      }
+      print_text("0123456789");
+      std::string& text = rows[whole ? 0 : 1];
+      for (int row = 1; row <= 24; ++row) text += lira::console_screen().row_text(row) + "|";
+      text += std::to_string(lira::cursor_position().row) + "," +
+              std::to_string(lira::cursor_position().column);
+    }
+    ASSERT_EQ(rows[0], rows[1]);
+  }
 }
 
 struct report_case {

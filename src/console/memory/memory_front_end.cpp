@@ -123,6 +123,8 @@ class memory_output final : public output_sink {
   void raw_written() override { ++display_.raw_writes; }
   void write(const unsigned char* bytes, std::size_t length) override {
     collected_.append(reinterpret_cast<const char*>(bytes), length);
+    ++display_.writes;
+    display_.written_at_last_write = collected_.size();
   }
   void end(screen_model& screen) override {
     screen.clear_changes();

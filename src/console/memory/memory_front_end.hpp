@@ -37,13 +37,16 @@ void keyboard_script_typed_at_the_wait(std::span<const key_event> keys);
 
 // What a display would have been given: the text cursor as last presented,
 // whether that present put the real cursor at the print position (as before
-// a report's raw bytes), how many presents and raw writes came, and whether
+// a report's raw bytes), how many presents, raw writes and writes came, and whether
 // the screen was handed back. Starts anew with console_start_in_memory.
 struct memory_display {
   cursor_shape shape = cursor_shape::hidden;
   bool cursor_placed = false;
   int presents = 0;
   int raw_writes = 0;
+  // Standard output's writes, and how many bytes it had got after the last.
+  int writes = 0;
+  std::size_t written_at_last_write = 0;
   bool ended = false;
 };
 const memory_display& memory_display_record();
