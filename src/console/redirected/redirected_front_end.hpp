@@ -12,7 +12,10 @@ class redirected_bytes final : public input_bytes {
  public:
   void end() override { input_.end_signal_safe(); }
   void end_signal_safe() override { input_.end_signal_safe(); }
-  int next_byte() override { return input_.next_byte(); }
+  int next_byte() override {
+    unsigned char byte = 0;
+    return input_.next_byte(byte) == input_read::byte ? byte : -1;
+  }
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }
 

@@ -16,6 +16,8 @@
 #include <memory>
 #include <span>
 
+#include "console/redirected/input_reads.hpp"
+
 namespace lira {
 
 class redirected_input {
@@ -24,9 +26,10 @@ class redirected_input {
   // a pipe or a stream socket peeked at, anything else read byte by byte.
   redirected_input();
 
-  // The next byte, or -1 at the real end (a read error ends it too). When a
-  // signal interrupts a wait and `interrupted` is given, it is set and -2 returned.
-  int next_byte(bool* interrupted = nullptr);
+  // The next byte into `byte`, or the real end (a read error ends it too).
+  // When a signal interrupts a wait: interrupted if `interruptible`, else
+  // the wait goes on.
+  input_read next_byte(unsigned char& byte, bool interruptible = false);
   std::span<const unsigned char> buffered() const;
   void consume(std::size_t count);
 
@@ -36,22 +39,21 @@ class redirected_input {
   void end_signal_safe();
 
  private:
-  // Blocks are as large as the collected output (64 KiB), so a long run of
-  // keys costs few reads. Reading a regular file never waits, but the output
-  // collected so far is still written before every read of one, as before a
-  // wait: the rule stays "before every read" (and before every peek). The
-  // block is only made when a file or a peeked stream needs it, and not
-  // cleared: a front end made with `new T()` would otherwise zero it at every
-  // start.
-  static constexpr std::size_t BLOCK_SIZE = 1 << 16;
+  // Blocks of INPUT_BLOCK_SIZE. Reading a regular file never waits, but the
+  // output collected so far is still written before every read of one, as
+  // before a wait: the rule stays "before every read" (and before every
+  // peek). The block is only made when a file or a peeked stream needs it,
+  // and not cleared: a front end made with `new T()` would otherwise zero it
+  // at every start.
+  static constexpr std::size_t BLOCK_SIZE = INPUT_BLOCK_SIZE;
 
   // How a stream other than a file is read.
   enum class stream_kind : std::uint8_t { byte_by_byte, pipe, socket };
 
-  int next_file_byte();
-  int next_stream_byte(bool* interrupted);
-  int next_peeked_byte(bool* interrupted);
-  int next_single_byte(bool* interrupted);
+  input_read next_file_byte(unsigned char& byte);
+  input_read next_stream_byte(unsigned char& byte, bool interruptible);
+  input_read next_peeked_byte(unsigned char& byte, bool interruptible);
+  input_read next_single_byte(unsigned char& byte, bool interruptible);
   bool ready_to_peek();
   // Copies what waits in standard input into the block without taking it:
   // its length, 0 at the end, -1 with errno (EAGAIN: nothing waits).
