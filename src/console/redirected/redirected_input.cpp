@@ -10,15 +10,24 @@
 
 namespace lira {
 
+system_read descriptor_reads::read(unsigned char* into, std::size_t capacity) const {
+  ssize_t got = 0;
+  do {
+    got = ::read(STDIN_FILENO, into, capacity);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return {0, errno};
+  return {static_cast<std::size_t>(got), 0};
+}
+
 redirected_input::redirected_input() {
   struct stat status {};
   if (fstat(STDIN_FILENO, &status) != 0) return;
   if (S_ISREG(status.st_mode)) {
     const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (at >= 0) {
-      used_offset_ = at;
       seekable_ = true;
       block_ = std::make_unique_for_overwrite<unsigned char[]>(BLOCK_SIZE);
+      file_.emplace(descriptor_reads{}, block_.get(), at);
     }
   } else {
     switch (stdin_peek_kind(status.st_mode)) {
@@ -35,7 +44,7 @@ redirected_input::redirected_input() {
 }
 
 input_read redirected_input::next_byte(unsigned char& byte, bool interruptible) {
-  return seekable_ ? next_file_byte(byte) : next_stream_byte(byte, interruptible);
+  return seekable_ ? file_->next_byte(byte) : next_stream_byte(byte, interruptible);
 }
 
 input_read redirected_input::next_stream_byte(unsigned char& byte, bool interruptible) {
@@ -106,32 +115,17 @@ input_read redirected_input::next_single_byte(unsigned char& byte, bool interrup
   }
 }
 
-input_read redirected_input::next_file_byte(unsigned char& byte) {
-  if (block_at_ == block_length_) {
-    ssize_t got = 0;
-    do {
-      got = read(STDIN_FILENO, block_.get(), BLOCK_SIZE);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) return end_input_on_read_error(errno);
-    if (got == 0) return input_read::end;
-    block_at_ = 0;
-    block_length_ = static_cast<std::size_t>(got);
-  }
-  used_offset_ = used_offset_ + 1;
-  byte = block_[block_at_++];
-  return input_read::byte;
-}
-
 std::span<const unsigned char> redirected_input::buffered() const {
+  if (seekable_) return file_->buffered();
   if (block_at_ == block_length_) return {};
   return {block_.get() + block_at_, block_length_ - block_at_};
 }
 
 void redirected_input::consume(std::size_t count) {
-  block_at_ += count;
   if (seekable_) {
-    used_offset_ = used_offset_ + static_cast<off_t>(count);
+    file_->consume(count);
   } else {
+    block_at_ += count;
     used_in_stream_ = used_in_stream_ + count;
   }
 }
@@ -163,7 +157,7 @@ void redirected_input::take_out_used_signal_safe() {
 
 void redirected_input::end_signal_safe() {
   if (seekable_) {
-    lseek(STDIN_FILENO, used_offset_, SEEK_SET);
+    lseek(STDIN_FILENO, file_->used_offset(), SEEK_SET);
   } else {
     take_out_used_signal_safe();
   }

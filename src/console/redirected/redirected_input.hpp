@@ -14,11 +14,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "console/redirected/input_reads.hpp"
 
 namespace lira {
+
+// The thin read beneath a redirected file's blocks: standard input's
+// descriptor.
+struct descriptor_reads {
+  using offset = off_t;
+  system_read read(unsigned char* into, std::size_t capacity) const;
+};
 
 class redirected_input {
  public:
@@ -50,7 +58,6 @@ class redirected_input {
   // How a stream other than a file is read.
   enum class stream_kind : std::uint8_t { byte_by_byte, pipe, socket };
 
-  input_read next_file_byte(unsigned char& byte);
   input_read next_stream_byte(unsigned char& byte, bool interruptible);
   input_read next_peeked_byte(unsigned char& byte, bool interruptible);
   input_read next_single_byte(unsigned char& byte, bool interruptible);
@@ -64,13 +71,14 @@ class redirected_input {
   void take_out_used_signal_safe();
 
   bool seekable_ = false;
+  // A regular file's blocks, in block_.
+  std::optional<block_input<descriptor_reads>> file_;
   stream_kind kind_ = stream_kind::byte_by_byte;
   int copy_read_ = -1;  // the private pipe a pipe's bytes are peeked into
   int copy_write_ = -1;
   std::unique_ptr<unsigned char[]> block_;
   std::size_t block_at_ = 0;
   std::size_t block_length_ = 0;
-  volatile off_t used_offset_ = 0;
   // The block's bytes used and not yet taken out of a peeked stream: always
   // its first ones.
   volatile std::size_t used_in_stream_ = 0;

@@ -19,20 +19,29 @@ input_read read_error(DWORD error) {
 
 }  // namespace
 
+system_read handle_reads::read(unsigned char* into, std::size_t capacity) const {
+  DWORD got = 0;
+  if (!ReadFile(input, into, static_cast<DWORD>(capacity), &got, nullptr)) {
+    const DWORD error = GetLastError();
+    return {0, ended(error) ? 0 : static_cast<int>(error)};
+  }
+  return {got, 0};
+}
+
 windows_input::windows_input(HANDLE input, HANDLE interrupt)
     : input_(input), interrupt_(interrupt) {
   if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) return;  // no input: empty
   const DWORD type = GetFileType(input_);
   LARGE_INTEGER at{};
   if (type == FILE_TYPE_DISK && SetFilePointerEx(input_, LARGE_INTEGER{}, &at, FILE_CURRENT)) {
-    used_offset_ = at.QuadPart;
     seekable_ = true;
+    file_.emplace(handle_reads{input_}, block_, at.QuadPart);
   }
 }
 
 input_read windows_input::next_byte(unsigned char& byte) {
   if (input_ == nullptr || input_ == INVALID_HANDLE_VALUE) return input_read::end;
-  if (seekable_) return next_file_byte(byte);
+  if (seekable_) return file_->next_byte(byte);
   if (interrupt_ != nullptr) return next_byte_interruptible(byte);
   return next_stream_byte(byte);
 }
@@ -94,37 +103,19 @@ input_read windows_input::next_byte_interruptible(unsigned char& byte) {
   return outcome;
 }
 
-input_read windows_input::next_file_byte(unsigned char& byte) {
-  if (block_at_ == block_length_) {
-    DWORD got = 0;
-    if (!ReadFile(input_, block_, static_cast<DWORD>(sizeof block_), &got, nullptr)) {
-      const DWORD error = GetLastError();
-      return ended(error) ? input_read::end : read_error(error);
-    }
-    if (got == 0) return input_read::end;
-    block_at_ = 0;
-    block_length_ = got;
-  }
-  ++used_offset_;
-  byte = block_[block_at_++];
-  return input_read::byte;
-}
-
 std::span<const unsigned char> windows_input::buffered() const {
   if (!seekable_) return {};
-  return {block_ + block_at_, block_length_ - block_at_};
+  return file_->buffered();
 }
 
 void windows_input::consume(std::size_t count) {
-  if (!seekable_) return;
-  block_at_ += count;
-  used_offset_ += static_cast<LONGLONG>(count);
+  if (seekable_) file_->consume(count);
 }
 
 void windows_input::put_offset_back() const {
   if (!seekable_) return;
   LARGE_INTEGER at{};
-  at.QuadPart = used_offset_;
+  at.QuadPart = file_->used_offset();
   SetFilePointerEx(input_, at, nullptr, FILE_BEGIN);
 }
 

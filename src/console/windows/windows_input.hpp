@@ -10,11 +10,20 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "console/redirected/input_reads.hpp"
 
 namespace lira {
+
+// The thin read beneath a disk file's blocks: its handle. The end of a pipe
+// or a file is its end, not an error.
+struct handle_reads {
+  using offset = LONGLONG;
+  HANDLE input;
+  system_read read(unsigned char* into, std::size_t capacity) const;
+};
 
 class windows_input {
  public:
@@ -32,9 +41,9 @@ class windows_input {
   void put_offset_back() const;
 
  private:
-  // Blocks of INPUT_BLOCK_SIZE, inside the object and not cleared.
+  // A disk file's block of INPUT_BLOCK_SIZE, inside the object and not
+  // cleared.
   static constexpr std::size_t BLOCK_SIZE = INPUT_BLOCK_SIZE;
-  input_read next_file_byte(unsigned char& byte);
   input_read next_stream_byte(unsigned char& byte);
   input_read next_stream_byte_or_error(unsigned char& byte, DWORD& error) const;
   input_read next_byte_interruptible(unsigned char& byte);
@@ -52,9 +61,8 @@ class windows_input {
   volatile unsigned char read_byte_ = 0;
   DWORD read_error_ = 0;
   unsigned char block_[BLOCK_SIZE];
-  std::size_t block_at_ = 0;
-  std::size_t block_length_ = 0;
-  LONGLONG used_offset_ = 0;
+  // A disk file's blocks, in block_.
+  std::optional<block_input<handle_reads>> file_;
 };
 
 }  // namespace lira
