@@ -35,14 +35,15 @@ struct system_read {
 };
 
 // A redirected input read in blocks (a regular file, a disk file): its bytes
-// come from a block of up to INPUT_BLOCK_SIZE read at once, and the offset
-// just after the last byte used is kept, for the platform to put back at
-// every ending, so that what the program does not use is left for the next
-// reader. `System` is the platform's thin layer beneath:
+// come from a block of up to INPUT_BLOCK_SIZE read at once, and its offset
+// is put back to just after the last byte used at every ending, so that what
+// the program does not use is left for the next reader. `System` is the
+// platform's thin layer beneath:
 //   using offset = ...;  // the file offset's type
 //   system_read read(unsigned char* into, std::size_t capacity);
-// one read, retried where a signal interrupted it. The block is the
-// caller's, of INPUT_BLOCK_SIZE bytes, and not cleared.
+//     one read, retried where a signal interrupted it;
+//   void seek(offset at);  // the offset set, async-signal-safe.
+// The block is the caller's, of INPUT_BLOCK_SIZE bytes, and not cleared.
 template <typename System>
 class block_input {
  public:
@@ -77,9 +78,11 @@ class block_input {
     used_offset_ = used_offset_ + static_cast<offset>(count);
   }
 
-  // Just after the last byte used: where the platform puts the offset back
-  // (read from a signal handler too).
+  // Just after the last byte used.
   offset used_offset() const { return used_offset_; }
+  // The offset put back there. Async-signal-safe, and safe to run more than
+  // once.
+  void put_offset_back() const { system_.seek(used_offset_); }
 
  private:
   System system_;

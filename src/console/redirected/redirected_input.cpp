@@ -10,13 +10,17 @@
 
 namespace lira {
 
-system_read descriptor_reads::read(unsigned char* into, std::size_t capacity) const {
+system_read descriptor_calls::read(unsigned char* into, std::size_t capacity) const {
   ssize_t got = 0;
   do {
     got = ::read(STDIN_FILENO, into, capacity);
   } while (got < 0 && errno == EINTR);
   if (got < 0) return {0, errno};
   return {static_cast<std::size_t>(got), 0};
+}
+
+void descriptor_calls::seek(offset at) const {
+  lseek(STDIN_FILENO, at, SEEK_SET);
 }
 
 redirected_input::redirected_input() {
@@ -27,7 +31,7 @@ redirected_input::redirected_input() {
     if (at >= 0) {
       seekable_ = true;
       block_ = std::make_unique_for_overwrite<unsigned char[]>(BLOCK_SIZE);
-      file_.emplace(descriptor_reads{}, block_.get(), at);
+      file_.emplace(descriptor_calls{}, block_.get(), at);
     }
   } else {
     switch (stdin_peek_kind(status.st_mode)) {
@@ -157,7 +161,7 @@ void redirected_input::take_out_used_signal_safe() {
 
 void redirected_input::end_signal_safe() {
   if (seekable_) {
-    lseek(STDIN_FILENO, file_->used_offset(), SEEK_SET);
+    file_->put_offset_back();
   } else {
     take_out_used_signal_safe();
   }

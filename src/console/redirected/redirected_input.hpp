@@ -21,11 +21,12 @@
 
 namespace lira {
 
-// The thin read beneath a redirected file's blocks: standard input's
+// The thin calls beneath a redirected file's blocks: standard input's
 // descriptor.
-struct descriptor_reads {
+struct descriptor_calls {
   using offset = off_t;
   system_read read(unsigned char* into, std::size_t capacity) const;
+  void seek(offset at) const;
 };
 
 class redirected_input {
@@ -72,7 +73,7 @@ class redirected_input {
 
   bool seekable_ = false;
   // A regular file's blocks, in block_.
-  std::optional<block_input<descriptor_reads>> file_;
+  std::optional<block_input<descriptor_calls>> file_;
   stream_kind kind_ = stream_kind::byte_by_byte;
   int copy_read_ = -1;  // the private pipe a pipe's bytes are peeked into
   int copy_write_ = -1;

@@ -19,13 +19,19 @@ input_read read_error(DWORD error) {
 
 }  // namespace
 
-system_read handle_reads::read(unsigned char* into, std::size_t capacity) const {
+system_read handle_calls::read(unsigned char* into, std::size_t capacity) const {
   DWORD got = 0;
   if (!ReadFile(input, into, static_cast<DWORD>(capacity), &got, nullptr)) {
     const DWORD error = GetLastError();
     return {0, ended(error) ? 0 : static_cast<int>(error)};
   }
   return {got, 0};
+}
+
+void handle_calls::seek(offset at) const {
+  LARGE_INTEGER to{};
+  to.QuadPart = at;
+  SetFilePointerEx(input, to, nullptr, FILE_BEGIN);
 }
 
 windows_input::windows_input(HANDLE input, HANDLE interrupt)
@@ -35,7 +41,7 @@ windows_input::windows_input(HANDLE input, HANDLE interrupt)
   LARGE_INTEGER at{};
   if (type == FILE_TYPE_DISK && SetFilePointerEx(input_, LARGE_INTEGER{}, &at, FILE_CURRENT)) {
     seekable_ = true;
-    file_.emplace(handle_reads{input_}, block_, at.QuadPart);
+    file_.emplace(handle_calls{input_}, block_, at.QuadPart);
   }
 }
 
@@ -113,10 +119,7 @@ void windows_input::consume(std::size_t count) {
 }
 
 void windows_input::put_offset_back() const {
-  if (!seekable_) return;
-  LARGE_INTEGER at{};
-  at.QuadPart = file_->used_offset();
-  SetFilePointerEx(input_, at, nullptr, FILE_BEGIN);
+  if (seekable_) file_->put_offset_back();
 }
 
 }  // namespace lira

@@ -17,12 +17,13 @@
 
 namespace lira {
 
-// The thin read beneath a disk file's blocks: its handle. The end of a pipe
-// or a file is its end, not an error.
-struct handle_reads {
+// The thin calls beneath a disk file's blocks: its handle. The end of a
+// pipe or a file is its end, not an error.
+struct handle_calls {
   using offset = LONGLONG;
   HANDLE input;
   system_read read(unsigned char* into, std::size_t capacity) const;
+  void seek(offset at) const;
 };
 
 class windows_input {
@@ -62,7 +63,7 @@ class windows_input {
   DWORD read_error_ = 0;
   unsigned char block_[BLOCK_SIZE];
   // A disk file's blocks, in block_.
-  std::optional<block_input<handle_reads>> file_;
+  std::optional<block_input<handle_calls>> file_;
 };
 
 }  // namespace lira

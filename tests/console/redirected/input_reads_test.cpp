@@ -29,6 +29,7 @@ struct scripted_reads {
   };
   std::vector<piece>* pieces;
   std::vector<std::size_t>* capacities;
+  std::vector<offset>* seeks;
 
   lira::system_read read(unsigned char* into, std::size_t capacity) const {
     capacities->push_back(capacity);
@@ -40,11 +41,12 @@ struct scripted_reads {
     std::memcpy(into, next.bytes.data(), count);
     return {count, 0};
   }
+  void seek(offset at) const { seeks->push_back(at); }
 };
 
 struct mock_input {
   explicit mock_input(std::vector<scripted_reads::piece> script, long long start = 0)
-      : pieces(std::move(script)), input({&pieces, &capacities}, block.data(), start) {}
+      : pieces(std::move(script)), input({&pieces, &capacities, &seeks}, block.data(), start) {}
 
   // Every byte to the end, as a string.
   std::string all() {
@@ -56,6 +58,7 @@ struct mock_input {
 
   std::vector<scripted_reads::piece> pieces;
   std::vector<std::size_t> capacities;
+  std::vector<long long> seeks;
   std::vector<unsigned char> block = std::vector<unsigned char>(lira::INPUT_BLOCK_SIZE);
   lira::block_input<scripted_reads> input;
 };
@@ -91,6 +94,10 @@ TEST(block_input, bytes_taken_from_the_block_count_as_used) {
   ASSERT_EQ(file.input.next_byte(byte), input_read::byte);
   EXPECT_EQ(byte, '6');
   EXPECT_EQ(file.input.used_offset(), 16);
+  // Put back just after the '6', twice as an ending may.
+  file.input.put_offset_back();
+  file.input.put_offset_back();
+  EXPECT_EQ(file.seeks, (std::vector<long long>{16, 16}));
 }
 
 TEST(block_input, a_read_error_is_said_and_ends_the_run_with_255) {
