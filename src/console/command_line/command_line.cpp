@@ -27,21 +27,13 @@ bool write_text(int fd, std::string_view text) {
   return write_all(fd, text.data(), text.size());
 }
 
-// "lira: write error: No space left on device", with the stream layer's text
-// for the failure just now; standard error may be gone too, the status
-// still tells.
-void say_stream_error(const char* what) {
-  const std::string text = last_stream_error_text();
-  write_text(STDERR_FILENO, std::string("lira: ") + what + " error: " + text + "\n");
-}
-
 // Standard output's results, gathered and written in one write: before every
 // read of more input, before every message on standard error, and when full.
 class output_batch {
  public:
   // Room for one result's text and its line feed at the batch's end, the
   // batch written first when it is too full; null when that write failed
-  // (last_stream_error_text tells which). `taken` then keeps what was written there.
+  // (last_stream_error tells which). `taken` then keeps what was written there.
   char* room() {
     if (CAPACITY - length_ < AMOUNT_TEXT_ROOM && !flush()) return nullptr;
     return bytes_ + length_;
@@ -95,7 +87,7 @@ struct run {
 
   // The run stops at a write error to standard output: said, status 255.
   bool write_failed() {
-    say_stream_error("write");
+    say_stream_error("write", last_stream_error());
     status = STATUS_IO_ERROR;
     return false;
   }
@@ -163,7 +155,7 @@ struct run {
       ssize_t got = ::read(STDIN_FILENO, input, sizeof input);
       if (got < 0) {
         if (errno == EINTR) continue;
-        say_stream_error("read");
+        say_stream_error("read", last_stream_error());
         status = STATUS_IO_ERROR;
         return;
       }
@@ -186,7 +178,7 @@ void on_allocation_failure() {
 
 int write_or_say(std::string_view text) {
   if (write_text(STDOUT_FILENO, text)) return 0;
-  say_stream_error("write");
+  say_stream_error("write", last_stream_error());
   return STATUS_IO_ERROR;
 }
 

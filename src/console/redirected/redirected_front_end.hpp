@@ -16,7 +16,10 @@ void push_input_undo(redirected_input& input);
 class redirected_bytes final : public input_bytes {
  public:
   void start() override { push_input_undo(input_); }
-  int next_byte() override { return input_.next_byte(); }
+  int next_byte() override {
+    unsigned char byte = 0;
+    return input_.next_byte(byte) == input_read::byte ? byte : -1;
+  }
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }
 

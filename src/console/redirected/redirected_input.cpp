@@ -9,15 +9,19 @@
 #include "console/redirected/stream_peek.hpp"
 
 namespace lira {
-namespace {
 
-// Said and ended; the end of input while the ending is already under way.
-int read_error(int error) {
-  end_on_read_error(error);
-  return -1;
+system_read descriptor_calls::read(unsigned char* into, std::size_t capacity) const {
+  ssize_t got = 0;
+  do {
+    got = ::read(STDIN_FILENO, into, capacity);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return {0, errno};
+  return {static_cast<std::size_t>(got), 0};
 }
 
-}  // namespace
+void descriptor_calls::seek(offset at) const {
+  lseek(STDIN_FILENO, at, SEEK_SET);
+}
 
 redirected_input::redirected_input() {
   struct stat status {};
@@ -25,9 +29,9 @@ redirected_input::redirected_input() {
   if (S_ISREG(status.st_mode)) {
     const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (at >= 0) {
-      used_offset_ = at;
       seekable_ = true;
       block_ = std::make_unique_for_overwrite<unsigned char[]>(BLOCK_SIZE);
+      file_.emplace(descriptor_calls{}, block_.get(), at);
     }
   } else {
     switch (stdin_peek_kind(status.st_mode)) {
@@ -43,18 +47,19 @@ redirected_input::redirected_input() {
   }
 }
 
-int redirected_input::next_byte(bool* interrupted) {
-  return seekable_ ? next_file_byte() : next_stream_byte(interrupted);
+input_read redirected_input::next_byte(unsigned char& byte, bool interruptible) {
+  return seekable_ ? file_->next_byte(byte) : next_stream_byte(byte, interruptible);
 }
 
-int redirected_input::next_stream_byte(bool* interrupted) {
+input_read redirected_input::next_stream_byte(unsigned char& byte, bool interruptible) {
   if (block_at_ < block_length_) {
     used_in_stream_ = used_in_stream_ + 1;
-    return block_[block_at_++];
+    byte = block_[block_at_++];
+    return input_read::byte;
   }
   if (kind_ != stream_kind::byte_by_byte && !ready_to_peek()) kind_ = stream_kind::byte_by_byte;
-  if (kind_ == stream_kind::byte_by_byte) return next_single_byte(interrupted);
-  return next_peeked_byte(interrupted);
+  if (kind_ == stream_kind::byte_by_byte) return next_single_byte(byte, interruptible);
+  return next_peeked_byte(byte, interruptible);
 }
 
 // The private pipe and the block, made at the first read: a run that never
@@ -71,7 +76,7 @@ ssize_t redirected_input::peek() {
                     copy_write_, block_.get(), BLOCK_SIZE);
 }
 
-int redirected_input::next_peeked_byte(bool* interrupted) {
+input_read redirected_input::next_peeked_byte(unsigned char& byte, bool interruptible) {
   take_out_used();
   block_at_ = 0;
   block_length_ = 0;
@@ -81,68 +86,50 @@ int redirected_input::next_peeked_byte(bool* interrupted) {
       block_length_ = static_cast<std::size_t>(got);
       block_at_ = 1;
       used_in_stream_ = 1;
-      return block_[0];
+      byte = block_[0];
+      return input_read::byte;
     }
-    if (got == 0) return -1;
+    if (got == 0) return input_read::end;
     if (errno == EINTR) continue;
     // Where nothing can be peeked (tee refuses a pipe it cannot copy, say),
     // the bytes are read one by one; so is a standard input gone wrong,
     // whose read then says the error.
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
       kind_ = stream_kind::byte_by_byte;
-      return next_single_byte(interrupted);
+      return next_single_byte(byte, interruptible);
     }
     const int ready = wait_readable(STDIN_FILENO, -1);
-    if (ready < 0) return read_error(errno);
-    if (ready == 0 && interrupted != nullptr) {
-      *interrupted = true;
-      return -2;
-    }
+    if (ready < 0) return end_input_on_read_error(errno);
+    if (ready == 0 && interruptible) return input_read::interrupted;
   }
 }
 
-int redirected_input::next_single_byte(bool* interrupted) {
-  unsigned char byte = 0;
+input_read redirected_input::next_single_byte(unsigned char& byte, bool interruptible) {
   while (true) {
     const int ready = wait_readable(STDIN_FILENO, -1);
-    if (ready < 0) return read_error(errno);
+    if (ready < 0) return end_input_on_read_error(errno);
     if (ready == 0) {
-      if (interrupted == nullptr) continue;
-      *interrupted = true;
-      return -2;
+      if (!interruptible) continue;
+      return input_read::interrupted;
     }
     const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
-    if (got == 0) return -1;
-    if (errno != EINTR && errno != EAGAIN) return read_error(errno);
+    if (got == 1) return input_read::byte;
+    if (got == 0) return input_read::end;
+    if (errno != EINTR && errno != EAGAIN) return end_input_on_read_error(errno);
   }
-}
-
-int redirected_input::next_file_byte() {
-  if (block_at_ == block_length_) {
-    ssize_t got = 0;
-    do {
-      got = read(STDIN_FILENO, block_.get(), BLOCK_SIZE);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) return read_error(errno);
-    if (got == 0) return -1;
-    block_at_ = 0;
-    block_length_ = static_cast<std::size_t>(got);
-  }
-  used_offset_ = used_offset_ + 1;
-  return block_[block_at_++];
 }
 
 std::span<const unsigned char> redirected_input::buffered() const {
+  if (seekable_) return file_->buffered();
   if (block_at_ == block_length_) return {};
   return {block_.get() + block_at_, block_length_ - block_at_};
 }
 
 void redirected_input::consume(std::size_t count) {
-  block_at_ += count;
   if (seekable_) {
-    used_offset_ = used_offset_ + static_cast<off_t>(count);
+    file_->consume(count);
   } else {
+    block_at_ += count;
     used_in_stream_ = used_in_stream_ + count;
   }
 }
@@ -174,7 +161,7 @@ void redirected_input::take_out_used_signal_safe() {
 
 void redirected_input::end_signal_safe() {
   if (seekable_) {
-    lseek(STDIN_FILENO, used_offset_, SEEK_SET);
+    file_->put_offset_back();
   } else {
     take_out_used_signal_safe();
   }

@@ -14,9 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "console/redirected/input_reads.hpp"
+
 namespace lira {
+
+// The thin calls beneath a redirected file's blocks: standard input's
+// descriptor.
+struct descriptor_calls {
+  using offset = off_t;
+  system_read read(unsigned char* into, std::size_t capacity) const;
+  void seek(offset at) const;
+};
 
 class redirected_input {
  public:
@@ -24,9 +35,10 @@ class redirected_input {
   // a pipe or a stream socket peeked at, anything else read byte by byte.
   redirected_input();
 
-  // The next byte, or -1 at the real end (a read error ends it too). When a
-  // signal interrupts a wait and `interrupted` is given, it is set and -2 returned.
-  int next_byte(bool* interrupted = nullptr);
+  // The next byte into `byte`, or the real end (a read error ends it too).
+  // When a signal interrupts a wait: interrupted if `interruptible`, else
+  // the wait goes on.
+  input_read next_byte(unsigned char& byte, bool interruptible = false);
   std::span<const unsigned char> buffered() const;
   void consume(std::size_t count);
 
@@ -36,22 +48,20 @@ class redirected_input {
   void end_signal_safe();
 
  private:
-  // Blocks are as large as the collected output (64 KiB), so a long run of
-  // keys costs few reads. Reading a regular file never waits, but the output
-  // collected so far is still written before every read of one, as before a
-  // wait: the rule stays "before every read" (and before every peek). The
-  // block is only made when a file or a peeked stream needs it, and not
-  // cleared: a front end made with `new T()` would otherwise zero it at every
-  // start.
-  static constexpr std::size_t BLOCK_SIZE = 1 << 16;
+  // Blocks of INPUT_BLOCK_SIZE. Reading a regular file never waits, but the
+  // output collected so far is still written before every read of one, as
+  // before a wait: the rule stays "before every read" (and before every
+  // peek). The block is only made when a file or a peeked stream needs it,
+  // and not cleared: a front end made with `new T()` would otherwise zero it
+  // at every start.
+  static constexpr std::size_t BLOCK_SIZE = INPUT_BLOCK_SIZE;
 
   // How a stream other than a file is read.
   enum class stream_kind : std::uint8_t { byte_by_byte, pipe, socket };
 
-  int next_file_byte();
-  int next_stream_byte(bool* interrupted);
-  int next_peeked_byte(bool* interrupted);
-  int next_single_byte(bool* interrupted);
+  input_read next_stream_byte(unsigned char& byte, bool interruptible);
+  input_read next_peeked_byte(unsigned char& byte, bool interruptible);
+  input_read next_single_byte(unsigned char& byte, bool interruptible);
   bool ready_to_peek();
   // Copies what waits in standard input into the block without taking it:
   // its length, 0 at the end, -1 with errno (EAGAIN: nothing waits).
@@ -62,13 +72,14 @@ class redirected_input {
   void take_out_used_signal_safe();
 
   bool seekable_ = false;
+  // A regular file's blocks, in block_.
+  std::optional<block_input<descriptor_calls>> file_;
   stream_kind kind_ = stream_kind::byte_by_byte;
   int copy_read_ = -1;  // the private pipe a pipe's bytes are peeked into
   int copy_write_ = -1;
   std::unique_ptr<unsigned char[]> block_;
   std::size_t block_at_ = 0;
   std::size_t block_length_ = 0;
-  volatile off_t used_offset_ = 0;
   // The block's bytes used and not yet taken out of a peeked stream: always
   // its first ones.
   volatile std::size_t used_in_stream_ = 0;

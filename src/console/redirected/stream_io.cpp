@@ -1,3 +1,5 @@
+// The standard streams' system layer on descriptors, natively and in the
+// browser: the whole writes, the waits, and errno's text for a failure.
 #include "console/redirected/stream_io.hpp"
 
 #include <poll.h>
@@ -6,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-
-#include "lifecycle/ending/program_end.hpp"
 
 namespace lira {
 
@@ -30,41 +30,12 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
   return true;
 }
 
-std::string last_stream_error_text() {
-  return std::strerror(errno);
+int last_stream_error() {
+  return errno;
 }
 
-namespace {
-
-// Standard output failed and that was said: what follows is dropped.
-bool output_lost = false;
-bool error_said = false;
-
-// "lira: write error: No space left on device" and the like. Standard error
-// may be gone too; the status still tells.
-void say_stream_error(const char* what, int error) {
-  std::string line = std::string("lira: ") + what + " error: " + std::strerror(error) + "\n";
-  write_all(STDERR_FILENO, line.data(), line.size());
-  error_said = true;
-}
-
-}  // namespace
-
-void write_output(const void* bytes, std::size_t length) {
-  if (output_lost || write_all(STDOUT_FILENO, bytes, length)) return;
-  const int error = errno;
-  output_lost = true;
-  say_stream_error("write", error);
-  end_after_stream_error();
-}
-
-void end_on_read_error(int error) {
-  say_stream_error("read", error);
-  end_after_stream_error();
-}
-
-bool stream_error_said() {
-  return error_said;
+std::string stream_error_text(int error) {
+  return std::strerror(error);
 }
 
 int wait_readable(int fd, int timeout_ms) {

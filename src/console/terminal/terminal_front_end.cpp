@@ -201,11 +201,12 @@ void terminal_keys::discard_keys() {
 
 int terminal_bytes::next_byte() {
   while (true) {
-    bool interrupted = false;
-    const int byte = terminal_.bytes.next_byte(&interrupted);
+    unsigned char byte = 0;
+    const input_read outcome = terminal_.bytes.next_byte(byte, true);
+    if (outcome == input_read::byte) return byte;
     // A Ctrl-C wins over the input's end that came with it (it ended the
     // writer of a pipe too, say).
-    if (!interrupted && (byte >= 0 || !terminal_interrupted())) return byte;
+    if (outcome == input_read::end && !terminal_interrupted()) return -1;
     terminal_.handle_signals();
   }
 }

@@ -255,11 +255,13 @@ void windows_bytes::start() {
 }
 
 int windows_bytes::next_byte() {
-  const int byte = input_.next_byte();
+  unsigned char byte = 0;
+  const input_read outcome = input_.next_byte(byte);
+  if (outcome == input_read::byte) return byte;
   // A Ctrl-C wins over the input's end that came with it (it ended the
   // pipe's writer too).
-  if (byte == -2 || (byte == -1 && console_interrupted())) break_program();
-  return byte;
+  if (outcome == input_read::interrupted || console_interrupted()) break_program();
+  return -1;
 }
 
 }  // namespace lira

@@ -10,19 +10,31 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
+#include "console/redirected/input_reads.hpp"
+
 namespace lira {
+
+// The thin calls beneath a disk file's blocks: its handle. The end of a
+// pipe or a file is its end, not an error.
+struct handle_calls {
+  using offset = LONGLONG;
+  HANDLE input;
+  system_read read(unsigned char* into, std::size_t capacity) const;
+  void seek(offset at) const;
+};
 
 class windows_input {
  public:
   // Looks at the handle once. With `interrupt` (an event), a wait on a pipe
-  // or a device ends when the event is set, and next_byte gives -2.
+  // or a device ends when the event is set, and next_byte gives interrupted.
   explicit windows_input(HANDLE input, HANDLE interrupt = nullptr);
 
-  // The next byte, -1 at the real end (a read error ends it too), -2 when
-  // the interrupt came.
-  int next_byte();
+  // The next byte into `byte`, or the real end (a read error ends it too),
+  // or interrupted when the interrupt came.
+  input_read next_byte(unsigned char& byte);
   std::span<const unsigned char> buffered() const;
   void consume(std::size_t count);
 
@@ -30,11 +42,12 @@ class windows_input {
   void put_offset_back() const;
 
  private:
-  static constexpr std::size_t BLOCK_SIZE = 4096;
-  int next_file_byte();
-  int next_stream_byte();
-  int next_stream_byte_or_error(DWORD& error) const;
-  int next_byte_interruptible();
+  // A disk file's block of INPUT_BLOCK_SIZE, inside the object and not
+  // cleared.
+  static constexpr std::size_t BLOCK_SIZE = INPUT_BLOCK_SIZE;
+  input_read next_stream_byte(unsigned char& byte);
+  input_read next_stream_byte_or_error(unsigned char& byte, DWORD& error) const;
+  input_read next_byte_interruptible(unsigned char& byte);
   static DWORD WINAPI reader_main(void* self);
 
   HANDLE input_;
@@ -45,12 +58,12 @@ class windows_input {
   HANDLE read_wanted_ = nullptr;
   HANDLE read_done_ = nullptr;
   bool read_pending_ = false;
-  volatile int read_result_ = -1;
+  volatile input_read read_result_ = input_read::end;
+  volatile unsigned char read_byte_ = 0;
   DWORD read_error_ = 0;
   unsigned char block_[BLOCK_SIZE];
-  std::size_t block_at_ = 0;
-  std::size_t block_length_ = 0;
-  LONGLONG used_offset_ = 0;
+  // A disk file's blocks, in block_.
+  std::optional<block_input<handle_calls>> file_;
 };
 
 }  // namespace lira

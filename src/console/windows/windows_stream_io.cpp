@@ -1,7 +1,8 @@
-// The standard streams' whole writes and errors on Windows handles: WriteFile
-// takes the bytes as they are (no text mode turns lira's CR LF into CR CR
-// LF), and an error is said with the system's own text after lira's words
-// ("lira: write error: There is not enough space on the disk.").
+// The standard streams' system layer on Windows handles: WriteFile takes the
+// bytes as they are (no text mode turns lira's CR LF into CR CR LF), and a
+// failure's text is the system's own, in the messages' code page ("There is
+// not enough space on the disk."), which stream_error.cpp says after lira's
+// words.
 #include "console/windows/windows_stream_io.hpp"
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "console/redirected/stream_io.hpp"
-#include "lifecycle/ending/program_end.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -26,8 +26,6 @@ void keep_error(DWORD error) {
   _doserrno = error;
 }
 
-// Standard output failed and that was said: what follows is dropped.
-bool output_lost = false;
 // The console takes at most this much in one write on older Windows.
 constexpr std::size_t WRITE_CHUNK = 1 << 15;
 
@@ -60,11 +58,6 @@ std::string system_text(DWORD error) {
   return narrow;
 }
 
-void say_stream_error(const char* what, DWORD error) {
-  std::string line = std::string("lira: ") + what + " error: " + system_text(error) + "\n";
-  write_all(2, line.data(), line.size());
-}
-
 }  // namespace
 
 unsigned message_code_page() {
@@ -73,10 +66,14 @@ unsigned message_code_page() {
 }
 
 // A failure the run-time found without asking the system (a descriptor
-// that is not open) has its text from errno alone.
-std::string last_stream_error_text() {
+// that is not open) has no system code: errno's, negated, tells it.
+int last_stream_error() {
   const DWORD error = _doserrno;
-  return error != 0 ? system_text(error) : std::strerror(errno);
+  return error != 0 ? static_cast<int>(error) : -errno;
+}
+
+std::string stream_error_text(int error) {
+  return error <= 0 ? std::strerror(-error) : system_text(static_cast<DWORD>(error));
 }
 
 bool write_all(int fd, const void* bytes, std::size_t length) {
@@ -97,18 +94,6 @@ bool write_all(int fd, const void* bytes, std::size_t length) {
     length -= written;
   }
   return true;
-}
-
-void write_output(const void* bytes, std::size_t length) {
-  if (output_lost || write_all(1, bytes, length)) return;
-  output_lost = true;
-  say_stream_error("write", _doserrno);
-  end_after_stream_error();
-}
-
-void end_on_read_error(int error) {
-  say_stream_error("read", static_cast<DWORD>(error));
-  end_after_stream_error();
 }
 
 }  // namespace lira
