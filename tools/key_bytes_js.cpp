@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/special_keys.hpp"
+#include "console/extended_keys.hpp"
 #include "console/terminal/sequences/key_sequences.hpp"
 #include "generated_module.hpp"
 
@@ -35,7 +35,7 @@ std::string quoted(std::string_view bytes) {
 std::string module_text() {
   std::string text =
       "// Made by tools/key_bytes_js.cpp from the special keys' table\n"
-      "// (src/console/special_keys.hpp and its terminal column,\n"
+      "// (src/console/extended_keys.hpp and its terminal column,\n"
       "// src/console/terminal/sequences/key_sequences.hpp); do not edit.\n"
       "// The bytes the page's terminal sends for each special key, by the key's name.\n"
       "export const KEY_BYTES = Object.freeze({\n";

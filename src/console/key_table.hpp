@@ -5,7 +5,7 @@
 // control character (00h to 1Fh) by its byte. A key that no row names is
 // refused. What a special key is on each front end (its scan codes with each
 // modifier, its sequences, its Windows virtual key) is its row of the special
-// keys' table (special_keys.hpp); the scan codes are the names of
+// keys' table (extended_keys.hpp); the scan codes are the names of
 // key_event.hpp.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "console/windows/key_records.hpp"
 
 #include "console/cp857.hpp"
-#include "console/special_keys.hpp"
+#include "console/extended_keys.hpp"
 
 namespace lira {
 namespace {

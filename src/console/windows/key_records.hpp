@@ -1,7 +1,7 @@
 // Console key records as the key model's events. A record carries the
 // Windows virtual key, the PC scan code, the typed character (UTF-16) and the
 // modifiers; the PC gives each special key a scan code per modifier, which
-// the special keys' table (special_keys.hpp) holds with the key's virtual
+// the special keys' table (extended_keys.hpp) holds with the key's virtual
 // key, the same rows the terminal's key decoder reads.
 //
 // Read from a record (all of them key-down, except the Alt+keypad character,

@@ -1,4 +1,4 @@
-// The terminal's column of the special keys' table (special_keys.hpp): the
+// The terminal's column of the special keys' table (extended_keys.hpp): the
 // sequences each key sends, in the order of its rows. The first of a row is
 // the one xterm sends for the key alone, and so the page's terminal
 // (xterm.js) and its on-screen keys (site/key_bytes.js, made from this
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "console/special_keys.hpp"
+#include "console/extended_keys.hpp"
 
 namespace lira {
 

@@ -1,5 +1,5 @@
 // Made by tools/key_bytes_js.cpp from the special keys' table
-// (src/console/special_keys.hpp and its terminal column,
+// (src/console/extended_keys.hpp and its terminal column,
 // src/console/terminal/sequences/key_sequences.hpp); do not edit.
 // The bytes the page's terminal sends for each special key, by the key's name.
 export const KEY_BYTES = Object.freeze({

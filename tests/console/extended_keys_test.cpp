@@ -1,6 +1,6 @@
 // The special keys' table against the PC's scan codes and Windows' virtual
 // keys, written out here by hand, one line a key.
-#include "console/special_keys.hpp"
+#include "console/extended_keys.hpp"
 
 #include <gtest/gtest.h>
 
