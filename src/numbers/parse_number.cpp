@@ -46,15 +46,13 @@ constexpr bool may_be_suffix(unsigned char c) {
   return check_suffix(c, scan, c == '@' && fits_four_decimals(scan));
 }
 
-// A plain number's double: the usual amounts without a product, the other
-// plain numbers with one, and the rare ones next to a midpoint scaled.
+// A plain number's double: one product, and for the rare ones next to a
+// midpoint, where it declines, the general scaling.
 double plain_value(const plain_number& plain) {
-  if (is_small_plain(plain.digits, plain.fraction))
-    return small_plain_to_double(plain.digits, plain.fraction, plain.negative);
   double magnitude = 0;
   if (plain.digits != 0 && scaled_plain_to_double(plain.digits, plain.fraction, magnitude))
     return plain.negative ? -magnitude : magnitude;
-  return plain_to_double(plain.digits, plain.fraction, plain.negative);  // zero is +0
+  return plain_by_scaling(plain.digits, plain.fraction, plain.negative);  // zero is +0
 }
 
 }  // namespace
