@@ -58,18 +58,60 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   return y;
 }
 
-// A plain number digits * 10^-fraction with at most 19 digits, scaled as
-// the general rules scale its text: with L significant digits its point
-// position is L - fraction, so e = L - fraction - 19 lies in -38..0. That
-// takes two products from the negative table (the third group is not
-// reached) and can neither overflow nor reach the subnormal range; zero is
-// +0 whatever the sign.
-inline double plain_by_scaling(std::uint64_t digits, std::uint32_t fraction, bool negative) {
+// A plain number D * 10^-f (D < 10^19, f <= 19), as the general rules scale
+// its text: its L significant digits padded to 19, and e = L - f - 19 in
+// -38..0, so scale_decimal takes two products from the negative table (the
+// factor 1 for a zero digit is exact) and neither overflows nor reaches the
+// subnormal range.
+//
+// The usual amounts: an integer or at most two decimals, all digits below
+// 2^53. For them that scaling gives the correctly rounded double, and so
+// does this path, which needs no product.
+//
+// Why the scaling is correctly rounded here: x = D / 10^f lies in [2^e,
+// 2^(e+1)) with ulp u = 2^(e-52). The scaled y carries at most four
+// roundings of relative size 2^-64 (two table entries, two products), so
+// |y - x| < 4.01 · 2^-64 · 2^(e+1) < u / 500, and y rounds as x does unless
+// x lies within u / 500 of a midpoint m = (2k + 1) · u/2. But (x - m) · 5^f ·
+// 2^(53-e) = D · 2^(53-e-f) - (2k + 1) · 5^f is an integer, and as x < 2^53 /
+// 10^f makes 53 - e - f >= 1 + 2.3 f for f >= 1, it is even minus odd, so
+// never zero: |x - m| >= u / (2 · 5^f) >= u / 50. No tie arises either.
+inline constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
+inline constexpr std::uint32_t FEW_DECIMALS = 2;
+
+constexpr bool is_small_plain(std::uint64_t digits, std::uint32_t fraction) {
+  return digits < EXACT_INTEGER_LIMIT && fraction <= FEW_DECIMALS;
+}
+
+// D / 5^F · 2^-F rounded to 53 bits, for 1 <= D < 2^53: D moved up to N in
+// [2^63, 2^64) by t places, then Q = ⌊N / 5^F⌋ has 59 to 62 bits (5^F <=
+// 25), 53 to keep and shift = 6 to 9 below them. Those below are never
+// exactly half a unit: the exact N / 5^F would then lie less than 2^-6 of
+// a unit above a midpoint, and the proof above keeps it at least 1/50 of a
+// unit away. So the value rounds up exactly when they are above half, and
+// no remainder is needed. The value is kept · 2^(shift - t - F); adding the
+// kept significand to the exponent field one below its own lets a carry to
+// 2^53 step the exponent up.
+template <std::uint64_t FIVES, int F>
+double divided_by_ten_power(std::uint64_t digits) {
+  int t = std::countl_zero(digits);
+  std::uint64_t q = (digits << t) / FIVES;
+  int shift = (64 - std::countl_zero(q)) - 53;  // 6 to 9
+  std::uint64_t kept = q >> shift;
+  std::uint64_t rest = q & ((std::uint64_t{1} << shift) - 1);
+  kept += static_cast<std::uint64_t>(rest > (std::uint64_t{1} << (shift - 1)));
+  // kept · 2^p with p = shift - t - F and kept in [2^52, 2^53]: the biased
+  // exponent of 2^52 · 2^p is 1023 + 52 + p, one below it is the field's base.
+  auto field = static_cast<std::uint64_t>(1023 + 52 + shift - t - F - 1);
+  return std::bit_cast<double>((field << 52) + kept);
+}
+
+inline double small_plain_to_double(std::uint64_t digits, std::uint32_t fraction, bool negative) {
   if (digits == 0) return 0;
-  int length = decimal_length(digits);
-  extended y = scale_decimal(pad_significand(digits, length),
-                             scale_exponent(length - std::int64_t{fraction}, 0));
-  return extended_to_double(y, negative);
+  double magnitude = fraction == 0   ? static_cast<double>(digits)  // exact below 2^53
+                     : fraction == 1 ? divided_by_ten_power<5, 1>(digits)
+                                     : divided_by_ten_power<25, 2>(digits);
+  return negative ? -magnitude : magnitude;
 }
 
 // A plain number, D * 10^-f with 1 <= D < 10^19 and f <= 19, in one
@@ -81,18 +123,19 @@ inline double plain_by_scaling(std::uint64_t digits, std::uint32_t fraction, boo
 // Why it is the scaling's double, except where it says so: write x for
 // D * 10^-f, z for N * R scaled back, w for the unit of z's 53-bit kept
 // significand (z < 2^53 w). R's rounding gives |z - x| <= 2^-64 x, within
-// w / 2048 (plus a negligible part). The scaling above (plain_by_scaling)
+// w / 2048 (plus a negligible part). The general rules' scaling above
 // rounds four times by at most 2^-64 each (two table entries, two
-// products; the padded significand is exact, a factor 1 too), so its y
-// lies within 4.0001 * 2^-64 x of x, that is within 4.0001 w / 2048. Now
-// the 11 bits below the kept ones, `rest`, and the low word give z = (kept
-// + (rest + l) / 2048) w with 0 <= l < 1.
+// products; the padded significand is exact), so its y lies within 4.0001
+// * 2^-64 x of x, that is within 4.0001 w / 2048. Now the 11 bits below
+// the kept ones, `rest`, and the low word give z = (kept + (rest + l) /
+// 2048) w with 0 <= l < 1.
 // When rest is not within 8 of 1024 (the half unit), z lies more than
 // 8 w / 2048 from the midpoint above kept, at least w / 4 from every other
 // midpoint (the one below a power of two included), so x lies more than
 // 6.9 w / 2048 from every midpoint and y, z lie on x's side of each: all
 // three round to the same double, and rest is never exactly at half.
-// Within 8 of half the function declines and the caller takes the scaling.
+// Within 8 of half the function declines and the caller takes the general
+// rules.
 struct ten_reciprocal {
   std::uint64_t significand;  // R
   int shift;                  // k: 10^-f is about R * 2^-k

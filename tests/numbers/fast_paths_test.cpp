@@ -147,7 +147,7 @@ double general_value(std::uint64_t digits, std::uint32_t fraction) {
 
 // The one-product scaling gives the general rules' double wherever it does
 // not decline; `declined` counts where it did. (Where it declines, the
-// kernel takes the general scaling, plain_by_scaling.)
+// kernel takes the general rules.)
 void expect_scaled_unchanged(std::uint64_t digits, std::uint32_t fraction, int& declined) {
   double scaled = 0;
   if (!lira::scaled_plain_to_double(digits, fraction, scaled)) {

@@ -28,7 +28,7 @@ constexpr std::uint64_t SCALE = 10000;
 
 // One product for plain numbers: R = 10^-f·2^k rounded to 64 bits, k = 63 +
 // the bit length of 10^f. The proof counts R's relative error as at most
-// 2^-64 (R nearest, R >= 2^63) and the general scaling's as 4.0001·2^-64;
+// 2^-64 (R nearest, R >= 2^63) and the general rules' scaling's as 4.0001·2^-64;
 // in units of w/2048 they are at most 1 and 4.0001, and the decline must
 // keep z more than their sum from the midpoint.
 TEST(margins, one_product_reciprocals_are_nearest_and_the_decline_covers_them) {
@@ -49,6 +49,24 @@ TEST(margins, one_product_reciprocals_are_nearest_and_the_decline_covers_them) {
   // rest within NEAR_HALF of 1024 declines, so z is at least NEAR_HALF units
   // from the midpoint; x and y must stay on z's side.
   EXPECT_TRUE(worst + big_unsigned(two_product_error) < big_unsigned(lira::NEAR_HALF * SCALE));
+}
+
+// The usual amounts: with f <= FEW_DECIMALS decimals and D < 2^53, x lies at
+// least u / (2·5^f) from every midpoint (the parity argument), which must
+// exceed both the scaling's error (4.01·2^-64·2^(e+1) < u / 500: 4.01·2^-11)
+// and the truncation of ⌊N / 5^F⌋ (below 2^-6 of a unit, shift >= 6).
+TEST(margins, the_usual_amounts_lie_farther_from_a_midpoint_than_either_error) {
+  ASSERT_LE(lira::EXACT_INTEGER_LIMIT, std::uint64_t{1} << 53);
+  for (std::uint32_t f = 1; f <= lira::FEW_DECIMALS; ++f) {
+    std::uint64_t five_f = lira::POWERS_OF_TEN[f] >> f;
+    // 1 / (2·5^f) > 2^-6 and > 4.01·2^-11, compared as integers.
+    EXPECT_LT(2 * five_f, std::uint64_t{64}) << "f = " << f;
+    EXPECT_LT(2 * five_f * 401, std::uint64_t{2048} * 100) << "f = " << f;
+    // The parity argument needs 53 − e − f >= 1 for the largest such x.
+    std::uint64_t largest = (lira::EXACT_INTEGER_LIMIT - 1) / lira::POWERS_OF_TEN[f];
+    int e = 63 - __builtin_clzll(largest);
+    EXPECT_GE(53 - e - static_cast<int>(f), 1) << "f = " << f;
+  }
 }
 
 // The direct digits: |Ũ − 10^P·s| < δ = 9.1·10^P·2^-64 + 2^-64 (the table's
