@@ -58,11 +58,11 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   return y;
 }
 
-// A plain number D * 10^-f (D < 10^19, f <= 19), as the general rules scale
-// its text: its L significant digits padded to 19, and e = L - f - 19 in
-// -38..0, so scale_decimal takes two products from the negative table (the
-// factor 1 for a zero digit is exact) and neither overflows nor reaches the
-// subnormal range.
+// How the general rules scale a plain number D * 10^-f (D < 10^19, f <=
+// 19): its L significant digits padded to 19, and e = L - f - 19 in -38..0,
+// so scale_decimal takes two products from the negative table (the factor
+// 1 for a zero digit is exact) and neither overflows nor reaches the
+// subnormal range. The two short ways below give the same double.
 //
 // The usual amounts: an integer or at most two decimals, all digits below
 // 2^53. For them that scaling gives the correctly rounded double, and so
