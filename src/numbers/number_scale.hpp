@@ -58,15 +58,26 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   return y;
 }
 
-// How the general rules scale a plain number D * 10^-f (D < 10^19, f <=
-// 19): its L significant digits padded to 19, and e = L - f - 19 in -38..0,
-// so scale_decimal takes two products from the negative table (the factor
-// 1 for a zero digit is exact) and neither overflows nor reaches the
-// subnormal range. The two short ways below give the same double.
-//
+// A plain number digits * 10^-fraction with at most 19 digits, scaled as
+// any decimal number is: with L significant digits its point position is
+// L - fraction, so e = L - fraction - 19 lies in -38..0. That takes two
+// products from the negative table and can neither overflow nor reach the
+// subnormal range; zero is +0 whatever the sign. (scale_decimal gives the
+// same products, but its choice of table and group made a plain item about a
+// third slower.)
+inline double plain_to_double(std::uint64_t digits, std::uint32_t fraction, bool negative) {
+  if (digits == 0) return 0;
+  int length = decimal_length(digits);
+  auto q = static_cast<std::uint32_t>(19 - length) + fraction;  // -e
+  extended y = extended_from_u64(pad_significand(digits, length));
+  y = multiply_nonzero(y, SCALE_TABLE.negative[0][q & 7]);
+  y = multiply_nonzero(y, SCALE_TABLE.negative[1][q >> 3]);
+  return extended_to_double(y, negative);
+}
+
 // The usual amounts: an integer or at most two decimals, all digits below
-// 2^53. For them that scaling gives the correctly rounded double, and so
-// does this path, which needs no product.
+// 2^53. For them the scaling above gives the correctly rounded double, and
+// so does this path, which needs no product.
 //
 // Why the scaling is correctly rounded here: x = D / 10^f lies in [2^e,
 // 2^(e+1)) with ulp u = 2^(e-52). The scaled y carries at most four
@@ -114,8 +125,8 @@ inline double small_plain_to_double(std::uint64_t digits, std::uint32_t fraction
   return negative ? -magnitude : magnitude;
 }
 
-// A plain number, D * 10^-f with 1 <= D < 10^19 and f <= 19, in one
-// product: D moved up to N in [2^63, 2^64), times R = 10^-f * 2^k
+// The other plain numbers, D * 10^-f with 1 <= D < 10^19 and f <= 19, in
+// one product: D moved up to N in [2^63, 2^64), times R = 10^-f * 2^k
 // rounded to 64 bits (k = 63 + the bit length of 10^f, so R lies in
 // (2^63, 2^64); f = 0 has R = 2^63 exactly). The 128-bit product, its
 // leading bit brought to 127, gives the kept 53 bits and 11 bits below them.
@@ -123,19 +134,18 @@ inline double small_plain_to_double(std::uint64_t digits, std::uint32_t fraction
 // Why it is the scaling's double, except where it says so: write x for
 // D * 10^-f, z for N * R scaled back, w for the unit of z's 53-bit kept
 // significand (z < 2^53 w). R's rounding gives |z - x| <= 2^-64 x, within
-// w / 2048 (plus a negligible part). The general rules' scaling above
+// w / 2048 (plus a negligible part). The scaling above (plain_to_double)
 // rounds four times by at most 2^-64 each (two table entries, two
-// products; the padded significand is exact), so its y lies within 4.0001
-// * 2^-64 x of x, that is within 4.0001 w / 2048. Now the 11 bits below
-// the kept ones, `rest`, and the low word give z = (kept + (rest + l) /
-// 2048) w with 0 <= l < 1.
+// products; M is exact), so its y lies within 4.0001 * 2^-64 x of x, that
+// is within 4.0001 w / 2048. Now the 11 bits below the kept ones, `rest`,
+// and the low word give z = (kept + (rest + l) / 2048) w with 0 <= l < 1.
 // When rest is not within 8 of 1024 (the half unit), z lies more than
 // 8 w / 2048 from the midpoint above kept, at least w / 4 from every other
 // midpoint (the one below a power of two included), so x lies more than
 // 6.9 w / 2048 from every midpoint and y, z lie on x's side of each: all
 // three round to the same double, and rest is never exactly at half.
-// Within 8 of half the function declines and the caller takes the general
-// rules.
+// Within 8 of half the function declines and the caller takes the scaling,
+// which gives the general rules' double (the tests hold both to them).
 struct ten_reciprocal {
   std::uint64_t significand;  // R
   int shift;                  // k: 10^-f is about R * 2^-k

@@ -46,20 +46,15 @@ constexpr bool may_be_suffix(unsigned char c) {
   return check_suffix(c, scan, c == '@' && fits_four_decimals(scan));
 }
 
-// A plain number's double: the usual amounts without a product, the others
-// by one product, which gives the general rules' double or declines next to
-// a midpoint (false: the caller takes the general rules, as for a zero
-// with more than two decimals).
-bool plain_value(const plain_number& plain, double& value) {
-  if (is_small_plain(plain.digits, plain.fraction)) {
-    value = small_plain_to_double(plain.digits, plain.fraction, plain.negative);
-    return true;
-  }
+// A plain number's double: the usual amounts without a product, the other
+// plain numbers with one, and the rare ones next to a midpoint scaled.
+double plain_value(const plain_number& plain) {
+  if (is_small_plain(plain.digits, plain.fraction))
+    return small_plain_to_double(plain.digits, plain.fraction, plain.negative);
   double magnitude = 0;
-  if (plain.digits == 0 || !scaled_plain_to_double(plain.digits, plain.fraction, magnitude))
-    return false;
-  value = plain.negative ? -magnitude : magnitude;
-  return true;
+  if (plain.digits != 0 && scaled_plain_to_double(plain.digits, plain.fraction, magnitude))
+    return plain.negative ? -magnitude : magnitude;
+  return plain_to_double(plain.digits, plain.fraction, plain.negative);  // zero is +0
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ parse_result parse_number_kernel(const unsigned char* line, std::size_t position
   }
   if (!plain.plain) return parse_number_general(line, at, type);
   parse_result result;
-  if (!plain_value(plain, result.value)) return parse_number_general(line, at, type);
+  result.value = plain_value(plain);
   if (type == item_type::single_item) result.value = round_to_single(result.value).value;
   result.terminator = upper_case(line[plain.end]);
   result.next = plain.end + 1;

@@ -147,7 +147,8 @@ double general_value(std::uint64_t digits, std::uint32_t fraction) {
 
 // The one-product scaling gives the general rules' double wherever it does
 // not decline; `declined` counts where it did. (Where it declines, the
-// kernel takes the general rules.)
+// kernel takes the two-product scaling, plain_to_double, held to the same
+// rules by the entry tests next to midpoints.)
 void expect_scaled_unchanged(std::uint64_t digits, std::uint32_t fraction, int& declined) {
   double scaled = 0;
   if (!lira::scaled_plain_to_double(digits, fraction, scaled)) {

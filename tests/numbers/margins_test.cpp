@@ -28,7 +28,7 @@ constexpr std::uint64_t SCALE = 10000;
 
 // One product for plain numbers: R = 10^-f·2^k rounded to 64 bits, k = 63 +
 // the bit length of 10^f. The proof counts R's relative error as at most
-// 2^-64 (R nearest, R >= 2^63) and the general rules' scaling's as 4.0001·2^-64;
+// 2^-64 (R nearest, R >= 2^63) and the two-product scaling's as 4.0001·2^-64;
 // in units of w/2048 they are at most 1 and 4.0001, and the decline must
 // keep z more than their sum from the midpoint.
 TEST(margins, one_product_reciprocals_are_nearest_and_the_decline_covers_them) {
