@@ -2,7 +2,8 @@
 // finite values of mixed magnitudes, doubles at 15 digits and singles at 7.
 // Every function writes its text into the same buffer, kept alive with
 // DoNotOptimize; compare the times of one run only. number_text_general is
-// number display before its short way for integers.
+// number display by the general rounding alone, its digits laid out by the
+// same layout.
 #include <benchmark/benchmark.h>
 
 #include <bit>

@@ -5,8 +5,8 @@
 // direct digits next to the powers of ten and next to the boundaries of the
 // second rounding, made from the input too. The plain number those bits
 // make, D * 10^-f with up to 19 digits, scales in one product to the
-// two-product scaling's double (or declines), and its text enters as the
-// general rules enter it. (parse_number_fuzz holds number entry on
+// general rules' double (or declines), and its text enters as the general
+// rules enter it. (parse_number_fuzz holds number entry on
 // arbitrary lines.)
 #include <bit>
 #include <cmath>
@@ -59,13 +59,10 @@ void check_entry(const unsigned char* line) {
   }
 }
 
-// D * 10^-f: the one-product scaling, then the text "[-]digits.digits".
+// D * 10^-f as the text "[-]digits.digits": the one-product scaling (where
+// it does not decline) gives the general rules' magnitude, and the kernel
+// their value.
 void check_plain(std::uint64_t digits, std::uint32_t fraction, bool negative) {
-  double scaled = 0;
-  if (digits != 0 && lira::scaled_plain_to_double(digits, fraction, scaled)) {
-    double reference = lira::plain_to_double(digits, fraction, false);
-    check(std::memcmp(&scaled, &reference, sizeof scaled) == 0);
-  }
   unsigned char reversed[24];
   std::size_t count = 0;
   for (std::uint64_t rest = digits; count == 0 || rest != 0 || count <= fraction; rest /= 10)
@@ -79,6 +76,12 @@ void check_plain(std::uint64_t digits, std::uint32_t fraction, bool negative) {
   }
   line[at] = 0;
   check_entry(line);
+  double scaled = 0;
+  if (digits != 0 && lira::scaled_plain_to_double(digits, fraction, scaled)) {
+    double reference =
+        std::fabs(lira::parse_number_general(line, 0, lira::item_type::double_item).value);
+    check(std::memcmp(&scaled, &reference, sizeof scaled) == 0);
+  }
 }
 
 }  // namespace

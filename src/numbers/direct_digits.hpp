@@ -43,8 +43,8 @@ struct direct_rounding {
 };
 
 // What the chain gives. With the chain's k and s, f = s + 922·2^-64, the P
-// kept digits of the second rounding are X = ⌊10^P·f + 1/2⌋ (the first P of
-// ⌊10^(P+1)·f⌋ + 5, see rounded_characters), X = 10^P being the carry:
+// kept digits of the second rounding are X = ⌊10^P·f + 1/2⌋ (see
+// chain_digits in number_text.cpp), X = 10^P being the carry:
 //   X = ⌊10^P·s + B⌋ with B = 1/2 + 922·10^P·2^-64.
 // s is a·10^-k·(1 + η): at most eight roundings, each by at most 2^-64
 // relatively (three table entries and their products, the tenth and its

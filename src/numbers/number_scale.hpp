@@ -58,12 +58,6 @@ inline extended scale_decimal(std::uint64_t significand, std::int32_t e) {
   return y;
 }
 
-// The number of decimal digits of n (0 for 0), from its bit length.
-inline int decimal_length(std::uint64_t n) {
-  int length = ((64 - std::countl_zero(n)) * 1233) >> 12;  // floor or ceiling of log10
-  return length + static_cast<int>(n >= POWERS_OF_TEN[length]);
-}
-
 // A plain number digits * 10^-fraction with at most 19 digits, scaled as
 // any decimal number is: with L significant digits its point position is
 // L - fraction, so e = L - fraction - 19 lies in -38..0. That takes two
@@ -150,7 +144,8 @@ inline double small_plain_to_double(std::uint64_t digits, std::uint32_t fraction
 // midpoint (the one below a power of two included), so x lies more than
 // 6.9 w / 2048 from every midpoint and y, z lie on x's side of each: all
 // three round to the same double, and rest is never exactly at half.
-// Within 8 of half the function declines and the caller takes the scaling.
+// Within 8 of half the function declines and the caller takes the scaling,
+// which gives the general rules' double (the tests hold both to them).
 struct ten_reciprocal {
   std::uint64_t significand;  // R
   int shift;                  // k: 10^-f is about R * 2^-k

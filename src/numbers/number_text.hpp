@@ -17,9 +17,9 @@ struct number_text_buffer {
 // The sign character (blank or "-") followed by the number, without the
 // trailing blank. A single is passed widened to a double (exact).
 number_text_buffer number_text(double value, number_kind kind);
-// The same by the general rounding chain alone, without the short ways (the
-// integers' characters, the direct digits): the tests and the fuzz target
-// hold the two to each other.
+// The same digits by the general rounding chain alone, without the short
+// ways (the integers' own digits, the direct digits), through the same
+// layout: the tests and the fuzz target hold the two to each other.
 number_text_buffer number_text_general(double value, number_kind kind);
 
 // The exact double of a single, bit by bit: unlike a hardware conversion it

@@ -1,8 +1,8 @@
 // Every fast path of the number kernels against the general path it stands
-// for, over its whole boundary: number entry's integers and amounts with one
-// or two decimals, its one-product scaling of the other plain numbers and its
-// items that start with a digit, number text's integers and its direct
-// digits, TL to YTL's 64-bit quotient.
+// for, over its whole boundary: number entry's plain items (integers and
+// amounts with one or two decimals among them, and items that start with a
+// digit) and their one-product scaling, number text's integers and its
+// direct digits, TL to YTL's 64-bit quotient.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -138,8 +138,17 @@ TEST(number_entry_fast_path, keeps_leading_zeros_and_signs) {
   }
 }
 
-// The one-product scaling gives the two-product scaling's double wherever it
-// does not decline; `declined` counts where it did.
+// The double the general rules give the text of digits / 10^fraction.
+double general_value(std::uint64_t digits, std::uint32_t fraction) {
+  std::string text = digits_text(digits, static_cast<int>(fraction), false);
+  const auto* line = reinterpret_cast<const unsigned char*>(text.c_str());
+  return lira::parse_number_general(line, 0, item_type::double_item).value;
+}
+
+// The one-product scaling gives the general rules' double wherever it does
+// not decline; `declined` counts where it did. (Where it declines, the
+// kernel takes the two-product scaling, plain_to_double, held to the same
+// rules by the entry tests next to midpoints.)
 void expect_scaled_unchanged(std::uint64_t digits, std::uint32_t fraction, int& declined) {
   double scaled = 0;
   if (!lira::scaled_plain_to_double(digits, fraction, scaled)) {
@@ -147,7 +156,7 @@ void expect_scaled_unchanged(std::uint64_t digits, std::uint32_t fraction, int& 
     return;
   }
   ASSERT_EQ(std::bit_cast<std::uint64_t>(scaled),
-            std::bit_cast<std::uint64_t>(lira::plain_to_double(digits, fraction, false)))
+            std::bit_cast<std::uint64_t>(general_value(digits, fraction)))
       << digits << " / 10^" << fraction;
 }
 
@@ -184,7 +193,7 @@ TEST(number_entry_fast_path, one_product_agrees_next_to_midpoints) {
   for (int i = 0; i < 100000; ++i) {
     auto fraction = static_cast<std::uint32_t>(random() % 20);
     std::uint64_t digits = 1 + random() % (TEN_19 - 1);
-    double d = lira::plain_to_double(digits, fraction, false);
+    double d = general_value(digits, fraction);
     double up = std::nextafter(d, 2 * d);
     // The midpoint times 10^fraction, as a 19-digit integer when it fits.
     long double mid = (static_cast<long double>(d) + up) / 2 * std::pow(10.0L, fraction);

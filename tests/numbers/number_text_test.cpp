@@ -304,9 +304,15 @@ std::string staged_text(double value, int precision, char letter) {
   return sign + digits.substr(0, 1) + (m > 1 ? "." + digits.substr(1) : "") + exponent;
 }
 
+std::string general_text_of(double value, number_kind kind) {
+  lira::number_text_buffer text = lira::number_text_general(value, kind);
+  return std::string(reinterpret_cast<const char*>(text.bytes), text.length);
+}
+
 // number_text rounds the 16 digits and lays them out in one pass; it must
 // agree with the stages for every digit count, every decimal place around
-// both forms, and the carries through nines.
+// both forms, and the carries through nines. So must the general rounding
+// alone, whose digits reach the same layout by the chain.
 TEST(number_text, agrees_with_the_stages_at_every_digit_count_and_place) {
   const char* patterns[] = {"1",
                             "12",
@@ -330,10 +336,16 @@ TEST(number_text, agrees_with_the_stages_at_every_digit_count_and_place) {
       for (double value : {d, -d, std::nextafter(d, 0.0), std::nextafter(d, INFINITY)}) {
         EXPECT_EQ(text_of(value, number_kind::double_precision), staged_text(value, 15, 'D'))
             << std::hexfloat << value;
+        EXPECT_EQ(general_text_of(value, number_kind::double_precision),
+                  staged_text(value, 15, 'D'))
+            << std::hexfloat << value;
       }
       if (f != 0 && std::isfinite(f)) {
         double single = lira::widen_single(f);
         EXPECT_EQ(single_text(f), staged_text(single, 7, 'E')) << std::hexfloat << f;
+        EXPECT_EQ(general_text_of(single, number_kind::single_precision),
+                  staged_text(single, 7, 'E'))
+            << std::hexfloat << f;
         float up = std::nextafter(f, INFINITY);
         if (std::isfinite(up)) {
           EXPECT_EQ(single_text(up), staged_text(lira::widen_single(up), 7, 'E'));
@@ -344,6 +356,7 @@ TEST(number_text, agrees_with_the_stages_at_every_digit_count_and_place) {
   for (double value : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
                        std::numeric_limits<double>::denorm_min(), 1E-300, 1E300, 1E100, 1E-100}) {
     EXPECT_EQ(text_of(value, number_kind::double_precision), staged_text(value, 15, 'D'));
+    EXPECT_EQ(general_text_of(value, number_kind::double_precision), staged_text(value, 15, 'D'));
   }
 }
 

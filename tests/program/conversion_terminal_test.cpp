@@ -40,7 +40,7 @@ TEST(conversion_screens, ytl_to_tl_worked_example) {
   for (int row = 1; row < 25; ++row) EXPECT_EQ(tmux.row(row), "");
   ASSERT_TRUE(tmux.enter_line("5", 2, AFTER)) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "YTL DEĞERİNİ GİRİNİZ :? 5");
-  EXPECT_EQ(tmux.row(1), " 5  YTL =  5000000  TL YE EŞİTTİR");
+  EXPECT_EQ(tmux.row(1), result_line('1', "5"));
   EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
   EXPECT_FALSE(tmux.cursor_visible());
   tmux.type("3");
@@ -56,7 +56,7 @@ TEST(conversion_screens, tl_to_ytl_worked_example) {
   EXPECT_TRUE(cursor_at(tmux, 23, 0)) << tmux.dump();
   ASSERT_TRUE(tmux.enter_line("5000000", 2, AFTER)) << tmux.dump();
   EXPECT_EQ(tmux.row(0), "TL DEĞERİNİ GİRİNİZ :? 5000000");
-  EXPECT_EQ(tmux.row(1), " 5000000  TL =  5  YTL YE EŞİTTİR");
+  EXPECT_EQ(tmux.row(1), result_line('2', "5000000"));
   EXPECT_TRUE(cursor_at(tmux, 0, 3)) << tmux.dump();
   tmux.type("3");
   EXPECT_EQ(tmux.wait_exit(), 0);
@@ -65,8 +65,7 @@ TEST(conversion_screens, tl_to_ytl_worked_example) {
 struct typed_ahead_case {
   const char* settings;  // stty's, for the line mode the keys meet
   std::string typed;
-  const char* amount;
-  const char* result;
+  const char* amount;  // its result line is RESULT_LINES's
 };
 
 // Keys typed while the terminal was still in line mode, before the program
@@ -76,10 +75,10 @@ struct typed_ahead_case {
 // once the test has seen the terminal echo the keys, so they wait for it.
 TEST(conversion_screens, keys_typed_before_the_start_keep_their_enter) {
   const typed_ahead_case cases[] = {
-      {"icrnl -inlcr", "25000000\r", "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+      {"icrnl -inlcr", "25000000\r", "5000000"},
       // A Ctrl-J typed there stays Ctrl-J, which the editor ignores.
-      {"icrnl inlcr", "25000000\n9\r", "50000009", " 50000009  TL =  50.00001  YTL YE EŞİTTİR"},
-      {"-icrnl -inlcr", "25000000\r", "5000000", " 5000000  TL =  5  YTL YE EŞİTTİR"},
+      {"icrnl inlcr", "25000000\n9\r", "50000009"},
+      {"-icrnl -inlcr", "25000000\r", "5000000"},
   };
   for (const typed_ahead_case& c : cases) {
     SCOPED_TRACE(c.settings);
@@ -102,7 +101,7 @@ TEST(conversion_screens, keys_typed_before_the_start_keep_their_enter) {
     std::ofstream(tmux.path_for("typed")) << "";
     ASSERT_TRUE(tmux.wait_for_row(2, AFTER)) << tmux.dump();
     EXPECT_EQ(tmux.row(0), TL_ROW + " " + c.amount);
-    EXPECT_EQ(tmux.row(1), c.result);
+    EXPECT_EQ(tmux.row(1), result_line('2', c.amount));
     tmux.type("3");
     EXPECT_EQ(tmux.wait_exit(), 0);
   }
@@ -136,7 +135,7 @@ TEST(conversion_screens, keys_after_a_result) {
   ASSERT_TRUE(tmux.wait_for_row(0, YTL_ROW)) << tmux.dump();
   EXPECT_EQ(tmux.row(1), "");
   EXPECT_EQ(tmux.row(2), "");
-  ASSERT_TRUE(tmux.enter_line("7", 1, " 7  YTL =  7000000  TL YE EŞİTTİR")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("7", 1, result_line('1', "7"))) << tmux.dump();
   // 1 shows the main menu from a cleared screen.
   tmux.type("1");
   wait_menu(tmux);
@@ -159,7 +158,7 @@ TEST(conversion_screens, not_a_number_is_asked_again) {
   EXPECT_EQ(tmux.row(1), "");
   EXPECT_EQ(tmux.row(2), "Redo from start");
   EXPECT_TRUE(cursor_at(tmux, 24, 3)) << tmux.dump();
-  ASSERT_TRUE(tmux.enter_line("2", 4, " 2  YTL =  2000000  TL YE EŞİTTİR")) << tmux.dump();
+  ASSERT_TRUE(tmux.enter_line("2", 4, result_line('1', "2"))) << tmux.dump();
   EXPECT_EQ(tmux.row(5), AFTER);
   tmux.type("3");
   EXPECT_EQ(tmux.wait_exit(), 0);

@@ -42,7 +42,9 @@ inline constexpr std::string_view TL_PROMPT = "TL DEĞERİNİ GİRİNİZ :? ";
 inline constexpr std::string_view AFTER_RESULT =
     "ANA MENU ICIN (1) YENI HESAP İÇİN (2) ÇIKIŞ İÇİN (3) e BASINIZ";
 
-// The result lines of typed amounts (row 2 of a conversion screen).
+// The result lines of typed amounts (row 2 of a conversion screen): every
+// shown result a screen test expects is a row here, found by result_line,
+// so that a change of how a number is shown changes this table alone.
 struct result_case {
   char screen;  // '1' YTL to TL, '2' TL to YTL
   const char* typed;
@@ -63,7 +65,24 @@ inline constexpr result_case RESULT_LINES[] = {
     // Just below the overflow bound: the largest single.
     {'2', "3.4E+44", " 3.4D+44  TL =  3.4E+38  YTL YE EŞİTTİR"},
     {'2', "3.4028235677973362E+44", " 3.40282356779734D+44  TL =  3.402823E+38  YTL YE EŞİTTİR"},
+    // The other screen tests' amounts.
+    {'1', "2", " 2  YTL =  2000000  TL YE EŞİTTİR"},
+    {'1', "4", " 4  YTL =  4000000  TL YE EŞİTTİR"},
+    {'1', "7", " 7  YTL =  7000000  TL YE EŞİTTİR"},
+    {'1', "2.5", " 2.5  YTL =  2500000  TL YE EŞİTTİR"},
+    {'2', "123", " 123  TL =  .000123  YTL YE EŞİTTİR"},
+    {'2', "1234956", " 1234956  TL =  1.234956  YTL YE EŞİTTİR"},
+    {'2', "50000009", " 50000009  TL =  50.00001  YTL YE EŞİTTİR"},
 };
+
+// The result line of an amount typed on screen '1' or '2'; an amount with no
+// row gives a line no screen shows, so the test fails and says so.
+inline std::string result_line(char screen, std::string_view typed) {
+  for (const result_case& c : RESULT_LINES) {
+    if (c.screen == screen && typed == c.typed) return c.result_line;
+  }
+  return "(no RESULT_LINES row for " + std::string(1, screen) + " " + std::string(typed) + ")";
+}
 
 // What tmux shows of a row: trailing blanks trimmed.
 inline std::string shown(std::string_view text) {

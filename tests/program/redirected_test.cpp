@@ -114,8 +114,8 @@ TEST(redirected, bad_answers_are_asked_again) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, menu() + prompt + "abc" + CRLF + redo + prompt + "1e40" + CRLF + CRLF +
                                "Overflow" + redo + prompt + "1,2" + CRLF + redo + prompt + "4" +
-                               CRLF + line(" 4  YTL =  4000000  TL YE EŞİTTİR") +
-                               line(AFTER_RESULT) + line(FAREWELL));
+                               CRLF + line(result_line('1', "4")) + line(AFTER_RESULT) +
+                               line(FAREWELL));
 }
 
 TEST(redirected, no87_is_written_first_less_leading_blanks) {

@@ -41,7 +41,7 @@ void converts_and_hands_back_defaults(const left_state_case& c) {
   ASSERT_TRUE(tmux.wait_for_row(0, TL_ROW + " 1234956")) << tmux.dump();
   tmux.send_keys({"Enter"});
   ASSERT_TRUE(tmux.wait_for_row(2, std::string(AFTER_RESULT))) << tmux.dump();
-  EXPECT_EQ(tmux.row(1), " 1234956  TL =  1.234956  YTL YE EŞİTTİR");
+  EXPECT_EQ(tmux.row(1), result_line('2', "1234956"));
   EXPECT_EQ(tmux.styled_screen().find('\x0e'), std::string::npos) << "line drawing";
   tmux.type("3");
   ASSERT_TRUE(tmux.wait_for_row(24, "after")) << tmux.dump();
