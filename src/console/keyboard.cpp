@@ -98,22 +98,43 @@ void consume_input_bytes(std::size_t count) {
   bytes().consume_bytes(count);
 }
 
-string_value poll_key() {
+namespace {
+
+// The key poll's bytes (0, 1 or 2 of them) into `bytes`; their count.
+std::size_t poll_key_bytes(unsigned char (&bytes)[2]) {
   if (!input_is_console()) {
     const int byte = read_input_byte();
     if (byte < 0) exit_program(0);
-    const auto one = static_cast<unsigned char>(byte);
-    return string_value::temporary(&one, 1);
+    bytes[0] = static_cast<unsigned char>(byte);
+    return 1;
   }
   if (!peek_key()) {
     present();
     keys().wait_for_input();
-    if (!peek_key()) return {};
+    if (!peek_key()) return 0;
   }
   const key_event key = take_key();
-  if (key.code == KEY_CODE_ORDINARY) return string_value::temporary(&key.character, 1);
-  const unsigned char two[2] = {0, key.character};
-  return string_value::temporary(two, 2);
+  if (key.code == KEY_CODE_ORDINARY) {
+    bytes[0] = key.character;
+    return 1;
+  }
+  bytes[0] = 0;
+  bytes[1] = key.character;
+  return 2;
+}
+
+}  // namespace
+
+string_value poll_key() {
+  unsigned char bytes[2];
+  const std::size_t length = poll_key_bytes(bytes);
+  return string_value::temporary(bytes, length);
+}
+
+void poll_key_into(string_variable& destination) {
+  unsigned char bytes[2];
+  const std::size_t length = poll_key_bytes(bytes);
+  assign_string_bytes(destination, bytes, length);
 }
 
 }  // namespace lira

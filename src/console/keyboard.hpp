@@ -42,6 +42,9 @@ int read_input_byte();
 // waits until input comes first: a pass that found none changes nothing
 // that anyone can see, so the menus' loop need not spin meanwhile.
 string_value poll_key();
+// assign_string(destination, poll_key()), the key's bytes going straight
+// into the variable (assign_string_bytes): the menus' loop.
+void poll_key_into(string_variable& destination);
 
 // Redirected standard input already read ahead: what read_input_byte would
 // give next, without reading or waiting; empty when nothing is buffered.

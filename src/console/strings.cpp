@@ -175,8 +175,10 @@ string_variable::~string_variable() {
 }
 
 void assign_string(string_variable& destination, string_value source) {
-  if (!source.is_temporary() && !source.empty()) {
-    source = string_value::temporary(source.bytes().data(), source.length());
+  if (!source.is_temporary()) {
+    const std::span<const unsigned char> bytes = source.bytes();
+    assign_string_bytes(destination, bytes.data(), bytes.size());
+    return;
   }
   release_block(destination.held_.data);
   destination.held_ = {};
@@ -189,6 +191,30 @@ void assign_string(string_variable& destination, string_value source) {
   descriptor = {};
   space().temporary_in_use[slot] = false;
   --space().temporaries_alive;
+}
+
+// The temporary's steps in order, its storage owned by the variable from the
+// start: the same checks and errors, the block allocated (and the space
+// compacted) while the old bytes still live, then the old bytes released; a
+// temporary slot is looked for but left free, as the temporary's end leaves it.
+void assign_string_bytes(string_variable& destination, const unsigned char* bytes,
+                         std::size_t length) {
+  if (length == 0) {
+    release_block(destination.held_.data);
+    destination.held_ = {};
+    return;
+  }
+  if (length > STRING_MAX_LENGTH) raise_error(ERROR_STRING_TOO_LONG);
+  ensure_space();
+  int slot = 0;
+  while (slot < STRING_MAX_TEMPORARIES && space().temporary_in_use[slot]) ++slot;
+  if (slot == STRING_MAX_TEMPORARIES) raise_error(ERROR_STRING_FORMULA_TOO_COMPLEX);
+  // No owner until the old bytes are released: compaction happens before
+  // the new block is written, so the new block needs none before then.
+  unsigned char* data = allocate(nullptr, bytes, length);
+  release_block(destination.held_.data);
+  destination.held_ = {data, length};
+  set_block_owner(block_of(data), &destination.held_);
 }
 
 int compare_strings(string_value first, string_value second) {

@@ -98,12 +98,17 @@ class string_variable {
 
  private:
   friend void assign_string(string_variable&, string_value);
+  friend void assign_string_bytes(string_variable&, const unsigned char*, std::size_t);
   string_descriptor held_;
 };
 
 // The variable takes the source's bytes; a temporary's storage passes over
 // without copying; the previous bytes are released.
 void assign_string(string_variable& destination, string_value source);
+// What assign_string of a new temporary holding the bytes does, without the
+// temporary: the same errors, the same string space afterwards.
+void assign_string_bytes(string_variable& destination, const unsigned char* bytes,
+                         std::size_t length);
 
 // -1, 0 or 1: bytewise unsigned, then the shorter first. Temporaries among
 // the arguments are released.

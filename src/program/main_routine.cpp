@@ -57,7 +57,7 @@ bool is_key(std::span<const unsigned char> key, std::string_view key_text) {
 int poll_menu_keys(const polling_statements& at) {
   for (;;) {
     set_statement(at.poll);
-    assign_string(variables().menu_key, poll_key());
+    poll_key_into(variables().menu_key);
     // Neither side is a temporary, so the comparisons release nothing and
     // come down to the bytes.
     const std::span<const unsigned char> key = variables().menu_key.value().bytes();

@@ -217,4 +217,120 @@ TEST_F(strings, too_long_is_refused) {
             15);
 }
 
+// assign_string_bytes against the general path, a new temporary assigned:
+// after every step of a churn through a small space (compactions, holes, a
+// copy whose source lies in the space, empty strings, a temporary alive
+// meanwhile), the same variables in the same places of the space. A probe
+// made first holds the space's first block, which compaction never moves, so
+// places are measured from its bytes.
+struct space_state {
+  std::size_t used;
+  int alive;
+  std::vector<std::string> texts;      // each variable's bytes
+  std::vector<std::ptrdiff_t> places;  // where they lie, from the probe's bytes
+  bool operator==(const space_state&) const = default;
+};
+
+space_state state_of(const string_variable& probe, const std::vector<string_variable*>& variables) {
+  space_state state{lira::string_space_used(), lira::string_temporaries_alive(), {}, {}};
+  for (const string_variable* v : variables) {
+    state.texts.push_back(text(v->value()));
+    const unsigned char* data = v->value().bytes().data();
+    state.places.push_back(data == nullptr ? -1 : data - probe.value().bytes().data());
+  }
+  return state;
+}
+
+TEST(strings_bytes, assign_string_bytes_leaves_the_space_as_a_new_temporary_assigned_does) {
+  string_variable a;
+  string_variable b;
+  string_variable c;
+  string_variable probe;
+  const std::vector<string_variable*> variables = {&a, &b, &c};
+  for (std::size_t budget : {std::size_t{26}, std::size_t{43}, std::size_t{4096}}) {
+    for (bool with_temporary : {false, true}) {
+      std::vector<std::vector<space_state>> runs;
+      for (bool fast : {false, true}) {
+        lira::string_space_init(budget);
+        assign_string(probe, constant("p"));
+        string_value alive = with_temporary ? temporary("t") : string_value{};
+        std::vector<space_state> states;
+        for (int i = 0; i < 200; ++i) {
+          string_variable& destination = *variables[static_cast<std::size_t>(i % 3)];
+          std::string bytes =
+              std::string("\0;xy", 4).substr(0, static_cast<std::size_t>(i * 7 % 4));
+          const unsigned char* source = reinterpret_cast<const unsigned char*>(bytes.data());
+          if (i % 5 == 0 && !variables[static_cast<std::size_t>(i / 5 % 3)]->value().empty()) {
+            // a source in the string space itself (a variable's, maybe the destination's)
+            const auto held = variables[static_cast<std::size_t>(i / 5 % 3)]->value().bytes();
+            source = held.data();
+            bytes.resize(held.size());
+          }
+          if (fast) {
+            lira::assign_string_bytes(destination, source, bytes.size());
+          } else {
+            assign_string(destination, string_value::temporary(source, bytes.size()));
+          }
+          states.push_back(state_of(probe, variables));
+        }
+        lira::release_string(alive);
+        runs.push_back(states);
+      }
+      ASSERT_EQ(runs[0].size(), runs[1].size());
+      for (std::size_t i = 0; i < runs[0].size(); ++i) {
+        ASSERT_TRUE(runs[0][i] == runs[1][i]) << "budget " << budget << ", step " << i;
+      }
+    }
+  }
+}
+
+TEST(strings_bytes, assign_string_bytes_raises_what_a_new_temporary_raises) {
+  using step = void (*)();
+  const std::pair<step, step> pairs[] = {
+      // the space full
+      {[] {
+         lira::string_space_init(3 + lira::STRING_HEADER_SIZE);
+         string_variable v;
+         assign_string(v, constant("abc"));
+         assign_string(v, temporary("d"));
+       },
+       [] {
+         lira::string_space_init(3 + lira::STRING_HEADER_SIZE);
+         string_variable v;
+         assign_string(v, constant("abc"));
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("d"), 1);
+       }},
+      // every temporary alive
+      {[] {
+         lira::string_space_init(4096);
+         for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) temporary("t");
+         string_variable v;
+         assign_string(v, temporary("d"));
+       },
+       [] {
+         lira::string_space_init(4096);
+         for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) temporary("t");
+         string_variable v;
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("d"), 1);
+       }},
+      // too long
+      {[] {
+         std::string big(lira::STRING_MAX_LENGTH + 1, 'x');
+         string_variable v;
+         assign_string(v, temporary(big));
+       },
+       [] {
+         std::string big(lira::STRING_MAX_LENGTH + 1, 'x');
+         string_variable v;
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>(big.data()),
+                                   big.size());
+       }},
+  };
+  for (const auto& [general, fast] : pairs) {
+    const int expected = error_number_of(general);
+    EXPECT_NE(expected, 0);
+    EXPECT_EQ(error_number_of(fast), expected);
+  }
+}
+
 }  // namespace
