@@ -24,7 +24,7 @@
 #include "console/keyboard.hpp"
 #include "console/strings.hpp"
 #include "lifecycle/ending/program_end.hpp"
-#include "lifecycle/startup/native_start.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
 
 namespace {
 

@@ -26,8 +26,8 @@ set(LIRA_ARCHIVE ${PROJECT_BINARY_DIR}/${LIRA_ARCHIVE_NAME}.tar.gz)
 set(archive_dir ${PROJECT_BINARY_DIR}/archive/${LIRA_ARCHIVE_NAME})
 
 # The same program, linked with the static C and C++ libraries.
-add_executable(lira_static ${PROJECT_SOURCE_DIR}/src/lifecycle/startup/main.cpp)
-target_link_libraries(lira_static PRIVATE lira_command_line lira_startup)
+add_executable(lira_static ${PROJECT_SOURCE_DIR}/src/lifecycle/startup/posix/main.cpp)
+target_link_libraries(lira_static PRIVATE lira_command_line lira_posix_startup)
 target_link_options(lira_static PRIVATE -static)
 set_target_properties(lira_static PROPERTIES OUTPUT_NAME lira
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/archive/static)

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/memory/memory_front_end.hpp"
-#include "lifecycle/startup/native_start.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 
 namespace lira_test {
 namespace {

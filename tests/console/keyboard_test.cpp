@@ -31,8 +31,8 @@
 
 #include "console/terminal/sequences/key_decoder.hpp"
 #include "console/terminal/terminal.hpp"
-#include "lifecycle/startup/native_start.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 #include "support/process.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "console/line_input.hpp"
 #include "lifecycle/ending/program_end.hpp"
 #include "lifecycle/errors.hpp"
-#include "lifecycle/startup/native_start.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
 
 namespace {
 

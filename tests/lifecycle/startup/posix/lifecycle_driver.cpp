@@ -34,7 +34,7 @@
 #include "lifecycle/ending/program_end.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/floating_point_setup.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "lifecycle/startup/startup.hpp"
-#include "lifecycle/startup/web_start.hpp"
+#include "lifecycle/startup/web/web_start.hpp"
 
 extern "C" [[clang::export_name("lira_run")]] void lira_run() {
   lira::start_up(lira::web_start_host(), environ);

@@ -1,5 +1,5 @@
 #include "console/command_line/command_line.hpp"
-#include "lifecycle/startup/native_start.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
 #include "lifecycle/startup/startup.hpp"
 
 extern char** environ;

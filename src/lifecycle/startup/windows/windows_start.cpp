@@ -8,7 +8,7 @@
 //
 // There is no operating-system version check: every Windows that runs this
 // binary gives the program what it needs.
-#include "lifecycle/startup/windows_start.hpp"
+#include "lifecycle/startup/windows/windows_start.hpp"
 
 #include <fcntl.h>
 #include <io.h>

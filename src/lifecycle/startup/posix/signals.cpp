@@ -1,4 +1,4 @@
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 
 #include <poll.h>
 #include <signal.h>

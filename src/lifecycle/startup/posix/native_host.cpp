@@ -1,10 +1,10 @@
-#include "lifecycle/startup/native_host.hpp"
+#include "lifecycle/startup/posix/native_host.hpp"
 
 #include <unistd.h>
 
 #include "console/terminal/terminal.hpp"
 #include "lifecycle/floating_point_setup.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 
 namespace lira {
 

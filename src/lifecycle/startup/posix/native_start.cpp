@@ -2,7 +2,7 @@
 //
 // There is no operating-system version check: every Linux kernel that can
 // run this binary gives the program what it needs.
-#include "lifecycle/startup/native_start.hpp"
+#include "lifecycle/startup/posix/native_start.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -21,7 +21,7 @@
 #include "lifecycle/ending/reports.hpp"
 #include "lifecycle/errors.hpp"
 #include "lifecycle/messages.hpp"
-#include "lifecycle/startup/signals.hpp"
+#include "lifecycle/startup/posix/signals.hpp"
 
 namespace lira {
 

@@ -1,7 +1,7 @@
 // What a native process does before the start-up, and its host.
 #pragma once
 
-#include "lifecycle/startup/native_host.hpp"
+#include "lifecycle/startup/posix/native_host.hpp"
 
 namespace lira {
 

@@ -1,6 +1,6 @@
 #include "console/command_line/command_line.hpp"
 #include "lifecycle/startup/startup.hpp"
-#include "lifecycle/startup/windows_start.hpp"
+#include "lifecycle/startup/windows/windows_start.hpp"
 
 // The command line's options run before anything of the program starts; any
 // other argument list is not read. The arguments are the wide command line's

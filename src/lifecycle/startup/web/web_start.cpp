@@ -1,7 +1,7 @@
 // The start-up's steps for the module in the browser: the page's front end,
 // a data region of the whole limit (the module's memory grows as needed),
 // NO87 from the page's address drawn on its terminal, and no signals.
-#include "lifecycle/startup/web_start.hpp"
+#include "lifecycle/startup/web/web_start.hpp"
 
 #include <cstdlib>
 #include <span>
