@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/memory/memory_front_end.hpp"
+#include "support/child_run.hpp"
 
 namespace lira_test {
 namespace {
@@ -101,28 +102,14 @@ TEST(block_input, bytes_taken_from_the_block_count_as_used) {
 }
 
 TEST(block_input, a_read_error_is_said_and_ends_the_run_with_255) {
-  int errors[2];
-  ASSERT_EQ(pipe(errors), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(errors[1], STDERR_FILENO);
-    close(errors[0]);
+  const child_run ran = run_in_child([] {
     lira::console_start_in_memory({80, 25, false});
     mock_input file({{"x"}, {"", EIO}});
     file.all();
-    _exit(1);  // the error ends the run: not reached
-  }
-  close(errors[1]);
-  std::string said;
-  char chunk[256];
-  for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;)
-    said.append(chunk, static_cast<std::size_t>(got));
-  close(errors[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(said, "lira: read error: Input/output error\n");
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+  });
+  EXPECT_EQ(ran.said, "lira: read error: Input/output error\n");
+  ASSERT_TRUE(WIFEXITED(ran.status));
+  EXPECT_EQ(WEXITSTATUS(ran.status), 255);
 }
 
 }  // namespace
