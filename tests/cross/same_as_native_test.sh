@@ -50,24 +50,11 @@ compare() {
   fi
 }
 
-declare -A cases=(
-  [tl_to_ytl]='2123456789\r3'
-  [ytl_to_tl]='12.5\r3'
-  [again_and_main_menu]='2123\r2456\r11-7\r3'
-  [redo_from_start]='2abc\r12,5\r1e\r5\r3'
-  [overflow_report]='21e50\r'
-  [ytl_overflow_is_a_number]='11e38\r3'
-  [end_of_input_at_menu]=''
-  [end_of_input_in_amount]='212'
-  [ignored_menu_keys]='x9\x03 2-4\r3'
-  [line_feeds_ignored]='2123\r\n3\r\n'
-  [control_bytes_in_amount]='2\x0812\x1b7\r3'
-  [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
-  [long_line]="2$(printf '9%.0s' {1..300})\r3"
-  [edge_amounts]='2.000001\r22147483648\r24294967295.5\r21D-300\r29999999999999999\r1&H7FFF\r1-.5E-45\r3'
-)
-for name in "${!cases[@]}"; do
-  printf '%b' "${cases[$name]}" >"$work/$name.in"
+# shellcheck source=../support/screen_cases.sh
+source "$(dirname "$0")/../support/screen_cases.sh"
+SCREEN_CASES[edge_amounts]='2.000001\r22147483648\r24294967295.5\r21D-300\r29999999999999999\r1&H7FFF\r1-.5E-45\r3'
+for name in "${!SCREEN_CASES[@]}"; do
+  printf '%b' "${SCREEN_CASES[$name]}" >"$work/$name.in"
   compare file "$name" "$work/$name.in"
   compare piped "$name" "$work/$name.in"
 done

@@ -50,26 +50,13 @@ compare_piped() {
   fi
 }
 
-declare -A cases=(
-  [tl_to_ytl]='2123456789\r3'
-  [ytl_to_tl]='12.5\r3'
-  [again_and_main_menu]='2123\r2456\r11-7\r3'
-  [redo_from_start]='2abc\r12,5\r1e\r5\r3'
-  [overflow_report]='21e50\r'
-  [ytl_overflow_is_a_number]='11e38\r3'
-  [end_of_input_at_menu]=''
-  [end_of_input_in_amount]='212'
-  [ignored_menu_keys]='x9\x03 2-4\r3'
-  [line_feeds_ignored]='2123\r\n3\r\n'
-  [text_mode_traps]='2\x1a12\r\x1a3'
-  [control_bytes_in_amount]='2\x0812\x1b7\r3'
-  [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
-  [long_line]="2$(printf '9%.0s' {1..300})\r3"
-)
-for name in "${!cases[@]}"; do
-  printf '%b' "${cases[$name]}" >"$work/$name.in"
+# shellcheck source=../../support/screen_cases.sh
+source "$(dirname "$0")/../../support/screen_cases.sh"
+SCREEN_CASES[text_mode_traps]='2\x1a12\r\x1a3'
+for name in "${!SCREEN_CASES[@]}"; do
+  printf '%b' "${SCREEN_CASES[$name]}" >"$work/$name.in"
   compare "$name" "$work/$name.in"
-  compare_piped "$name" "${cases[$name]}"
+  compare_piped "$name" "${SCREEN_CASES[$name]}"
 done
 
 printf '3' >"$work/farewell.in"

@@ -1,0 +1,19 @@
+# The screens' usual redirected inputs, one case a row: sourced by the scripts
+# that hold another build of lira to the native one (the Windows edition, the
+# cross builds), which add their own rows to SCREEN_CASES.
+# shellcheck shell=bash
+declare -A SCREEN_CASES=(
+  [tl_to_ytl]='2123456789\r3'
+  [ytl_to_tl]='12.5\r3'
+  [again_and_main_menu]='2123\r2456\r11-7\r3'
+  [redo_from_start]='2abc\r12,5\r1e\r5\r3'
+  [overflow_report]='21e50\r'
+  [ytl_overflow_is_a_number]='11e38\r3'
+  [end_of_input_at_menu]=''
+  [end_of_input_in_amount]='212'
+  [ignored_menu_keys]='x9\x03 2-4\r3'
+  [line_feeds_ignored]='2123\r\n3\r\n'
+  [control_bytes_in_amount]='2\x0812\x1b7\r3'
+  [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
+  [long_line]="2$(printf '9%.0s' {1..300})\r3"
+)
