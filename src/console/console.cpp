@@ -130,6 +130,18 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
   return count;
 }
 
+// The first and the last N of N to 2N bytes, which may overlap, each block
+// read whole before it is stored.
+template <std::size_t N>
+inline void copy_ends(const unsigned char* from, std::size_t count, unsigned char* to) {
+  unsigned char head[N];
+  unsigned char tail[N];
+  std::memcpy(head, from, N);
+  std::memcpy(tail, from + count - N, N);
+  std::memcpy(to, head, N);
+  std::memcpy(to + count - N, tail, N);
+}
+
 // Copies `count` bytes known to be plain, in whole blocks that overlap at
 // the end rather than run past it. The blocks are only moved, never read as
 // numbers, so the byte order does not matter.
@@ -144,19 +156,9 @@ inline void copy_whole(const unsigned char* from, std::size_t count, unsigned ch
     }
   }
   if (count >= 8) {
-    unsigned char head[8];
-    unsigned char tail[8];
-    std::memcpy(head, from, 8);
-    std::memcpy(tail, from + count - 8, 8);
-    std::memcpy(to, head, 8);
-    std::memcpy(to + count - 8, tail, 8);
+    copy_ends<8>(from, count, to);
   } else if (count >= 4) {
-    unsigned char head[4];
-    unsigned char tail[4];
-    std::memcpy(head, from, 4);
-    std::memcpy(tail, from + count - 4, 4);
-    std::memcpy(to, head, 4);
-    std::memcpy(to + count - 4, tail, 4);
+    copy_ends<4>(from, count, to);
   } else if (count > 0) {
     to[0] = from[0];
     to[count / 2] = from[count / 2];
