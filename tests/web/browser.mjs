@@ -95,12 +95,9 @@ export async function open_site(site, query = "", device = {}) {
   return browser;
 }
 
-// The screen's rows, trailing blanks trimmed (the DOM renderer writes blanks
-// as no-break spaces). Runs in the page.
+// The screen's rows as drawn, trailing blanks trimmed. Runs in the page.
 export function screen_rows() {
-  return [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
-    row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
-  );
+  return [...document.querySelectorAll("#screen .rows > *")].map((row) => row.textContent.replace(/ +$/, ""));
 }
 
 export async function rows(page) {

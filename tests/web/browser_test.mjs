@@ -74,10 +74,10 @@ const boxes = (page) =>
     return {
       window: {width: innerWidth, height: innerHeight},
       scroll: {width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight},
-      screen: box(document.querySelector("#screen .xterm-screen")),
+      screen: box(document.querySelector("#screen .rows")),
       line: box(document.querySelector(".end-line")),
       keys: [...document.querySelectorAll("#keys button")].map(box),
-      font: parseFloat(getComputedStyle(document.querySelector("#screen .xterm-rows")).fontSize),
+      font: parseFloat(getComputedStyle(document.querySelector("#screen .rows")).fontSize),
     };
   });
 
@@ -158,7 +158,7 @@ const TURN_HINT = "Turn the phone sideways for larger text.";
 // of the cells `columns`, read from a screenshot; and the row's height in
 // device pixels.
 async function lit_rows(page, row, columns) {
-  const screen = await page.locator("#screen .xterm-screen").boundingBox();
+  const screen = await page.locator("#screen .rows").boundingBox();
   const shot = await page.screenshot({clip: screen, animations: "disabled"});
   return page.evaluate(
     async ({png, row, columns}) => {
@@ -210,7 +210,7 @@ async function marks_whole(page, where, windows = [null]) {
       if (window !== null) {
         await page.setViewportSize({width: window.width, height: window.height});
         const font = await poll(
-          () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#screen .xterm-rows")).fontSize)),
+          () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#screen .rows")).fontSize)),
           (size) => Math.abs(size - window.font) < 0.01,
         );
         assert.equal(font, window.font, `${where} ${window.width}x${window.height}: the font`);
@@ -472,7 +472,7 @@ const CASES = {
       const box = await poll(
         () =>
           page.evaluate(() => {
-            const screen = document.querySelector("#screen .xterm-screen").getBoundingClientRect();
+            const screen = document.querySelector("#screen .rows").getBoundingClientRect();
             const texts = [...document.querySelectorAll("main > p")]
               .filter((p) => p.getClientRects().length > 0)
               .map((p) => p.getBoundingClientRect());
@@ -530,7 +530,7 @@ const CASES = {
     await wait_row(page, 0, TL_PROMPT.trimEnd());
     await page.keyboard.type("3");
     // With text of the screen selected, Ctrl+C copies it and the line goes on.
-    const row = await page.locator("#screen .xterm-rows > *").first().boundingBox();
+    const row = await page.locator("#screen .rows > *").first().boundingBox();
     await page.mouse.move(row.x + 2, row.y + row.height / 2);
     await page.mouse.down();
     await page.mouse.move(row.x + row.width / 4, row.y + row.height / 2, {steps: 4});
@@ -862,11 +862,9 @@ const CASES = {
     assert.equal(on_screen.screen, true);
     await page.keyboard.press("F6");
     const reached = [await focused()];
-    for (let i = 0; i < 2; ++i) {
-      await page.keyboard.press("Tab");
-      reached.push(await focused());
-    }
-    assert.deepEqual(reached.map((r) => r.what), ["ctrl-t", "font", "xterm.js"]);
+    await page.keyboard.press("Tab");
+    reached.push(await focused());
+    assert.deepEqual(reached.map((r) => r.what), ["ctrl-t", "font"]);
     assert.ok(reached.every((r) => !r.screen && r.visible));
     assert.notEqual(reached[0].outline, on_screen.outline, "the screen's outline goes with the focus");
     await page.keyboard.press("F6");
@@ -959,7 +957,7 @@ const CASES = {
     };
     assert.equal(await icon_of(), "PNG");
     const home = page.url();
-    for (const [name, words] of [["font", "DejaVu"], ["xterm.js", "MIT"]]) {
+    for (const [name, words] of [["font", "DejaVu"]]) {
       await page.goto(home);
       await page.getByRole("link", {name, exact: true}).click();
       assert.ok((await page.textContent("pre")).includes(words), name);

@@ -1,9 +1,10 @@
-// The page: a terminal of the module's size (80x25) in the page that shows what the program writes
-// and passes it the bytes of the keys typed, one fresh run after another.
+// The page: a screen of the module's size (80x25) that shows what the program writes and passes
+// it the bytes of the keys typed, as a terminal would, one fresh run after another.
 
-import {Terminal} from "./xterm.js";
+import {attach_keyboard, key_sequence} from "./keyboard.js";
 import {COLUMNS, PAGE_KEY_CTRL_PAUSE, PAGE_KEY_KEYPAD_5, ROWS} from "./page_protocol.js";
 import {start_run} from "./run.js";
+import {open_screen} from "./screen.js";
 import {screen_reader} from "./screen_reader.js";
 import {touch_keys} from "./touch_keys.js";
 
@@ -11,6 +12,7 @@ const FONT = "Lira Mono";
 const BASE_FONT_SIZE = 16;
 const SMALLEST_FONT_SIZE = 6;
 const FONT_SIZE_STEP = 1 / 16;
+const SYSTEM = {mac: /^Mac/.test(navigator.platform), windows: /^Win/.test(navigator.platform)};
 
 const CTRL_T = "\x14";
 // What the page posts to a waiting service worker to have it take over.
@@ -25,20 +27,7 @@ const update = document.getElementById("update");
 const reload = document.getElementById("reload");
 const coarse_pointer = matchMedia("(pointer: coarse)");
 
-const terminal = new Terminal({
-  cols: COLUMNS,
-  rows: ROWS,
-  scrollback: 0,
-  cursorBlink: false,
-  cursorStyle: "block",
-  fontFamily: `"${FONT}", monospace`,
-  fontSize: BASE_FONT_SIZE,
-  lineHeight: 1,
-  letterSpacing: 0,
-  drawBoldTextInBrightColors: false,
-  theme: {background: "#000000", foreground: "#aaaaaa", cursor: "#aaaaaa"},
-});
-
+let display = null;  // the screen's rows and input (screen.js), once the font has loaded
 let run = null;  // the current run, while the program is running
 const utf8 = new TextEncoder();
 
@@ -49,7 +38,7 @@ function environment() {
   return no87 === null ? [] : [utf8.encode("NO87=" + no87)];
 }
 
-let reader = null;  // the screen reader's mirror, once the terminal is open
+let reader = null;  // the screen reader's mirror, once the screen is open
 
 function send(text) {
   if (run === null) return;
@@ -57,18 +46,14 @@ function send(text) {
   run.give_input(utf8.encode(text));
 }
 
-// Ctrl+Pause (Ctrl-Break) and the keypad's 5 without Num Lock, which the
+// Ctrl+Pause (Ctrl-Break) and the keypad's 5 without Num Lock, which a
 // terminal has no bytes for.
 function send_page_key(key) {
   if (run !== null) run.give_page_key(key);
 }
 
-// Text selected on the screen, or elsewhere on the page (the terminal's own
-// input field keeps the last copied text selected: that does not count).
-function selection_on_page() {
-  if (terminal.hasSelection()) return true;
-  return document.activeElement !== terminal.textarea && String(window.getSelection()) !== "";
-}
+// Text selected on the screen or elsewhere on the page.
+const selection_on_page = () => String(window.getSelection()) !== "";
 
 // The page's controls that take the focus, in order, as now shown.
 function controls() {
@@ -82,7 +67,7 @@ function controls() {
 // ignores the function keys), and Tab is its own while it runs.
 const FOCUS_KEY = "F6";
 
-// false: xterm leaves the key alone (the browser acts on it, or we already did).
+// false: the screen leaves the key alone (the browser acts on it, or we already did).
 function key_filter(event) {
   if (event.type !== "keydown") return true;
   if (event.key === FOCUS_KEY && !event.ctrlKey && !event.altKey && !event.metaKey) {
@@ -121,17 +106,16 @@ const CLEARANCE = 2;
 const measuring = new OffscreenCanvas(1, 1).getContext("2d");
 let ink = null;  // the letters' reach per pixel of font size, once the font has loaded
 
-// The terminal's options and its screen's size (CSS pixels) at a font size.
-// Its renderer takes a cell's width and height from the canvas's metrics of
-// "W" (height: the font's ascent and descent, each rounded to a whole pixel),
-// rounds them to device pixels as below, and sets each row's text as CSS
-// does: the baseline the rounded ascent below the row's top plus the
+// The screen's font size, its rows' height and its size (CSS pixels) at a
+// font size. A cell is as wide as the font's advance; a row's height is a
+// whole number of device pixels. CSS sets a row's text with its baseline
+// the font's ascent (rounded to a whole pixel) below the row's top plus the
 // half-leading, half of what the line height leaves beyond the rounded
 // ascent and descent, rounded down to a whole pixel; the row clips what
 // stands outside. The marks stand at the font's very ascent, above a
 // rounded-down one: with no whole pixel of half-leading they lose their top
-// pixels. So the line height gives each row the half-leading that keeps
-// every letter's ink inside it with CLEARANCE to spare.
+// pixels. So each row has the half-leading that keeps every letter's ink
+// inside it with CLEARANCE to spare.
 function layout_at(size) {
   const ratio = devicePixelRatio;
   if (ink === null) {
@@ -141,22 +125,20 @@ function layout_at(size) {
   }
   measuring.font = `${size}px "${FONT}"`;
   const cell = measuring.measureText("W");
-  const ascent = cell.fontBoundingBoxAscent;
-  const descent = cell.fontBoundingBoxDescent;
+  const ascent = Math.round(cell.fontBoundingBoxAscent);
+  const descent = Math.round(cell.fontBoundingBoxDescent);
   const clear = CLEARANCE / ratio;
   const half_leading = Math.max(
     0,
     Math.ceil(ink.ascent * size - ascent + clear),
     Math.ceil(ink.descent * size - descent + clear),
   );
-  const char_height = Math.ceil((ascent + descent) * ratio);
-  const row_height = Math.ceil((ascent + descent + 2 * half_leading) * ratio);
+  const row_height = Math.ceil((ascent + descent + 2 * half_leading) * ratio) / ratio;
   return {
-    fontSize: size,
-    // The renderer floors char_height times this: half a pixel above row_height.
-    lineHeight: (row_height + 0.5) / char_height,
-    width: Math.round((cell.width * ratio * COLUMNS) / ratio),
-    height: Math.round((row_height * ROWS) / ratio),
+    font_size: size,
+    row_height,
+    width: Math.ceil(cell.width * COLUMNS * ratio) / ratio,
+    height: row_height * ROWS,
   };
 }
 
@@ -181,10 +163,15 @@ function fitted_layout(box) {
   return layout;
 }
 
+// The rows at the layout's font and height, each cell exactly its width:
+// the text's own advance, measured on the page, is spaced out to it.
 function apply(layout) {
-  const {fontSize, lineHeight} = terminal.options;
-  if (fontSize !== layout.fontSize) terminal.options.fontSize = layout.fontSize;
-  if (lineHeight !== layout.lineHeight) terminal.options.lineHeight = layout.lineHeight;
+  const rows = display.rows;
+  rows.style.fontSize = `${layout.font_size}px`;
+  rows.style.setProperty("--row-height", `${layout.row_height}px`);
+  rows.style.letterSpacing = "0px";
+  const advance = rows.firstElementChild.getBoundingClientRect().width;
+  rows.style.letterSpacing = `${(layout.width - advance) / COLUMNS}px`;
 }
 
 // The screen at its fitted size; where even the smallest font does not fit
@@ -196,18 +183,18 @@ function fit() {
   const box = fitting.getBoundingClientRect();
   const layout = fitted_layout(box);
   apply(layout);
-  const now = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
-  screen.style.width = `${now.width}px`;
-  screen.style.height = `${now.height}px`;
-  if (now.width > box.width) fitting.style.minWidth = `${Math.ceil(now.width)}px`;
-  if (now.height > box.height) fitting.style.minHeight = `${Math.ceil(now.height)}px`;
-  reader.fit(now, layout.fontSize);
+  const {width, height} = layout;
+  screen.style.width = `${width}px`;
+  screen.style.height = `${height}px`;
+  if (width > box.width) fitting.style.minWidth = `${Math.ceil(width)}px`;
+  if (height > box.height) fitting.style.minHeight = `${Math.ceil(height)}px`;
+  reader.fit({width, height}, layout.font_size);
 }
 
 // A visitor on a touch screen opens the system keyboard with its button:
 // the screen takes the focus by itself only where a keyboard is at hand.
 function focus_screen() {
-  if (!coarse_pointer.matches) terminal.focus();
+  if (!coarse_pointer.matches) display.focus();
 }
 
 function show_end(text) {
@@ -218,16 +205,16 @@ function show_end(text) {
 }
 
 function begin(module) {
-  const had_focus = document.activeElement === terminal.textarea;
+  const had_focus = document.activeElement === display.input;
   restart.hidden = true;
   status_line.textContent = "";
-  terminal.reset();
+  display.reset();
   reader.reset();
-  if (had_focus) terminal.focus();
+  if (had_focus) display.focus();
   else focus_screen();
   const current = start_run(module, {
     environment: environment(),
-    write_screen: (bytes) => terminal.write(bytes),
+    write_screen: (bytes) => display.write(bytes),
     write_error: (bytes) => console.error(new TextDecoder().decode(bytes)),
   });
   run = current;
@@ -254,15 +241,14 @@ async function compile() {
 
 async function main() {
   const compiling = compile();
-  terminal.attachCustomKeyEventHandler(key_filter);
-  terminal.onData(send);
   await document.fonts.load(`${BASE_FONT_SIZE}px "${FONT}"`);
-  // Drawn at its fitted size from its first frame.
-  apply(fitted_layout(screen.parentElement.getBoundingClientRect()));
   document.getElementById("loading").remove();
-  terminal.open(screen);
-  terminal.textarea.setAttribute("aria-describedby", "focus-hint");
-  reader = screen_reader(terminal, screen, document.getElementById("spoken"));
+  display = open_screen(screen);
+  attach_keyboard(display.input, send, key_filter, SYSTEM);
+  display.input.setAttribute("aria-describedby", "focus-hint");
+  reader = screen_reader(display, screen, document.getElementById("spoken"));
+  // Drawn at its fitted size from its first frame.
+  fit();
   new ResizeObserver(fit).observe(screen.parentElement);
   focus_screen();
   // Keys typed while the module loads wait in the first run's queue.
@@ -325,7 +311,7 @@ for (const button of [restart, ctrl_t, reload]) {
 // A mouse click on the page gives the keyboard back to the screen, unless it
 // selected text to copy.
 document.addEventListener("pointerup", (event) => {
-  if (event.pointerType === "mouse" && !selection_on_page()) terminal.focus();
+  if (event.pointerType === "mouse" && !selection_on_page()) display?.focus();
 });
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
@@ -333,11 +319,25 @@ ctrl_t.addEventListener("click", () => {
 });
 // F6 anywhere else on the page takes the screen back.
 document.addEventListener("keydown", (event) => {
-  if (event.key !== FOCUS_KEY || event.ctrlKey || event.altKey || event.metaKey) return;
-  if (event.target === terminal.textarea) return;  // key_filter's
+  if (display === null || event.target === display.input) return;  // key_filter's
+  if (event.key === FOCUS_KEY && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    event.preventDefault();
+    display.focus();
+    return;
+  }
+  // With text of the screen selected (the click left the focus on the
+  // page), the keys are still the program's, but for the page's own.
+  const selection = window.getSelection();
+  if (event.target !== document.body || !display.rows.contains(selection.anchorNode)) return;
+  if (!key_filter(event) || event.isComposing) return;
+  const plain = !event.ctrlKey && !event.altKey && !event.metaKey && event.key.length === 1;
+  const sequence = key_sequence(event, SYSTEM) ?? (plain ? event.key : null);
+  if (sequence === null) return;
   event.preventDefault();
-  terminal.focus();
+  selection.removeAllRanges();
+  display.focus();
+  send(sequence);
 });
-touch_keys(keys, send, () => terminal.focus());
+touch_keys(keys, send, () => display?.focus());
 
 main();

@@ -1,10 +1,11 @@
-// The screen for a screen reader. xterm.js keeps its rows out of the
-// accessibility tree, so the rows are mirrored as text over the screen
-// (transparent, for touch exploration too): the program's Turkish rows marked
-// lang="tr", the run-time's English messages lang="en". What the program
-// writes is announced row by row through a polite live region, and the
-// terminal's input is named by what it waits for: at an amount's prompt,
-// the amount's name and the line as typed.
+// The screen for a screen reader. The drawn rows are kept out of the
+// accessibility tree (a row there is runs of text around the cursor), so the
+// rows are mirrored as text over the screen (transparent, for touch
+// exploration too): the program's Turkish rows marked lang="tr", the
+// run-time's English messages lang="en". What the program writes is
+// announced row by row through a polite live region, and the screen's input
+// is named by what it waits for: at an amount's prompt, the amount's name and
+// the line as typed.
 
 import {COLUMNS, ROWS} from "./page_protocol.js";
 
@@ -67,53 +68,40 @@ function amount_name(prompt) {
   return "amount";
 }
 
-// The reader of `terminal`, whose screen is drawn in `screen`; `spoken` is
-// the live region. Returns {typed(text), reset(), ended(), fit(box, font_size)}.
-export function screen_reader(terminal, screen, spoken) {
+// The reader of `screen` (screen.js's open_screen), drawn in `element`;
+// `spoken` is the live region. Returns {typed(text), reset(), ended(),
+// fit(box, font_size)}.
+export function screen_reader(screen, element, spoken) {
   const mirror = document.createElement("div");
   mirror.className = "mirror";
   mirror.lang = "tr";
   const rows = [];
   for (let i = 0; i < ROWS; ++i) rows.push(mirror.appendChild(document.createElement("div")));
-  screen.append(mirror);
+  element.append(mirror);
+  const state = screen.state;
 
   const seen = Array(ROWS).fill("");
   // For a row that begins a typed line, its prompt (up to PROMPT_END): while
   // the row still begins with it, the rest of the row is the line's echo.
   const prompts = Array(ROWS).fill(null);
-  // The text cursor's visibility, from the renderer's DECTCEM: shown while
-  // the line editor waits for a key (and hidden until the program shows it).
-  let cursor_shown = false;
+  // The text cursor's visibility at the last frame: the renderer shows it
+  // while the line editor waits for a key.
   let shown_before = false;
   let editor_row = -1;  // the cursor's row at the last frame, when it was shown
   let line_ended = false;  // a key since the last frame ended a line
   let running = true;
 
-  const watch = (final, shown) =>
-    terminal.parser.registerCsiHandler({prefix: "?", final}, (params) => {
-      if (params.includes(25)) cursor_shown = shown;
-      return false;  // xterm.js acts on it too
-    });
-  watch("h", true);
-  watch("l", false);
-
-  // A scroll moves what was seen with the rows of the scroll region (DECSTBM,
-  // which the renderer sets around its line feeds), so that only the rows
-  // it brings count as changed.
-  let region = [0, ROWS - 1];
-  terminal.parser.registerCsiHandler({final: "r"}, (params) => {
-    region = [(params[0] || 1) - 1, (params[1] || ROWS) - 1];
-    return false;
-  });
-  terminal.onScroll(() => {
-    const [top, bottom] = region;
+  // A scroll moves what was seen with the rows of the scroll region (which
+  // the renderer sets around its line feeds), so that only the rows it
+  // brings count as changed.
+  screen.on_scroll((top, bottom) => {
     const move = (list, blank) => list.splice(top, bottom - top + 1, ...list.slice(top + 1, bottom + 1), blank);
     move(seen, "");
     move(prompts, null);
     if (editor_row >= top && editor_row <= bottom) editor_row = editor_row === top ? -1 : editor_row - 1;
   });
 
-  const label = (text) => terminal.textarea?.setAttribute("aria-label", text);
+  const label = (text) => screen.input.setAttribute("aria-label", text);
 
   function announce(text) {
     const line = document.createElement("p");
@@ -152,11 +140,11 @@ export function screen_reader(terminal, screen, spoken) {
   // shown before and after); the program writes there only a break's text.
   // Once a line has ended, the rows below are the program's answer.
   function frame() {
-    const buffer = terminal.buffer.active;
+    const cursor_shown = state.cursor_visible;
     const now = [];
-    for (let i = 0; i < ROWS; ++i) now.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? "");
+    for (let i = 0; i < ROWS; ++i) now.push(state.row_text(i));
     const echo = shown_before && cursor_shown && !line_ended;
-    const cursor_row = cursor_shown ? buffer.cursorY : -1;
+    const cursor_row = cursor_shown ? state.row : -1;
     // The editor has begun a line since the last frame (the same prompt on
     // the same row is a new line's then).
     const new_line = cursor_shown && (!shown_before || line_ended);
@@ -195,23 +183,22 @@ export function screen_reader(terminal, screen, spoken) {
     line_ended = false;
     if (!running) return;
     if (cursor_shown) label(line_name(now, cursor_row));
-    else if (buffer.cursorX > 0) label("any key");  // the end pause, after its text
+    else if (state.column > 0) label("any key");  // the end pause, after its text
     else label("menu key 1, 2 or 3");
   }
-  terminal.onRender(frame);
+  screen.on_frame(frame);
 
   return {
     typed(text) {
       if (/[\r\n]/.test(text)) line_ended = true;
     },
-    // A new run on the reset terminal: the last run's announcements go.
+    // A new run on the reset screen: the last run's announcements go.
     reset() {
       seen.fill("");
       prompts.fill(null);
-      region = [0, ROWS - 1];
       for (const row of rows) show_parts(row, "");
       spoken.replaceChildren();
-      cursor_shown = shown_before = false;
+      shown_before = false;
       editor_row = -1;
       running = true;
     },
