@@ -7,6 +7,7 @@ import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} f
 import {tmpdir} from "node:os";
 import {join, relative, resolve} from "node:path";
 
+import {screen_state} from "../../src/console/web/site/screen.js";
 import {
   AFTER,
   MENU_THREE,
@@ -282,6 +283,22 @@ async function steady_load(page, reload) {
   await new Promise((done) => setTimeout(done, 300));
   const [shift, shifts] = await page.evaluate(() => [window.__layout_shift, window.__layout_shifts]);
   assert.ok(shift <= 0.05, `layout shift ${shift.toFixed(3)}: ${shifts.join("; ")}`);
+}
+
+// The drawn rows and where the cursor is drawn (null when hidden): its row,
+// its column and its shape. Runs in the page.
+function drawn_screen() {
+  const rows = [...document.querySelectorAll("#screen .rows > *")];
+  const cursor = document.querySelector("#screen .rows .cursor");
+  const row = rows.findIndex((element) => element.contains(cursor));
+  return {
+    rows: rows.map((element) => element.textContent.replace(/ +$/, "")),
+    cursor: cursor === null ? null : {
+      row,
+      column: cursor.previousSibling?.textContent.length ?? 0,
+      shape: cursor.classList.contains("underline") ? "underline" : cursor.classList.contains("block") ? "block" : "other",
+    },
+  };
 }
 
 // Once the service worker has copied the site: the names of the caches.
@@ -963,6 +980,67 @@ const CASES = {
       assert.ok((await page.textContent("pre")).includes(words), name);
       assert.equal(await icon_of(), "PNG", `${name}'s icon`);
     }
+  },
+
+  // The bytes the module wrote in a run that scrolls, shows the key row,
+  // breaks and pauses, read again here in writes of a few bytes (a
+  // character or a sequence split between them): the same rows and cursor
+  // as the page drew.
+  async screen_bytes({page, reload}) {
+    await page.addInitScript(record_screen_bytes);
+    await reload();
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    for (let i = 0; i < 12; ++i) {
+      await page.keyboard.type("abç");
+      await page.keyboard.press("Enter");
+      await wait_rows(page, (r) => r.filter((row) => row !== "").at(-1) === YTL_PROMPT.trimEnd());
+    }
+    await page.click("#ctrl-t");
+    await wait_row(page, 24, KEY_ROW);
+    await page.keyboard.type("2ğ");
+    await page.keyboard.press("Control+c");
+    // (The pause's line is written over the key row.)
+    const paused = (rows) => rows.some((row) => row.startsWith(PAUSE));
+    await wait_rows(page, paused);
+    const [bytes, drawn] = await poll(
+      () => page.evaluate(`[window.__screen_bytes, (${drawn_screen})()]`),
+      ([, shown]) => paused(shown.rows),
+    );
+    assert.ok(drawn.rows.some((row) => row.startsWith(YTL_PROMPT + "2ğ*Break*")), drawn.rows.join("\n"));
+    for (const chunk of [1, 3, 1000]) {
+      const read = new screen_state();
+      for (let at = 0; at < bytes.length; at += chunk) read.write(Uint8Array.from(bytes.slice(at, at + chunk)));
+      const rows = Array.from({length: 25}, (_, row) => read.row_text(row));
+      assert.deepEqual(rows, drawn.rows, `writes of ${chunk} bytes`);
+      const cursor = read.cursor_visible ? {row: read.row, column: read.column, shape: read.shape} : null;
+      assert.deepEqual(cursor, drawn.cursor, `writes of ${chunk} bytes: the cursor`);
+    }
+  },
+
+  // The cursor drawn where the line editor waits: an underline typing over,
+  // a block inserting, none at a menu.
+  async cursor_shape({page}) {
+    const cursor = async (wanted) =>
+      (await poll(() => page.evaluate(drawn_screen), (shown) => JSON.stringify(shown.cursor) === JSON.stringify(wanted))).cursor;
+    await menu(page);
+    assert.equal(await cursor(null), null);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    const column = TL_PROMPT.length;
+    assert.deepEqual(await cursor({row: 0, column, shape: "underline"}), {row: 0, column, shape: "underline"});
+    await page.keyboard.type("123");
+    await page.keyboard.press("Home");
+    await page.keyboard.press("Insert");
+    assert.deepEqual(await cursor({row: 0, column, shape: "block"}), {row: 0, column, shape: "block"});
+    await page.keyboard.type("9");
+    await wait_row(page, 0, TL_PROMPT + "9123");
+    const inserted = {row: 0, column: column + 1, shape: "block"};
+    assert.deepEqual(await cursor(inserted), inserted);
+    await page.keyboard.press("Enter");
+    await wait_row(page, 2, AFTER);
+    assert.equal(await cursor(null), null);
   },
 
   // The cache's name carries a hash of every file of the site, and a new
