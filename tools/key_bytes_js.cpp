@@ -1,5 +1,5 @@
 // Makes the page's site/key_bytes.js from the special keys' table: the bytes
-// the page's terminal (xterm.js) sends for each special key, the first
+// the page's keyboard (site/keyboard.js) sends for each special key, the first
 // sequence of the key's terminal column, so that an on-screen key sends what
 // the physical key sends.
 //

@@ -1,8 +1,8 @@
 // The terminal's column of the special keys' table (extended_keys.hpp): the
 // sequences each key sends, in the order of its rows. The first of a row is
-// the one xterm sends for the key alone, and so the page's terminal
-// (xterm.js) and its on-screen keys (site/key_bytes.js, made from this
-// column by tools/key_bytes_js.cpp). A sequence ending in A..Z, ~ or the rxvt
+// the one xterm sends for the key alone, and so the page's keyboard and its
+// on-screen keys (site/key_bytes.js, made from this column by
+// tools/key_bytes_js.cpp). A sequence ending in A..Z, ~ or the rxvt
 // finals also comes with an xterm modifier parameter (key_decoder.hpp).
 #pragma once
 
