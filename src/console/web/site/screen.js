@@ -349,6 +349,7 @@ export function open_screen(parent) {
 
   let cursor_row = -1;  // where the cursor was drawn
   function draw() {
+    cancelAnimationFrame(frame);
     frame = 0;
     if (cursor_row >= 0) dirty.add(cursor_row);
     dirty.add(state.row);
@@ -357,6 +358,9 @@ export function open_screen(parent) {
     cursor_row = state.cursor_visible ? state.row : -1;
     for (const listener of frame_listeners) listener();
   }
+
+  // Whole rows from the start, which the page measures to fit the screen.
+  draw();
 
   return {
     state,
