@@ -18,6 +18,17 @@ const LOADS = 3;
 const CPU_SLOWDOWN = 4;
 const GOALS = {transfer: 130, menu: 300, shift: 0.05};
 
+// The screen's rows as the tests read them or, on a build from before the
+// page drew its own screen, as xterm.js drew them (blanks as no-break
+// spaces), so that such a build can be measured beside. Runs in the page.
+function rows_of_either(screen_rows) {
+  const rows = screen_rows();
+  if (rows.length > 0) return rows;
+  return [...document.querySelectorAll("#screen .xterm-rows > *")].map((row) =>
+    row.textContent.replace(/\u00a0/g, " ").replace(/ +$/, ""),
+  );
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 // Runs in the page before its scripts: notes when the menu's third line first
@@ -37,7 +48,8 @@ async function first_visit(site) {
   const browser = await launch(site);
   try {
     const {page} = browser;
-    await page.addInitScript({content: `(${probe})(${screen_rows}, ${JSON.stringify(MENU_THREE)});`});
+    const rows_text = `() => (${rows_of_either})(${screen_rows})`;
+    await page.addInitScript({content: `(${probe})(${rows_text}, ${JSON.stringify(MENU_THREE)});`});
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: CPU_SLOWDOWN});
     const fetched = new Set();
