@@ -356,6 +356,10 @@ export function open_screen(parent) {
     for (const row of dirty) draw_row(row);
     dirty.clear();
     cursor_row = state.cursor_visible ? state.row : -1;
+    // The field stands at the cursor's cell, where an input method shows
+    // what it composes.
+    input.style.left = `${(100 * Math.min(state.column, COLUMNS - 1)) / COLUMNS}%`;
+    input.style.top = `${(100 * state.row) / ROWS}%`;
     for (const listener of frame_listeners) listener();
   }
 
