@@ -680,6 +680,11 @@ const CASES = {
     });
     const shown = await wait_row(page, 2, AFTER);
     assert.equal(shown[1], " 2.5  YTL =  2500000  TL YE EŞİTTİR");
+    // A tap on the screen gives it the keyboard too.
+    await page.evaluate(() => document.activeElement.blur());
+    const screen = await page.locator("#screen").boundingBox();
+    await page.touchscreen.tap(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "menu key 1, 2 or 3");
   },
 
   // With a mouse and a keyboard, no on-screen keys.

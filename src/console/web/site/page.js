@@ -309,9 +309,13 @@ for (const button of [restart, ctrl_t, reload]) {
   button.addEventListener("mousedown", (event) => event.preventDefault());
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it
-// selected text to copy.
+// selected text to copy; so does a tap on the screen (when its click comes,
+// after the tap's mousedown), which opens the system keyboard.
 document.addEventListener("pointerup", (event) => {
   if (event.pointerType === "mouse" && !selection_on_page()) display?.focus();
+});
+screen.addEventListener("click", () => {
+  if (!selection_on_page()) display?.focus();
 });
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
