@@ -210,23 +210,28 @@ const CASES = {
       input.dispatchEvent(event);
       return event.defaultPrevented;
     };
+    // Text as the browser types it: beforeinput, then (unless prevented)
+    // into the field and input.
     const typing = (value, more = {}) => {
-      input.value = value;
-      return fire("input", {inputType: "insertText", data: value, isComposing: false, ...more});
+      const edit = {inputType: "insertText", data: value, isComposing: false, ...more};
+      if (fire("beforeinput", edit)) return true;
+      input.value += value;
+      return fire("input", edit);
     };
     // [what, action, sent, default prevented, the field's text left]
     const STEPS = [
       ["Enter", () => fire("keydown", {keyCode: 13, key: "Enter"}), ["\r"], true],
       ["Ctrl+C", () => fire("keydown", {keyCode: 67, key: "c", ctrlKey: true}), ["\x03"], true],
       ["a letter's keydown waits for its text", () => fire("keydown", {keyCode: 65, key: "a"}), [], false],
-      ["the letter's text", () => typing("a"), ["a"], false],
-      ["a Turkish letter", () => typing("ğ"), ["ğ"], false],
+      ["the letter's text, kept out of the field", () => typing("a"), ["a"], true],
+      ["a Turkish letter", () => typing("ğ"), ["ğ"], true],
       ["an input method's key", () => fire("keydown", {keyCode: 229, key: "Process", isComposing: true}), [], false],
       ["a composition under way", () => typing("ş", {isComposing: true}), [], false, "ş"],
       ["the composition ends", () => fire("compositionend", {data: "ş"}), ["ş"], false],
       ["a phone's Backspace", () => fire("beforeinput", {inputType: "deleteContentBackward", isComposing: false}), ["\x7f"], true],
       ["a phone's Enter", () => fire("beforeinput", {inputType: "insertLineBreak", isComposing: false}), ["\r"], true],
       ["a phone keyboard's word", () => typing("2.5", {inputType: "insertReplacementText", data: null}), ["2.5"], false],
+      ["a dropped text", () => typing("1\n2", {inputType: "insertFromDrop", data: null}), ["1\r2"], false],
       [
         "a paste, one chunk, its line breaks CR",
         () => fire("paste", {clipboardData: {getData: (type) => (type === "text/plain" ? "1\r\n2\n3" : "")}}),

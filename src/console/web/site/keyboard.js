@@ -117,11 +117,17 @@ export function attach_keyboard(input, send, keep, system = {}) {
     event.preventDefault();
     send(sequence);
   });
-  // A phone keyboard's Enter and Backspace may come as edits alone.
+  // Typed text is sent before it reaches the field, which so keeps no
+  // history of it; a phone keyboard's Enter and Backspace may come as edits
+  // alone. What does reach the field (a composition, a replaced word) is
+  // taken out of it.
   input.addEventListener("beforeinput", (event) => {
     if (event.isComposing) return;
-    const sequence = {insertLineBreak: "\r", insertParagraph: "\r", deleteContentBackward: DEL}[event.inputType];
-    if (sequence === undefined) return;
+    const sequence =
+      event.inputType === "insertText"
+        ? pasted(event.data ?? "")
+        : {insertLineBreak: "\r", insertParagraph: "\r", deleteContentBackward: DEL}[event.inputType];
+    if (!sequence) return;
     event.preventDefault();
     send(sequence);
   });
