@@ -1,38 +1,40 @@
 // The page's screen: the module's output, UTF-8 text with the escape
-// sequences of the program's renderer, kept as a grid of 80x25 cells and
-// shown as 25 rows of text, with its cursor.
+// sequences of the program's renderer (console/terminal/sequences), kept as
+// a grid of 80x25 cells and shown as 25 rows of text, with its cursor.
 //
 // What the renderer writes, and so all that the grid acts on:
 //   text                 each character in the next cell; after the row's last
 //                        cell the cursor waits there (the pending wrap) and
 //                        the next character goes to the next row's first,
 //                        while autowrap (DECAWM) is on
-//   CR, LF, BS, TAB      column 1; the next row (scrolling the scroll region
-//                        at its bottom); one column back; the next tab stop
-//                        (every 8 columns). A report's and NO87's raw bytes
-//                        use CR and LF.
-//   BEL, SI, SO          nothing (the beep is not sounded; G0 is ASCII)
-//   ESC [ r ; c H        CUP, the cursor to a cell (1-based; f as well)
-//   ESC [ K, ESC [ J     EL and ED, 0 1 2: erase in the row, in the screen
+//   CR, LF               column 1; the next row, scrolling the scroll region
+//                        at its bottom (the renderer's scrolls, and a
+//                        report's and NO87's raw lines)
+//   BEL, SI              nothing (the beep is not sounded; G0 is ASCII)
+//   ESC [ r ; c H        CUP, the cursor to a cell (1-based)
+//   ESC [ K              EL, erase to the row's end
 //   ESC [ 0 m            SGR 0, the normal colours (the only ones drawn)
-//   ESC [ t ; b r        DECSTBM, the scroll region (none: the whole screen);
-//                        homes the cursor
+//   ESC [ 1 ; b r, ESC [ r
+//                        DECSTBM, the scroll region, or none (the whole
+//                        screen); homes the cursor
 //   ESC [ ? 25 h / l     DECTCEM, the cursor shown or hidden
-//   ESC [ ? 7 h / l      DECAWM, autowrap on or off
 //   ESC [ N SP q         DECSCUSR: 0, 1, 2 block; 3, 4 underline; 5, 6 bar
 //   ESC 7, ESC 8         DECSC, DECRC: the cursor saved and restored
 //   ESC ( B              G0 ASCII: nothing to do
+//   ESC [ ? 7 h / l      DECAWM, autowrap on (the run's) or off
 //   ESC [ 4 l, ESC [ ? 6 l, ESC [ ? 69 l and their h
 //                        the run's other modes, left as the page's screen
 //                        always is (replace, absolute origin, no margins)
-// Any other sequence is read to its end and ignored, and so are other
-// parameters of SGR: a sequence never leaks into the cells.
+// Besides, as a terminal: BS and TAB (stops every 8 columns), EL 1 and 2,
+// ED 0 1 2, ESC c (all anew). Any other sequence is read to its end and
+// ignored, and so are other parameters of SGR: a sequence never leaks into
+// the cells.
 
 import {COLUMNS, ROWS} from "./page_protocol.js";
 
 const BLANK = " ";
 const TAB_STOP = 8;
-export const SHAPES = ["block", "block", "block", "underline", "underline", "bar", "bar"];
+const SHAPES = ["block", "block", "block", "underline", "underline", "bar", "bar"];
 
 // The parser's states.
 const GROUND = 0;
