@@ -1024,6 +1024,25 @@ const CASES = {
     }
   },
 
+  // An input method's composition (a dead key's, a phone keyboard's word)
+  // is typed when it is committed, not while it is composed; a Turkish
+  // layout's letters are typed as they come.
+  async composed_text({page}) {
+    await menu(page);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    await page.keyboard.type("ğİ");
+    await wait_row(page, 0, YTL_PROMPT + "ğİ");
+    const cdp = await page.context().newCDPSession(page);
+    for (const text of ["s", "ş"]) await cdp.send("Input.imeSetComposition", {text, selectionStart: 1, selectionEnd: 1});
+    // (The editor echoes each key at once: a composed one would show by now.)
+    await page.keyboard.press("End");
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT + "ğİ1");
+    await cdp.send("Input.insertText", {text: "şu"});
+    await wait_row(page, 0, YTL_PROMPT + "ğİ1şu");
+  },
+
   // The cursor drawn where the line editor waits: an underline typing over,
   // a block inserting, none at a menu.
   async cursor_shape({page}) {
