@@ -5,7 +5,6 @@
 #include "lifecycle/startup/posix/native_start.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,17 +27,10 @@ namespace lira {
 void open_closed_standard_streams() {
   // Standard input and output opened the wrong way round stay as closed as
   // they were: a read or a write fails with EBADF. A closed standard error
-  // takes the messages unseen. One poll asks after all three: a closed one
-  // comes back POLLNVAL (should the poll itself fail, each is asked alone).
-  // The opens go in order, each taking the lowest free descriptor: its own.
+  // takes the messages unseen.
   constexpr int MODES[] = {O_WRONLY, O_RDONLY, O_WRONLY};
-  struct pollfd streams[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
-  const int found = poll(streams, 3, 0);
-  if (found == 0) return;  // all three open
   for (int fd = 0; fd <= 2; ++fd) {
-    const bool closed = found < 0 ? fcntl(fd, F_GETFD) < 0 && errno == EBADF
-                                  : (streams[fd].revents & POLLNVAL) != 0;
-    if (closed) open("/dev/null", MODES[fd]);
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", MODES[fd]);
   }
 }
 
