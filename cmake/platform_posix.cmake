@@ -3,10 +3,6 @@
 # front end; its start-up room src/lifecycle/startup/posix/ builds the
 # program. Then the Debian package, the static Linux archive, the tests, the
 # benchmarks and the fuzzers.
-# Every static object in a section of its own, so that the program's link
-# can order them (src/lifecycle/startup/posix/CMakeLists.txt).
-add_compile_options(-fdata-sections)
-
 set(LIRA_PLATFORM_FRONT_ENDS
   console/redirected console/terminal/sequences console/command_line console/memory
   console/terminal)

@@ -31,9 +31,8 @@ constexpr std::size_t COMPACT_AT_LEAST = 16384;
 // The arena of the largest string space, in the program's static storage: no
 // allocation at start, and its pages are touched only as strings fill them.
 // Not zeroed either: only blocks below `top` are ever read, each written
-// first. Page-aligned, as every large buffer a start need not touch: the
-// link keeps them apart from the small state every start does touch.
-alignas(4096) unsigned char arena_storage[ARENA_PER_BUDGET_BYTE * STRING_SPACE_LIMIT];
+// first.
+alignas(string_descriptor*) unsigned char arena_storage[ARENA_PER_BUDGET_BYTE * STRING_SPACE_LIMIT];
 
 string_space& space() {
   return core().strings;

@@ -145,9 +145,7 @@ struct run {
   // Standard input line by line. The results of the complete lines of one
   // read are written before the next read waits for more.
   void filter() {
-    // Page-aligned, as every large buffer a start need not touch: the link
-    // keeps them apart from the small state every start does touch.
-    alignas(4096) static char input[256 * 1024];
+    static char input[256 * 1024];
     line_splitter lines;
     for (;;) {
       if (!results.flush()) {
@@ -198,9 +196,7 @@ int run_command_line(int argc, char** argv) {
   std::string_view option = argv[1];
   if (option == "--help" || option == "-h") return write_or_say(help_text());
   if (option == "--version") return write_or_say(version_text());
-  // Page-aligned, as every large buffer a start need not touch.
-  alignas(4096) static run conversions(option == "--tl-to-ytl" ? conversion::tl_to_ytl
-                                                               : conversion::ytl_to_tl);
+  static run conversions(option == "--tl-to-ytl" ? conversion::tl_to_ytl : conversion::ytl_to_tl);
   if (argc == 2) {
     conversions.filter();
     return conversions.status;

@@ -32,9 +32,7 @@ constexpr std::size_t QUEUE_CAPACITY = 4096;
 terminal_hand_back hand_back;
 bool fd_decided = false;  // hand_back.fd is the terminal (or -1) once decided
 
-// Page-aligned, as every large buffer a start need not touch: the link keeps
-// them apart from the small state every start does touch.
-alignas(4096) unsigned char queue[QUEUE_CAPACITY];
+unsigned char queue[QUEUE_CAPACITY];
 std::size_t queued = 0;
 
 // Async-signal-safe (tcsetattr).

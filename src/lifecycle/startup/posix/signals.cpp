@@ -40,10 +40,8 @@ void for_each_ending_signal(Action action) {
     action(signal_number);
 }
 
-// Big enough for the hand-back functions after a stack overflow. Page-aligned,
-// as every large buffer a start need not touch: the link keeps them apart
-// from the small state every start does touch.
-alignas(4096) unsigned char alternate_stack[64 * 1024];
+// Big enough for the hand-back functions after a stack overflow.
+alignas(16) unsigned char alternate_stack[64 * 1024];
 
 // How long the rest of a key's sequence may take to arrive after its first byte.
 constexpr int KEY_REST_MS = 30;
