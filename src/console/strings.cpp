@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 #include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
@@ -29,6 +28,12 @@ static_assert(BLOCK_HEADER <= ARENA_PER_BUDGET_BYTE * STRING_HEADER_SIZE);
 // at least halves the blocks, so its cost per string stays bounded.
 constexpr std::size_t COMPACT_AT_LEAST = 16384;
 
+// The arena of the largest string space, in the program's static storage: no
+// allocation at start, and its pages are touched only as strings fill them.
+// Not zeroed either: only blocks below `top` are ever read, each written
+// first.
+alignas(string_descriptor*) unsigned char arena_storage[ARENA_PER_BUDGET_BYTE * STRING_SPACE_LIMIT];
+
 string_space& space() {
   return core().strings;
 }
@@ -50,13 +55,13 @@ std::size_t block_length(std::size_t offset) {
 bool in_arena(const unsigned char* p) {
   std::less_equal<const unsigned char*> at_most;
   std::less<const unsigned char*> below;
-  return space().arena != nullptr && at_most(space().arena.get(), p) &&
-         below(p, space().arena.get() + space().top);
+  return space().arena != nullptr && at_most(space().arena, p) &&
+         below(p, space().arena + space().top);
 }
 
 // The block offset of bytes handed out by allocate.
 std::size_t block_of(const unsigned char* data) {
-  return static_cast<std::size_t>(data - space().arena.get()) - BLOCK_HEADER;
+  return static_cast<std::size_t>(data - space().arena) - BLOCK_HEADER;
 }
 
 void set_up(std::size_t budget) {
@@ -69,9 +74,8 @@ void set_up(std::size_t budget) {
     space().temporary_in_use[i] = false;
   }
   space().temporaries_alive = 0;
-  // Not zeroed: only blocks below `top` are ever read, each written first,
-  // so the arena's pages are touched as strings fill them.
-  space().arena = std::make_unique_for_overwrite<unsigned char[]>(budget * ARENA_PER_BUDGET_BYTE);
+  budget = std::min(budget, STRING_SPACE_LIMIT);
+  space().arena = arena_storage;
   space().capacity = budget * ARENA_PER_BUDGET_BYTE;
   space().budget = budget;
   space().top = 0;
@@ -86,14 +90,13 @@ void ensure_space() {
 // into a block, or anything else) follows its block.
 void compact(const unsigned char*& tracked) {
   const bool tracking = in_arena(tracked);
-  const std::size_t tracked_at =
-      tracking ? static_cast<std::size_t>(tracked - space().arena.get()) : 0;
+  const std::size_t tracked_at = tracking ? static_cast<std::size_t>(tracked - space().arena) : 0;
   std::size_t write = 0;
   for (std::size_t at = 0; at < space().top;) {
     const std::size_t size = BLOCK_HEADER + block_length(at);
     if (string_descriptor* owner = block_owner(at)) {
       if (tracking && tracked_at >= at && tracked_at < at + size) {
-        tracked = space().arena.get() + write + (tracked_at - at);
+        tracked = space().arena + write + (tracked_at - at);
       }
       if (write != at) std::memmove(&space().arena[write], &space().arena[at], size);
       owner->data = &space().arena[write + BLOCK_HEADER];

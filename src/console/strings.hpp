@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 namespace lira {
@@ -117,9 +116,9 @@ int compare_strings(string_value first, string_value second);
 // The string space's state (a part of the runtime). The budget charges
 // STRING_HEADER_SIZE per string; the arena holds the blocks.
 struct string_space {
-  std::unique_ptr<unsigned char[]> arena;
-  std::size_t capacity = 0;  // arena bytes
-  std::size_t top = 0;       // arena bytes handed out, released blocks included
+  unsigned char* arena = nullptr;  // null until the space is set up
+  std::size_t capacity = 0;        // arena bytes
+  std::size_t top = 0;             // arena bytes handed out, released blocks included
   std::size_t budget = 0;
   std::size_t used = 0;  // budget in use
   string_descriptor temporaries[STRING_MAX_TEMPORARIES];
@@ -127,9 +126,13 @@ struct string_space {
   int temporaries_alive = 0;
 };
 
+// The largest string space: all of a data region of 64 KB.
+inline constexpr std::size_t STRING_SPACE_LIMIT = 0x10000;
+
 // Sizes the string space (bytes available for string storage, each string
-// taking its length plus STRING_HEADER_SIZE). Start-up calls it; until then a
-// default space is used. Strings made before a later call are forgotten.
+// taking its length plus STRING_HEADER_SIZE), at most STRING_SPACE_LIMIT.
+// Start-up calls it; until then a default space is used. Strings made before
+// a later call are forgotten.
 void string_space_init(std::size_t bytes);
 // Bytes of string storage in use (headers included), and temporaries alive (for tests).
 std::size_t string_space_used();

@@ -140,6 +140,30 @@ TEST_F(strings, bounded_string_space) {
   EXPECT_EQ(text(v.value()), "abcd");
 }
 
+// The largest space, which a larger request gets: its whole budget of
+// strings lives at once, and a churn through it (each string made anew five
+// times, its old block released after the new one is made) fills the arena to
+// its end before it compacts, every string keeping its bytes.
+TEST_F(strings, the_largest_space_holds_its_whole_budget) {
+  lira::string_space_init(2 * lira::STRING_SPACE_LIMIT);
+  constexpr std::size_t LENGTH = 1000;
+  constexpr std::size_t COUNT = lira::STRING_SPACE_LIMIT / (LENGTH + lira::STRING_HEADER_SIZE);
+  const auto bytes_of = [](std::size_t i, int round) {
+    return std::string(LENGTH, static_cast<char>('a' + (i + static_cast<std::size_t>(round)) % 26));
+  };
+  std::vector<string_variable> held(COUNT);
+  for (std::size_t i = 0; i < COUNT; ++i) assign_string(held[i], constant(bytes_of(i, 0)));
+  EXPECT_EQ(error_number_of([] { temporary(std::string(LENGTH, 'x')); }), 14);
+  assign_string(held[0], constant(""));  // room for a new block beside the old
+  for (int round = 1; round <= 5; ++round) {
+    for (std::size_t i = 1; i < COUNT; ++i) assign_string(held[i], constant(bytes_of(i, round)));
+  }
+  for (std::size_t i = 1; i < COUNT; ++i) {
+    EXPECT_EQ(text(held[i].value()), bytes_of(i, 5)) << "string " << i;
+  }
+  EXPECT_EQ(lira::string_space_used(), (COUNT - 1) * (LENGTH + lira::STRING_HEADER_SIZE));
+}
+
 TEST_F(strings, compaction_keeps_every_live_string) {
   // A space just big enough for its live strings: churn forces compaction
   // again and again, and every handle still shows its bytes.

@@ -440,6 +440,11 @@ TEST(redirected, write_and_read_errors_end_with_a_message_and_status255) {
       {lira + " 2>&1 >&-", "lira: write error: Bad file descriptor\n"},
       {lira + " 2>&1 >/dev/null </", "lira: read error: Is a directory\n"},
       {lira + " 2>&1 >/dev/null <&-", "lira: read error: Bad file descriptor\n"},
+      // Both closed: each is still its own closed stream, and the menu's
+      // write fails first.
+      {lira + " 2>&1 >&- <&-", "lira: write error: Bad file descriptor\n"},
+      // All three closed: the message goes nowhere, the status still says it.
+      {lira + " 2>&- >&- <&-", ""},
   };
   for (const error_case& c : cases) {
     auto result = run_shell(c.command + "; echo $?", "3");

@@ -82,21 +82,32 @@ long long monotonic_ms() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-bool is_controlling_terminal(int fd) {
-  if (!isatty(fd)) return false;
+namespace {
+
+// Whether the terminal on fd (known to be one) is our session's.
+bool controls_our_session(int fd) {
   const pid_t session = getsid(0);
   return session != -1 && tcgetsid(fd) == session;
 }
 
+}  // namespace
+
+bool is_controlling_terminal(int fd) {
+  return isatty(fd) && controls_our_session(fd);
+}
+
+// Standard input is asked once whether it is a terminal, for both questions.
 int terminal_fd() {
   if (fd_decided) return hand_back.fd;
   fd_decided = true;
   int fd = -1;
-  if (is_controlling_terminal(STDIN_FILENO) || is_controlling_terminal(STDOUT_FILENO)) {
+  const bool keyboard_terminal = isatty(STDIN_FILENO) != 0;
+  const bool keyboard_controls = keyboard_terminal && controls_our_session(STDIN_FILENO);
+  if (keyboard_controls || is_controlling_terminal(STDOUT_FILENO)) {
     // An open of our own: its flags are not shared with whoever gave us fd 0 and 1.
     fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fd = is_controlling_terminal(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
-  } else if (isatty(STDIN_FILENO)) {
+    if (fd < 0) fd = keyboard_controls ? STDIN_FILENO : STDOUT_FILENO;
+  } else if (keyboard_terminal) {
     fd = STDIN_FILENO;  // a terminal all the same: the keyboard
   }
   hand_back.fd = fd;

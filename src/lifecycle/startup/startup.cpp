@@ -30,6 +30,8 @@ constexpr std::size_t MINIMUM_STRING_SPACE = 7;
 // The run-time's own data besides the message table: the line buffer (256),
 // the input statement's values and the keyboard's and console's small state.
 constexpr std::size_t RUN_TIME_STATE = 512;
+// What the region leaves for strings, the string space can hold.
+static_assert(DATA_REGION_LIMIT <= STRING_SPACE_LIMIT);
 
 std::size_t program_texts_size() {
   using namespace texts;

@@ -1,9 +1,9 @@
 // The host of a native process on Linux: the terminal's or the redirected
-// streams' front ends, the data region from mmap, NO87 on the terminal or
-// standard output, the signal routing; at the end the ending signals held
-// back while the console is handed back, then the fault routing, the
-// floating-point environment and the ending signals put back as found, and
-// the process ended.
+// streams' front ends, the data region in the program's static storage, NO87
+// on the terminal or standard output, the signal routing; at the end the
+// ending signals held back while the console is handed back, then the fault
+// routing, the floating-point environment and the ending signals put back as
+// found, and the process ended.
 #pragma once
 
 #include <cstddef>

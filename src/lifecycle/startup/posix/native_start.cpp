@@ -5,7 +5,6 @@
 #include "lifecycle/startup/posix/native_start.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,13 +77,11 @@ void native_host::attach_front_ends() {
   }
 }
 
-// The smaller of the limit and what the system can give: the region is
-// reserved once to learn that it can be had, then given back.
+// The whole limit: the region is the program's static storage (the string
+// space's arena among it), which the system gave with the program itself, so
+// there is nothing left to ask it for. (A limit too small for that storage
+// refuses the program before it starts.)
 std::size_t native_host::data_region_size() {
-  void* region =
-      mmap(nullptr, DATA_REGION_LIMIT, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (region == MAP_FAILED) return 0;
-  munmap(region, DATA_REGION_LIMIT);
   return DATA_REGION_LIMIT;
 }
 
