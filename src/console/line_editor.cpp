@@ -1,6 +1,7 @@
 #include "console/line_editor.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
