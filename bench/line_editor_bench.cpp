@@ -1,8 +1,11 @@
 // The line editor on the in-memory console: a paste entered 16 characters at
 // a time, against the same characters each entered alone (a silent function
-// key after every character forces one entry and one redraw per character).
+// key after every character forces one entry and one redraw per character);
+// and the screens' amounts read from redirected input with standard output
+// redirected too, as `lira < KEYS > FILE` reads them, each line and its echo.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "console/console.hpp"
@@ -40,6 +43,25 @@ void one_at_a_time(benchmark::State& state) {
   state.counters["redraws"] = lira::line_editor().redraws;
 }
 BENCHMARK(one_at_a_time)->Arg(255);
+
+// Lines of amounts like the whole-program benchmark's (11 digits, one with
+// two decimals), each ended by a carriage return.
+void redirected_amounts(benchmark::State& state) {
+  constexpr int LINES = 4096;
+  std::string bytes;
+  for (int i = 0; i < LINES; ++i) bytes += i % 2 == 0 ? "21517415482\r" : "823590580.24\r";
+  lira::console_start_in_memory({80, 25, false});
+  for (auto _ : state) {
+    state.PauseTiming();
+    lira::keyboard_start_redirected_bytes(bytes);
+    static_cast<void>(lira::take_redirected_output());
+    state.ResumeTiming();
+    for (int i = 0; i < LINES; ++i) lira::edit_line();
+    benchmark::DoNotOptimize(lira::line_editor().length);
+  }
+  state.SetItemsProcessed(state.iterations() * LINES);
+}
+BENCHMARK(redirected_amounts);
 
 }  // namespace
 

@@ -56,6 +56,15 @@ class input_bytes : public key_source {
   // (empty when a read would be needed). consume_bytes takes the first ones.
   virtual std::span<const unsigned char> buffered_bytes() { return {}; }
   virtual void consume_bytes(std::size_t) {}
+  // The next byte when it is read ahead, taken as next_byte takes it; -1
+  // when a read would be needed.
+  virtual int take_buffered_byte() {
+    const std::span<const unsigned char> ahead = buffered_bytes();
+    if (ahead.empty()) return -1;
+    const unsigned char byte = ahead[0];
+    consume_bytes(1);
+    return byte;
+  }
 
  protected:
   ~input_bytes() = default;

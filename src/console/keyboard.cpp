@@ -85,8 +85,10 @@ void wait_any_key() {
 }
 
 int read_input_byte() {
+  const int ahead = bytes().take_buffered_byte();
+  if (ahead >= 0) return ahead;
   // A read that may wait shows what was written so far first.
-  if (bytes().buffered_bytes().empty()) present();
+  present();
   return bytes().next_byte();
 }
 

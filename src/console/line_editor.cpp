@@ -1,6 +1,7 @@
 #include "console/line_editor.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -10,6 +11,7 @@
 #include "console/keyboard.hpp"
 #include "console/runtime.hpp"
 #include "lifecycle/errors.hpp"
+#include "numbers/little_endian.hpp"
 
 namespace lira {
 namespace {
@@ -17,6 +19,74 @@ namespace {
 constexpr unsigned char BLANK = ' ';
 // Redirected input's line feeds are passed over (a CR LF line end is one Enter).
 constexpr int LINE_FEED = 0x0A;
+constexpr unsigned char CARRIAGE_RETURN = 0x0D;
+
+// The characters a line can hold are the ordinary ones (20h and above) and
+// the control characters whose row enters them as they are; none of them is
+// a byte that redirected output turns into something else (9 to 13), so the
+// line is always a plain piece for it.
+constexpr bool lines_are_plain() {
+  for (const key_row& row : KEY_TABLE) {
+    if (row.action == edit_action::enter_character && row.editing_code >= 9 &&
+        row.editing_code <= 13)
+      return false;
+  }
+  return true;
+}
+static_assert(lines_are_plain(), "a typed line holds no byte 9 to 13");
+
+// How many of the first `count` bytes are 20h or above before the first one
+// below it. Eight at a time: a byte below 20h borrows in `word - 20h`, and is
+// the only kind that sets the high bit there with its own high bit clear; a
+// borrow runs only upwards, from such a byte, so the lowest marked byte is
+// the first one below 20h.
+std::size_t characters_before_control(const unsigned char* bytes, std::size_t count) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  constexpr std::uint64_t HIGH = ONES * 0x80;
+  std::size_t at = 0;
+  for (; at + 8 <= count; at += 8) {
+    const auto word = load_little_endian<std::uint64_t>(bytes + at);
+    const std::uint64_t controls = (word - ONES * 0x20) & ~word & HIGH;
+    if (controls != 0) return at + static_cast<std::size_t>(std::countr_zero(controls) / 8);
+  }
+  while (at < count && bytes[at] >= 0x20) ++at;
+  return at;
+}
+
+// Copies `count` (1 to 255) characters in words that overlap at the end
+// rather than run past it on either side; the words are only moved, so the
+// byte order does not matter.
+void copy_characters(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count >= 8) {
+    for (std::size_t at = 0;; at += 8) {
+      if (count - at < 8) at = count - 8;
+      unsigned char word[8];
+      std::memcpy(word, from + at, 8);
+      std::memcpy(to + at, word, 8);
+      if (at + 8 == count) return;
+    }
+  }
+  if (count >= 4) {
+    unsigned char head[4];
+    unsigned char tail[4];
+    std::memcpy(head, from, 4);
+    std::memcpy(tail, from + count - 4, 4);
+    std::memcpy(to, head, 4);
+    std::memcpy(to + count - 4, tail, 4);
+    return;
+  }
+  to[0] = from[0];
+  to[count / 2] = from[count / 2];
+  to[count - 1] = from[count - 1];
+}
+
+// Whether a control character typed after a run of characters enters the
+// batch before it acts: every editing code does; a line feed of redirected
+// input is passed over and a character entered as it is joins the batch.
+bool enters_batch_first(unsigned char control) {
+  return control != LINE_FEED &&
+         key_row_of({control, KEY_CODE_ORDINARY}).action != edit_action::enter_character;
+}
 
 // Word moves know only these as letters and digits, whatever the code page.
 bool is_word_character(unsigned char byte) {
@@ -38,7 +108,12 @@ class editor {
       step_back();
     }
     for (;;) {
-      if (!input_is_console_) take_buffered_characters();
+      if (!input_is_console_ && take_buffered_characters()) {
+        // The carriage return after them, taken with them.
+        s_.insert_mode = false;
+        finish_line();
+        return;
+      }
       const key_event key = next_key();
       if (key.code == KEY_CODE_ORDINARY && key.character >= 0x20) {
         type_character(key.character);
@@ -80,11 +155,16 @@ class editor {
   }
 
   // Redirected input: the run of printable bytes already read ahead goes to
-  // the batch at once, as byte-by-byte typing would put it there.
-  void take_buffered_characters() {
+  // the batch at once, as byte-by-byte typing would put it there. Gives true
+  // when it took the carriage return that ends the line as well.
+  bool take_buffered_characters() {
     const std::span<const unsigned char> ahead = buffered_input_bytes();
-    std::size_t run = 0;
-    while (run < ahead.size() && ahead[run] >= 0x20) ++run;
+    const std::size_t run = characters_before_control(ahead.data(), ahead.size());
+    if (run < ahead.size() && enter_run_at_once(ahead.data(), run, ahead[run])) {
+      const bool ends_line = ahead[run] == CARRIAGE_RETURN;
+      consume_input_bytes(ends_line ? run + 1 : run);
+      return ends_line;
+    }
     for (std::size_t taken = 0; taken < run;) {
       if (s_.batch_length == BATCH_MAX_LENGTH) enter_batch();
       const std::size_t count = std::min(run - taken, BATCH_MAX_LENGTH - s_.batch_length);
@@ -93,6 +173,33 @@ class editor {
       taken += count;
     }
     consume_input_bytes(run);
+    return false;
+  }
+
+  // A run of characters that the control character after it enters anyway,
+  // on a line that has room for all of them, with nothing drawn: the batches
+  // of 16 would each fit and be entered in turn, which leaves the line as
+  // entering the whole run at once does. So it is entered at once, the
+  // redraws counted as the batches would count them. Gives false, having
+  // done nothing, when the run does not qualify.
+  bool enter_run_at_once(const unsigned char* characters, std::size_t count,
+                         unsigned char control) {
+    if (!quiet_ || s_.batch_length != 0 || !enters_batch_first(control)) return false;
+    if (count == 0) return true;
+    const std::size_t new_length =
+        s_.insert_mode ? s_.length + count : std::max(s_.length, s_.cursor + count);
+    if (new_length > LINE_MAX_LENGTH) return false;
+    if (s_.insert_mode || s_.cursor != s_.length) {
+      s_.redraws += static_cast<int>((count - 1) / BATCH_MAX_LENGTH);
+      enter_characters(characters, count);
+      return true;
+    }
+    // Typed at the end of the line (the usual amount): appended.
+    copy_characters(characters, count, s_.buffer.data() + s_.length);
+    set_length(new_length);
+    s_.cursor = new_length;
+    s_.redraws += static_cast<int>((count - 1) / BATCH_MAX_LENGTH + 1);
+    return true;
   }
 
   // An empty line in overwrite mode. Only the zero byte after the text is
@@ -215,7 +322,8 @@ class editor {
           put_char_screen(s_.buffer[i]);
         }
       } else {
-        put_chars(s_.buffer.data(), s_.length);
+        const print_piece line{s_.buffer.data(), s_.length, true};
+        put_pieces({&line, 1});
       }
     }
     if (!quiet_) set_cursor_position(ended);

@@ -423,6 +423,17 @@ TEST(line_editor, redirected_bytes_are_batched_as_typed) {
       {"a short amount", "5000000\r", "5000000", 1, 0},
       {"exactly one batch", std::string(16, '1') + "\r", std::string(16, '1'), 1, 0},
       {"a batch and a bit", std::string(25, '2') + "\r", std::string(25, '2'), 2, 0},
+      {"two batches", std::string(32, '2') + "\r", std::string(32, '2'), 2, 0},
+      {"two batches and a bit", std::string(33, '2') + "\r", std::string(33, '2'), 3, 0},
+      {"a line of 255", std::string(255, '2') + "\r", std::string(255, '2'), 16, 0},
+      {"inserted after Home",
+       "12345\x0b\x12"
+       "6789\r",
+       "678912345", 2, 0},
+      {"overwritten inside the line",
+       "12345\x1d\x1d"
+       "abc\r",
+       "123abc", 2, 0},
       {"line feeds are skipped inside a batch", "12\n34\n\r", "1234", 1, 0},
       {"backspace enters the batch first",
        "ab\x08"
@@ -452,6 +463,72 @@ TEST(line_editor, redirected_bytes_are_batched_as_typed) {
     EXPECT_EQ(state.redraws, c.redraws);
     EXPECT_EQ(state.beeps, c.beeps);
     EXPECT_EQ(lira::read_input_byte(), 'r') << "the bytes after the line are left";
+  }
+}
+
+// With both streams redirected nothing is drawn, and a run of characters
+// that the control after it enters anyway goes into the line at once; with
+// the screen drawn the same bytes go batch by batch. Both must leave the same
+// line and refusals and the same bytes after the line, and the quiet run's
+// echo is the line (the redraws differ by design: a quiet move draws
+// nothing). The family: runs about the batch size and the line's limit,
+// after a start that leaves overwrite or insert mode, the cursor inside the
+// line or the line nearly full, each ended by Enter or by an editing key, a
+// character entered as it is, or a line feed first.
+TEST(line_editor, a_run_entered_at_once_leaves_what_the_batches_leave) {
+  const std::string starts[] = {
+      "",
+      "12345\x0b",                             // Home: overwrite from the start
+      "12345\x0b\x12",                         // Home, Ins: insert from the start
+      "12345\x1d\x1d",                         // two to the left of the end
+      std::string(250, '9') + "\x1d\x1d\x1d",  // a nearly full line
+  };
+  // (a byte after an escape written on its own: "\x1b5" would be one escape)
+  const std::string ends[] = {
+      "\r",
+      "\x08\r",
+      std::string("\x1b") + "5\r",
+      "\t\r",
+      "\n6\r",
+      std::string("\x01") + "7\r",
+      "\x1c\r",
+      "\x0c\r",
+      std::string("\0\r", 2),
+      std::string("\x12") + "89\r",
+  };
+  struct outcome {
+    std::string line;
+    int beeps = 0;
+    std::string rest;
+    bool operator==(const outcome&) const = default;
+  };
+  for (std::size_t length :
+       {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 239, 240, 241, 254, 255, 256, 257, 300}) {
+    for (const std::string& start : starts) {
+      for (const std::string& end : ends) {
+        const std::string input = start + std::string(length, '4') + end + "rest";
+        SCOPED_TRACE(::testing::Message()
+                     << "start " << start.size() << " bytes, a run of " << length
+                     << ", ended by byte " << int{static_cast<unsigned char>(end[0])});
+        outcome outcomes[2];
+        for (bool drawn : {false, true}) {
+          lira::console_start_in_memory({80, 25, drawn});
+          lira::keyboard_start_redirected_bytes(input);
+          lira::edit_line();
+          const lira::line_editor_state& state = lira::line_editor();
+          outcome& got = outcomes[drawn ? 1 : 0];
+          got = {text_of(state), state.beeps, {}};
+          for (int i = 0; i < 4; ++i)
+            got.rest.push_back(static_cast<char>(lira::read_input_byte()));
+          if (!drawn) {
+            EXPECT_EQ(lira::take_redirected_output(), got.line);
+          }
+        }
+        EXPECT_TRUE(outcomes[0] == outcomes[1])
+            << "quiet \"" << outcomes[0].line << "\", " << outcomes[0].beeps << " beeps; drawn \""
+            << outcomes[1].line << "\", " << outcomes[1].beeps << " beeps";
+      }
+    }
   }
 }
 

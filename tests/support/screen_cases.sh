@@ -16,4 +16,8 @@ declare -A SCREEN_CASES=(
   [control_bytes_in_amount]='2\x0812\x1b7\r3'
   [cp857_bytes_in_amount]='2\x98\x9e\xa6\r1\r3'
   [long_line]="2$(printf '9%.0s' {1..300})\r3"
+  [line_of_255]="1$(printf '1%.0s' {1..255})\r3"
+  [line_of_256]="1$(printf '1%.0s' {1..256})\r3"
+  [edits_in_amount]='212345\x0b\x126\r212\x1d\x1d9\r2\t7\x08\r3'
+  [break_in_amount]='212\x03'
 )

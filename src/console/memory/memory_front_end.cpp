@@ -96,6 +96,7 @@ class memory_bytes final : public input_bytes {
     return {reinterpret_cast<const unsigned char*>(bytes_.data()) + next_, bytes_.size() - next_};
   }
   void consume_bytes(std::size_t count) override { next_ += count; }
+  int take_buffered_byte() override { return next_byte(); }
 
   void script(const std::string& bytes) {
     bytes_ = bytes;

@@ -73,6 +73,13 @@ class block_input {
     if (at_ == length_) return {};
     return {block_ + at_, length_ - at_};
   }
+  // The next byte when it is in the block, taken as next_byte takes it; -1
+  // when a read would be needed.
+  int take_buffered_byte() {
+    if (at_ == length_) return -1;
+    used_offset_ = used_offset_ + 1;
+    return block_[at_++];
+  }
   void consume(std::size_t count) {
     at_ += count;
     used_offset_ = used_offset_ + static_cast<offset>(count);

@@ -22,6 +22,7 @@ class redirected_bytes final : public input_bytes {
   }
   std::span<const unsigned char> buffered_bytes() override { return input_.buffered(); }
   void consume_bytes(std::size_t count) override { input_.consume(count); }
+  int take_buffered_byte() override { return input_.take_buffered_byte(); }
 
  private:
   redirected_input input_;

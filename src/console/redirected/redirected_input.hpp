@@ -41,6 +41,14 @@ class redirected_input {
   input_read next_byte(unsigned char& byte, bool interruptible = false);
   std::span<const unsigned char> buffered() const;
   void consume(std::size_t count);
+  // The next byte when it is read ahead, taken as next_byte takes it; -1
+  // when a read would be needed.
+  int take_buffered_byte() {
+    if (seekable_) return file_->take_buffered_byte();
+    if (block_at_ == block_length_) return -1;
+    used_in_stream_ = used_in_stream_ + 1;
+    return block_[block_at_++];
+  }
 
   // Standard input left just after the last byte used: a file's offset put
   // back, a peeked stream's used bytes taken out of it. Async-signal-safe,

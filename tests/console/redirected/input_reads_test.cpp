@@ -101,6 +101,23 @@ TEST(block_input, bytes_taken_from_the_block_count_as_used) {
   EXPECT_EQ(file.seeks, (std::vector<long long>{16, 16}));
 }
 
+// A byte taken when it is in the block is the byte next_byte would give,
+// used as it would be; with the block used up it reads nothing and says so.
+TEST(block_input, a_byte_read_ahead_is_taken_as_next_byte_takes_it) {
+  mock_input file({{"123"}, {"45"}}, 20);
+  EXPECT_EQ(file.input.take_buffered_byte(), -1) << "nothing read yet";
+  EXPECT_TRUE(file.capacities.empty());
+  unsigned char byte = 0;
+  ASSERT_EQ(file.input.next_byte(byte), input_read::byte);
+  EXPECT_EQ(file.input.take_buffered_byte(), '2');
+  EXPECT_EQ(file.input.take_buffered_byte(), '3');
+  EXPECT_EQ(file.input.used_offset(), 23);
+  EXPECT_EQ(file.input.take_buffered_byte(), -1) << "a read is needed for more";
+  EXPECT_EQ(file.capacities.size(), 1u);
+  EXPECT_EQ(file.all(), "45");
+  EXPECT_EQ(file.input.used_offset(), 25);
+}
+
 TEST(block_input, a_read_error_is_said_and_ends_the_run_with_255) {
   const child_run ran = run_in_child([] {
     lira::console_start_in_memory({80, 25, false});
