@@ -297,7 +297,7 @@ void fit_item(std::size_t length) {
 inline void print_run(const unsigned char* bytes, std::size_t length) {
   fit_item(length);
   if (output_is_console()) {
-    for (std::size_t i = 0; i < length; ++i) con().screen.put(bytes[i]);
+    con().screen.put_run(bytes, length);
     con().wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
@@ -316,9 +316,8 @@ inline void copy_plain_piece(const print_piece& piece, unsigned char* to) {
 // The rest of an at-once statement from its first piece that is not known
 // to be plain (out: where it goes): its plain bytes are copied at once, and
 // from a control byte on, the item's rest and the items after it go the
-// item-wise way (the item has fit already). Kept out of the plain pieces'
-// way, which needs none of its registers.
-[[gnu::noinline]] void finish_line_from(std::span<const print_piece> items, unsigned char* out) {
+// item-wise way (the item has fit already).
+void finish_line_from(std::span<const print_piece> items, unsigned char* out) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const print_piece& item = items[i];
     const std::size_t plain = copy_plain_bytes(item.bytes, item.length, out);
@@ -432,7 +431,10 @@ void put_char(std::uint8_t byte) {
 
 void put_chars(const unsigned char* bytes, std::size_t length) {
   if (output_is_console()) {
-    for (std::size_t i = 0; i < length; ++i) put_char_screen(bytes[i]);
+    // As put_char_screen of each byte: the cursor hidden once one is put.
+    if (length == 0) return;
+    con().screen.put_run(bytes, length);
+    con().wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
   }
