@@ -440,6 +440,43 @@ void put_chars(const unsigned char* bytes, std::size_t length) {
   }
 }
 
+namespace {
+
+// put_chars of each piece into the room for twice them all (out), with the
+// column counter: the plain runs copied at once, the control bytes sent as
+// the one output path sends them.
+[[gnu::noinline]] void put_pieces_in_room(std::span<const print_piece> pieces, unsigned char* out) {
+  int column = con().column_counter;
+  for (const print_piece& piece : pieces) {
+    std::size_t at = 0;
+    for (;;) {
+      const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
+      out += plain;
+      at += plain;
+      column += static_cast<int>(plain);
+      if (at == piece.length) break;
+      out = send_control(piece.bytes[at++], out, column);
+    }
+  }
+  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+  con().column_counter = column;
+}
+
+// Copies a run to `to` and gives whether every byte of it was plain: runs
+// of up to two blocks at once (storing past them as copy_short_plain does),
+// longer ones as copy_plain_bytes copies them.
+inline bool copy_if_plain(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count <= 16) return copy_short_plain(from, count, to);
+  if (WIDE_PLAIN_BLOCKS && count <= 32) {
+    const unsigned head = copy_wide_block(from, to);
+    const unsigned tail = copy_wide_block(from + count - 16, to + count - 16);
+    return (head | tail) == 0;
+  }
+  return copy_plain_bytes(from, count, to) == count;
+}
+
+}  // namespace
+
 void put_pieces(std::span<const print_piece> pieces) {
   if (!output_is_console()) {
     // With room for twice every piece, put_chars of each would not write
@@ -448,27 +485,22 @@ void put_pieces(std::span<const print_piece> pieces) {
     for (const print_piece& piece : pieces) total += piece.length;
     const auto filled = static_cast<std::size_t>(out_buffer().length);
     if (filled + 2 * total <= OUTPUT_CAPACITY) {
-      unsigned char* out = out_buffer().bytes + filled;
-      int column = con().column_counter;
-      for (const print_piece& piece : pieces) {
+      unsigned char* const start = out_buffer().bytes + filled;
+      unsigned char* out = start;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const print_piece& piece = pieces[i];
         if (piece.plain) {
-          copy_whole(piece.bytes, piece.length, out);
-          out += piece.length;
-          column += static_cast<int>(piece.length);
-          continue;
+          copy_plain_piece(piece, out);
+        } else if (!copy_if_plain(piece.bytes, piece.length, out)) {
+          // A control byte: from this piece on, byte by byte where needed.
+          con().column_counter += static_cast<int>(out - start);
+          put_pieces_in_room(pieces.subspan(i), out);
+          return;
         }
-        std::size_t at = 0;
-        for (;;) {
-          const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
-          out += plain;
-          at += plain;
-          column += static_cast<int>(plain);
-          if (at == piece.length) break;
-          out = send_control(piece.bytes[at++], out, column);
-        }
+        out += piece.length;
       }
-      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
-      con().column_counter = column;
+      out_buffer().length = static_cast<std::sig_atomic_t>(filled + total);
+      con().column_counter += static_cast<int>(total);
       return;
     }
   }

@@ -240,6 +240,12 @@ void start_over_scribbles(int width) {
   start_redirected(width);
 }
 
+// Items of one byte up to a row and a half: where the fit rule starts a new
+// line among them shows the column they started at.
+void probe_column() {
+  for (int i = 0; i < 120; ++i) print_text("z");
+}
+
 void fill_to(std::size_t before_bytes, std::size_t column) {
   for (std::size_t i = 0; i < before_bytes; ++i) {
     lira::put_char(static_cast<std::uint8_t>(i % 997 == 996 ? 13 : 'a' + i % 26));
@@ -263,7 +269,7 @@ statement_outcome statement_by(bool whole, int width, std::size_t before_bytes, 
   }
   const lira::memory_display& display = lira::memory_display_record();
   statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  print_text("0123456789");
+  probe_column();
   outcome.bytes = lira::take_redirected_output();
   return outcome;
 }
@@ -281,6 +287,14 @@ const std::vector<std::vector<std::string>> STATEMENTS = {
     {std::string(255, 'w')},
     {std::string(256, 'w')},
     {std::string(40, 'u'), "\r", std::string(79, 'v'), "w"},
+    // Runs of one to two blocks, a control byte first, inside and last.
+    {"0123456789abcdef\r0123", "x"},
+    {std::string(31, 'p') + "\n", "q"},
+    {"\t" + std::string(20, 'q')},
+    {std::string(16, 'r'), std::string(17, 's'), std::string(32, 't'), std::string(33, 'u')},
+    {"abcdefg\v", "abcdefghijklmn\f", "abcdefgh\r"},
+    // A tab after plain items: its stop depends on the column they left.
+    {"abcdefghijk", "de\tf", "g"},
 };
 
 TEST(print_line, gives_what_the_items_one_by_one_and_the_line_end_give) {
@@ -322,11 +336,13 @@ TEST(print_line, writes_out_collected_output_where_the_items_one_by_one_would) {
 }
 
 statement_outcome pieces_by(bool whole, std::size_t before_bytes,
-                            const std::vector<std::string>& items, bool mark_plain) {
-  start_redirected();
+                            const std::vector<std::string>& items, bool mark_plain,
+                            bool blocks = false) {
+  start_over_scribbles(80);
   fill_to(before_bytes, 1);
   if (whole) {
-    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain);
+    std::vector<std::string> storage;
+    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain, blocks, &storage);
     lira::put_pieces(pieces);
   } else {
     for (const std::string& item : items) {
@@ -335,7 +351,7 @@ statement_outcome pieces_by(bool whole, std::size_t before_bytes,
   }
   const lira::memory_display& display = lira::memory_display_record();
   statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  print_text("0123456789");
+  probe_column();
   outcome.bytes = lira::take_redirected_output();
   return outcome;
 }
@@ -346,8 +362,10 @@ TEST(put_pieces, gives_what_put_chars_of_each_gives) {
                                    CAPACITY - 200, CAPACITY - 60, CAPACITY - 2}) {
     for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
       for (const bool mark_plain : {true, false}) {
-        SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
-        const statement_outcome whole = pieces_by(true, before, STATEMENTS[s], mark_plain);
+        SCOPED_TRACE(testing::Message()
+                     << before << " bytes before, statement " << s << ", plain " << mark_plain);
+        const statement_outcome whole =
+            pieces_by(true, before, STATEMENTS[s], mark_plain, mark_plain && s % 2 == 0);
         const statement_outcome by_items = pieces_by(false, before, STATEMENTS[s], mark_plain);
         ASSERT_EQ(whole.bytes, by_items.bytes);
         ASSERT_EQ(whole.writes, by_items.writes);
@@ -512,7 +530,7 @@ statement_outcome line_of_by(bool whole, int width, std::size_t before_bytes, st
   }
   const lira::memory_display& display = lira::memory_display_record();
   statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  print_text("0123456789");
+  probe_column();
   outcome.bytes = lira::take_redirected_output();
   return outcome;
 }
