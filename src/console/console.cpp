@@ -167,7 +167,7 @@ inline void copy_whole(const unsigned char* from, std::size_t count, unsigned ch
 }
 
 // A whole item: runs of plain bytes are copied at once.
-void send_redirected_run(const unsigned char* bytes, std::size_t length) {
+[[gnu::noinline]] void send_redirected_bytes(const unsigned char* bytes, std::size_t length) {
   // At most every byte becomes two (13 and 10 are sent as 13 10), so once
   // there is room for twice the run no capacity check is needed inside.
   if (static_cast<std::size_t>(out_buffer().length) + 2 * length > OUTPUT_CAPACITY) {
@@ -190,6 +190,37 @@ void send_redirected_run(const unsigned char* bytes, std::size_t length) {
   }
   out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
   con().column_counter = column;
+}
+
+// Up to two words of a run of at most 16 bytes, stored to `to` (8 bytes or
+// more from it, whatever the run's length): whether every byte was plain.
+inline bool copy_short_plain(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count >= 8) {
+    const auto head = load_little_endian<std::uint64_t>(from);
+    const auto tail = load_little_endian<std::uint64_t>(from + count - 8);
+    store_little_endian(to, head);
+    store_little_endian(to + count - 8, tail);
+    return (control_bytes(head) | control_bytes(tail)) == 0;
+  }
+  const std::uint64_t word = load_word(from, count);
+  store_little_endian(to, word);
+  return control_bytes(word) == 0;
+}
+
+// A short plain run (a typed line, usually) with room for twice it is
+// copied at once, the bytes beyond it landing in the room; any other goes
+// the general way, which finds the same bytes plain.
+void send_redirected_run(const unsigned char* bytes, std::size_t length) {
+  const auto filled = static_cast<std::size_t>(out_buffer().length);
+  if (length <= 16 && filled + 2 * length <= OUTPUT_CAPACITY) {
+    unsigned char* out = out_buffer().bytes + filled;
+    if (copy_short_plain(bytes, length, out)) {
+      out_buffer().length = static_cast<std::sig_atomic_t>(filled + length);
+      con().column_counter += static_cast<int>(length);
+      return;
+    }
+  }
+  send_redirected_bytes(bytes, length);
 }
 
 void report_line_end_moved() {
@@ -266,58 +297,62 @@ void fit_item(std::size_t length) {
 inline void print_run(const unsigned char* bytes, std::size_t length) {
   fit_item(length);
   if (output_is_console()) {
-    for (std::size_t i = 0; i < length; ++i) con().screen.put(bytes[i]);
+    con().screen.put_run(bytes, length);
     con().wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
   }
 }
 
-// A redirected print statement whose items, L bytes in all, fit the rest of
-// the line together (L < 256 and W - (P - 1) >= L): then every item fits
-// where it starts, since the columns left there are at least the bytes of
-// that item and all after it, so the fit rule sends no line end and is
-// checked once for them all. With room in the buffer for twice L and the
-// line end, the item-wise path would not write out collected output in
-// between either: the writes fall where they did. Gives false, having done
-// nothing, when the statement does not qualify.
-bool print_line_at_once(std::span<const print_piece> items) {
-  std::size_t total = 0;
-  for (const print_piece& item : items) total += item.length;
-  int column = con().column_counter;
-  const long room = static_cast<long>(con().screen.width()) - (static_cast<long>(column) - 1);
-  const auto filled = static_cast<std::size_t>(out_buffer().length);
-  if (total >= FIT_LIMIT || room < static_cast<long>(total) ||
-      filled + 2 * total + 2 > OUTPUT_CAPACITY) {
-    return false;
+// A plain piece to `to`: by line_items::move where it may, else as it is.
+inline void copy_plain_piece(const print_piece& piece, unsigned char* to) {
+  if (line_items::movable(piece)) {
+    line_items::move(piece, to);
+  } else {
+    copy_whole(piece.bytes, piece.length, to);
   }
-  unsigned char* out = out_buffer().bytes + filled;
+}
+
+// The rest of an at-once statement from its first piece that is not known
+// to be plain (out: where it goes): its plain bytes are copied at once, and
+// from a control byte on, the item's rest and the items after it go the
+// item-wise way (the item has fit already).
+void finish_line_from(std::span<const print_piece> items, unsigned char* out) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const print_piece& item = items[i];
-    if (item.plain) {
-      // The fixed texts and the numbers: copied whole.
-      copy_whole(item.bytes, item.length, out);
-      out += item.length;
-      column += static_cast<int>(item.length);
-      continue;
-    }
     const std::size_t plain = copy_plain_bytes(item.bytes, item.length, out);
     out += plain;
-    column += static_cast<int>(plain);
     if (plain != item.length) {
-      // A control byte: this item has fit already; its rest and the items
-      // after it go the item-wise way.
+      const auto filled = static_cast<std::size_t>(out_buffer().length);
+      con().column_counter += static_cast<int>(out - (out_buffer().bytes + filled));
       out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
-      con().column_counter = column;
       send_redirected_run(item.bytes + plain, item.length - plain);
       for (std::size_t j = i + 1; j < items.size(); ++j) print_run(items[j].bytes, items[j].length);
       new_line();
-      return true;
+      return;
     }
   }
-  out = send_control(13, out, column);
-  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
-  con().column_counter = column;
+  end_whole_line(out);
+}
+
+// A redirected print statement whose items, L bytes in all, go out at once
+// (whole_line_room), or false, having done nothing.
+bool print_line_at_once(std::span<const print_piece> items) {
+  std::size_t total = 0;
+  for (const print_piece& item : items) total += item.length;
+  unsigned char* out = whole_line_room(total);
+  if (out == nullptr) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const print_piece& item = items[i];
+    if (!item.plain) {
+      finish_line_from(items.subspan(i), out);
+      return true;
+    }
+    // The fixed texts and the numbers: moved whole.
+    copy_plain_piece(item, out);
+    out += item.length;
+  }
+  end_whole_line(out);
   return true;
 }
 
@@ -344,15 +379,46 @@ void print_string_line(string_value text) {
   release_string(text);
 }
 
-print_piece number_item(number_text_buffer& text) {
-  text.bytes[text.length] = ' ';
-  return {text.bytes, text.length + std::size_t{1}, true};
+// The statement fits the rest of the line together (L < 256 and W - (P - 1)
+// >= L): then every item fits where it starts, since the columns left there
+// are at least the bytes of that item and all after it, so the fit rule
+// sends no line end and is checked once for them all. With room in the
+// buffer for twice L and the line end, the item-wise path would not write
+// out collected output in between either: the writes fall where they did.
+// That room holds the blocks stored past the bytes too (at most a block,
+// into the buffer's slack).
+unsigned char* whole_line_room(std::size_t length) {
+  if (output_is_console()) return nullptr;
+  const int column = con().column_counter;
+  const long room = static_cast<long>(con().screen.width()) - (static_cast<long>(column) - 1);
+  const auto filled = static_cast<std::size_t>(out_buffer().length);
+  if (length >= FIT_LIMIT || room < static_cast<long>(length) ||
+      filled + 2 * length + 2 > OUTPUT_CAPACITY) {
+    return nullptr;
+  }
+  return out_buffer().bytes + filled;
 }
 
-void print_line(std::span<const print_piece> items) {
-  if (!output_is_console() && print_line_at_once(items)) return;
+void end_whole_line(unsigned char* end) {
+  int column = con().column_counter;
+  end = send_control(13, end, column);
+  out_buffer().length = static_cast<std::sig_atomic_t>(end - out_buffer().bytes);
+  con().column_counter = column;
+}
+
+namespace {
+
+// Each item by the fit rule, then the line end.
+[[gnu::noinline]] void print_line_by_items(std::span<const print_piece> items) {
   for (const print_piece& item : items) print_run(item.bytes, item.length);
   new_line();
+}
+
+}  // namespace
+
+void print_line(std::span<const print_piece> items) {
+  if (print_line_at_once(items)) return;
+  print_line_by_items(items);
 }
 
 void put_char(std::uint8_t byte) {
@@ -365,11 +431,51 @@ void put_char(std::uint8_t byte) {
 
 void put_chars(const unsigned char* bytes, std::size_t length) {
   if (output_is_console()) {
-    for (std::size_t i = 0; i < length; ++i) put_char_screen(bytes[i]);
+    // As put_char_screen of each byte: the cursor hidden once one is put.
+    if (length == 0) return;
+    con().screen.put_run(bytes, length);
+    con().wanted = cursor_shape::hidden;
   } else {
     send_redirected_run(bytes, length);
   }
 }
+
+namespace {
+
+// put_chars of each piece into the room for twice them all (out), with the
+// column counter: the plain runs copied at once, the control bytes sent as
+// the one output path sends them.
+[[gnu::noinline]] void put_pieces_in_room(std::span<const print_piece> pieces, unsigned char* out) {
+  int column = con().column_counter;
+  for (const print_piece& piece : pieces) {
+    std::size_t at = 0;
+    for (;;) {
+      const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
+      out += plain;
+      at += plain;
+      column += static_cast<int>(plain);
+      if (at == piece.length) break;
+      out = send_control(piece.bytes[at++], out, column);
+    }
+  }
+  out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
+  con().column_counter = column;
+}
+
+// Copies a run to `to` and gives whether every byte of it was plain: runs
+// of up to two blocks at once (storing past them as copy_short_plain does),
+// longer ones as copy_plain_bytes copies them.
+inline bool copy_if_plain(const unsigned char* from, std::size_t count, unsigned char* to) {
+  if (count <= 16) return copy_short_plain(from, count, to);
+  if (WIDE_PLAIN_BLOCKS && count <= 32) {
+    const unsigned head = copy_wide_block(from, to);
+    const unsigned tail = copy_wide_block(from + count - 16, to + count - 16);
+    return (head | tail) == 0;
+  }
+  return copy_plain_bytes(from, count, to) == count;
+}
+
+}  // namespace
 
 void put_pieces(std::span<const print_piece> pieces) {
   if (!output_is_console()) {
@@ -379,27 +485,22 @@ void put_pieces(std::span<const print_piece> pieces) {
     for (const print_piece& piece : pieces) total += piece.length;
     const auto filled = static_cast<std::size_t>(out_buffer().length);
     if (filled + 2 * total <= OUTPUT_CAPACITY) {
-      unsigned char* out = out_buffer().bytes + filled;
-      int column = con().column_counter;
-      for (const print_piece& piece : pieces) {
+      unsigned char* const start = out_buffer().bytes + filled;
+      unsigned char* out = start;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const print_piece& piece = pieces[i];
         if (piece.plain) {
-          copy_whole(piece.bytes, piece.length, out);
-          out += piece.length;
-          column += static_cast<int>(piece.length);
-          continue;
+          copy_plain_piece(piece, out);
+        } else if (!copy_if_plain(piece.bytes, piece.length, out)) {
+          // A control byte: from this piece on, byte by byte where needed.
+          con().column_counter += static_cast<int>(out - start);
+          put_pieces_in_room(pieces.subspan(i), out);
+          return;
         }
-        std::size_t at = 0;
-        for (;;) {
-          const std::size_t plain = copy_plain_bytes(piece.bytes + at, piece.length - at, out);
-          out += plain;
-          at += plain;
-          column += static_cast<int>(plain);
-          if (at == piece.length) break;
-          out = send_control(piece.bytes[at++], out, column);
-        }
+        out += piece.length;
       }
-      out_buffer().length = static_cast<std::sig_atomic_t>(out - out_buffer().bytes);
-      con().column_counter = column;
+      out_buffer().length = static_cast<std::sig_atomic_t>(filled + total);
+      con().column_counter += static_cast<int>(total);
       return;
     }
   }
@@ -412,7 +513,11 @@ void put_char_screen(std::uint8_t byte) {
 }
 
 void new_line() {
-  put_char(13);
+  if (output_is_console()) {
+    put_char_screen(13);
+  } else {
+    send_redirected(13);
+  }
 }
 
 void toggle_key_row() {

@@ -108,6 +108,47 @@ void screen_model::put(std::uint8_t byte) {
   }
 }
 
+namespace {
+
+// The bytes put acts on instead of writing them into a cell.
+constexpr bool is_screen_control(std::uint8_t byte) {
+  return byte == 7 || (byte >= 9 && byte <= 13) || (byte >= 28 && byte <= 31);
+}
+
+}  // namespace
+
+void screen_model::put_run(const std::uint8_t* bytes, std::size_t length) {
+  std::size_t at = 0;
+  while (at < length) {
+    if (is_screen_control(bytes[at])) {
+      put(bytes[at++]);
+      continue;
+    }
+    // As put of each printable byte: the deferred wrap first, then cells
+    // from the cursor to the row's end at most.
+    if (cursor_.column > width_) line_end();
+    const auto first = static_cast<std::size_t>(cursor_.column - 1);
+    const std::size_t room = static_cast<std::size_t>(width_) - first;
+    cell* row = cells_.data() +
+                static_cast<std::size_t>(cursor_.row - 1) * static_cast<std::size_t>(width_);
+    std::size_t count = 0;
+    bool blank = true;
+    while (count < room && at + count < length && !is_screen_control(bytes[at + count])) {
+      const std::uint8_t byte = bytes[at + count];
+      row[first + count] = cell{byte, NORMAL_ATTRIBUTE};
+      blank = blank && byte == ' ';
+      ++count;
+    }
+    if (!blank) {
+      blank_[static_cast<std::size_t>(cursor_.row - 1)] = 0;
+      all_blank_ = false;
+    }
+    mark_dirty(cursor_.row);
+    cursor_.column += static_cast<int>(count);
+    at += count;
+  }
+}
+
 void screen_model::line_end() {
   cursor_.column = 1;
   if (cursor_.row >= height_ - 1) {

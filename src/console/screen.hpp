@@ -59,6 +59,9 @@ class screen_model {
   // Screen output of one byte: the control bytes 7, 9-13 and 28-31 act on the
   // cursor, every other byte is printable (deferred wrap at column W+1).
   void put(std::uint8_t byte);
+  // put of each byte in turn: a run of printable bytes is written into the
+  // row at once, up to its end.
+  void put_run(const std::uint8_t* bytes, std::size_t length);
   // clear_screen: blank the viewport, redraw row H, cursor to (1,1).
   void clear();
   void toggle_key_row();

@@ -42,8 +42,7 @@ string_value text(std::string_view bytes) {
 // print_string_line of a constant text: one item and the line end.
 template <const std::string_view& TEXT>
 void print_text_line() {
-  const print_piece item = text_item<TEXT>();
-  print_line({&item, 1});
+  print_line_of(text_item<TEXT>());
 }
 
 // The string step's equality of the key in menu_key and a one-byte key text:
@@ -114,9 +113,8 @@ state ytl_to_tl_screen() {
   number_text_buffer amount =
       number_text(widen_single(variables().ytl_amount), number_kind::single_precision);
   number_text_buffer result = number_text(variables().tl_amount, number_kind::double_precision);
-  const print_piece items[] = {number_item(amount), text_item<texts::YTL_SEPARATOR>(),
-                               number_item(result), text_item<texts::YTL_TAIL>()};
-  print_line(items);
+  print_line_of(number_item(amount), text_item<texts::YTL_SEPARATOR>(), number_item(result),
+                text_item<texts::YTL_TAIL>());
   set_statement(statement::YTL_MENU_LINE);
   print_text_line<texts::AFTER_RESULT_MENU>();
   int key = poll_menu_keys(
@@ -139,9 +137,8 @@ state tl_to_ytl_screen() {
   number_text_buffer amount = number_text(variables().tl_amount, number_kind::double_precision);
   number_text_buffer result =
       number_text(widen_single(variables().ytl_amount), number_kind::single_precision);
-  const print_piece items[] = {number_item(amount), text_item<texts::TL_SEPARATOR>(),
-                               number_item(result), text_item<texts::TL_TAIL>()};
-  print_line(items);
+  print_line_of(number_item(amount), text_item<texts::TL_SEPARATOR>(), number_item(result),
+                text_item<texts::TL_TAIL>());
   set_statement(statement::TL_MENU_LINE);
   print_text_line<texts::AFTER_RESULT_MENU>();
   int key = poll_menu_keys(

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,13 +204,46 @@ struct statement_outcome {
   std::size_t written_at_last_write = 0;
 };
 
-std::vector<lira::print_piece> pieces_of(const std::vector<std::string>& items, bool mark_plain) {
+// The items as pieces, marked plain where they are when `mark_plain`; with
+// `blocks`, each is a copy padded to at least a block in `storage`, and
+// marked readable in blocks.
+std::vector<lira::print_piece> pieces_of(const std::vector<std::string>& items, bool mark_plain,
+                                         bool blocks = false,
+                                         std::vector<std::string>* storage = nullptr) {
   std::vector<lira::print_piece> pieces;
+  if (blocks) {
+    storage->clear();
+    storage->reserve(items.size());
+  }
   for (const std::string& item : items) {
     const bool plain = mark_plain && lira::is_plain_text(item);
-    pieces.push_back({reinterpret_cast<const unsigned char*>(item.data()), item.size(), plain});
+    const std::string* bytes = &item;
+    if (blocks) {
+      std::string padded = item;
+      padded.resize(std::max(item.size(), lira::PIECE_BLOCK), '\r');
+      storage->push_back(padded);
+      bytes = &storage->back();
+    }
+    pieces.push_back(
+        {reinterpret_cast<const unsigned char*>(bytes->data()), item.size(), plain, blocks});
   }
   return pieces;
+}
+
+// Redirected output anew over a buffer full of '#' left from before, so
+// that a byte a statement failed to write shows.
+void start_over_scribbles(int width) {
+  start_redirected(width);
+  const std::string scribbles((std::size_t{1} << 16) - 2, '#');
+  lira::put_chars(reinterpret_cast<const unsigned char*>(scribbles.data()), scribbles.size());
+  lira::take_redirected_output();
+  start_redirected(width);
+}
+
+// Items of one byte up to a row and a half: where the fit rule starts a new
+// line among them shows the column they started at.
+void probe_column() {
+  for (int i = 0; i < 120; ++i) print_text("z");
 }
 
 void fill_to(std::size_t before_bytes, std::size_t column) {
@@ -220,11 +255,13 @@ void fill_to(std::size_t before_bytes, std::size_t column) {
 }
 
 statement_outcome statement_by(bool whole, int width, std::size_t before_bytes, std::size_t column,
-                               const std::vector<std::string>& items, bool mark_plain) {
-  start_redirected(width);
+                               const std::vector<std::string>& items, bool mark_plain,
+                               bool blocks = false) {
+  start_over_scribbles(width);
   fill_to(before_bytes, column);
   if (whole) {
-    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain);
+    std::vector<std::string> storage;
+    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain, blocks, &storage);
     lira::print_line(pieces);
   } else {
     for (const std::string& item : items) print_text(item);
@@ -232,7 +269,7 @@ statement_outcome statement_by(bool whole, int width, std::size_t before_bytes, 
   }
   const lira::memory_display& display = lira::memory_display_record();
   statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  print_text("0123456789");
+  probe_column();
   outcome.bytes = lira::take_redirected_output();
   return outcome;
 }
@@ -250,6 +287,14 @@ const std::vector<std::vector<std::string>> STATEMENTS = {
     {std::string(255, 'w')},
     {std::string(256, 'w')},
     {std::string(40, 'u'), "\r", std::string(79, 'v'), "w"},
+    // Runs of one to two blocks, a control byte first, inside and last.
+    {"0123456789abcdef\r0123", "x"},
+    {std::string(31, 'p') + "\n", "q"},
+    {"\t" + std::string(20, 'q')},
+    {std::string(16, 'r'), std::string(17, 's'), std::string(32, 't'), std::string(33, 'u')},
+    {"abcdefg\v", "abcdefghijklmn\f", "abcdefgh\r"},
+    // A tab after plain items: its stop depends on the column they left.
+    {"abcdefghijk", "de\tf", "g"},
 };
 
 TEST(print_line, gives_what_the_items_one_by_one_and_the_line_end_give) {
@@ -257,13 +302,16 @@ TEST(print_line, gives_what_the_items_one_by_one_and_the_line_end_give) {
     for (const std::size_t column : {1, 2, 20, 40, 41, 59, 60, 61, 79, 80, 81, 82, 120}) {
       for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
         for (const bool mark_plain : {true, false}) {
-          SCOPED_TRACE(testing::Message() << "width " << width << ", column " << column
-                                          << ", statement " << s << ", plain " << mark_plain);
-          const statement_outcome whole =
-              statement_by(true, width, 0, column, STATEMENTS[s], mark_plain);
-          const statement_outcome by_items =
-              statement_by(false, width, 0, column, STATEMENTS[s], mark_plain);
-          ASSERT_EQ(whole.bytes, by_items.bytes);
+          for (const bool blocks : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << width << ", column " << column << ", statement " << s
+                         << ", plain " << mark_plain << ", blocks " << blocks);
+            const statement_outcome whole =
+                statement_by(true, width, 0, column, STATEMENTS[s], mark_plain, blocks);
+            const statement_outcome by_items =
+                statement_by(false, width, 0, column, STATEMENTS[s], mark_plain);
+            ASSERT_EQ(whole.bytes, by_items.bytes);
+          }
         }
       }
     }
@@ -277,7 +325,8 @@ TEST(print_line, writes_out_collected_output_where_the_items_one_by_one_would) {
   for (std::size_t before = CAPACITY - 300; before < CAPACITY; ++before) {
     for (const std::size_t s : {std::size_t{0}, std::size_t{3}, std::size_t{7}}) {
       SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
-      const statement_outcome whole = statement_by(true, 80, before, 5, STATEMENTS[s], true);
+      const statement_outcome whole =
+          statement_by(true, 80, before, 5, STATEMENTS[s], true, before % 2 == 0);
       const statement_outcome by_items = statement_by(false, 80, before, 5, STATEMENTS[s], true);
       ASSERT_EQ(whole.bytes, by_items.bytes);
       ASSERT_EQ(whole.writes, by_items.writes);
@@ -287,11 +336,13 @@ TEST(print_line, writes_out_collected_output_where_the_items_one_by_one_would) {
 }
 
 statement_outcome pieces_by(bool whole, std::size_t before_bytes,
-                            const std::vector<std::string>& items, bool mark_plain) {
-  start_redirected();
+                            const std::vector<std::string>& items, bool mark_plain,
+                            bool blocks = false) {
+  start_over_scribbles(80);
   fill_to(before_bytes, 1);
   if (whole) {
-    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain);
+    std::vector<std::string> storage;
+    const std::vector<lira::print_piece> pieces = pieces_of(items, mark_plain, blocks, &storage);
     lira::put_pieces(pieces);
   } else {
     for (const std::string& item : items) {
@@ -300,7 +351,7 @@ statement_outcome pieces_by(bool whole, std::size_t before_bytes,
   }
   const lira::memory_display& display = lira::memory_display_record();
   statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  print_text("0123456789");
+  probe_column();
   outcome.bytes = lira::take_redirected_output();
   return outcome;
 }
@@ -311,8 +362,10 @@ TEST(put_pieces, gives_what_put_chars_of_each_gives) {
                                    CAPACITY - 200, CAPACITY - 60, CAPACITY - 2}) {
     for (std::size_t s = 0; s < STATEMENTS.size(); ++s) {
       for (const bool mark_plain : {true, false}) {
-        SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
-        const statement_outcome whole = pieces_by(true, before, STATEMENTS[s], mark_plain);
+        SCOPED_TRACE(testing::Message()
+                     << before << " bytes before, statement " << s << ", plain " << mark_plain);
+        const statement_outcome whole =
+            pieces_by(true, before, STATEMENTS[s], mark_plain, mark_plain && s % 2 == 0);
         const statement_outcome by_items = pieces_by(false, before, STATEMENTS[s], mark_plain);
         ASSERT_EQ(whole.bytes, by_items.bytes);
         ASSERT_EQ(whole.writes, by_items.writes);
@@ -358,6 +411,172 @@ TEST(print_line, on_the_screen_places_the_items_as_one_by_one) {
         lira::print_line(pieces);
       } else {
         for (const std::string& item : STATEMENTS[s]) print_text(item);
+        lira::new_line();
+      }
+      print_text("0123456789");
+      std::string& text = rows[whole ? 0 : 1];
+      for (int row = 1; row <= 24; ++row) text += lira::console_screen().row_text(row) + "|";
+      text += std::to_string(lira::cursor_position().row) + "," +
+              std::to_string(lira::cursor_position().column);
+    }
+    ASSERT_EQ(rows[0], rows[1]);
+  }
+}
+
+// print_line_of's items: constants around a block's length and the row's
+// width, and number texts of every form.
+template <std::size_t N>
+constexpr auto LETTERS = [] {
+  std::array<char, N> letters{};
+  for (std::size_t i = 0; i < N; ++i) letters[i] = static_cast<char>('a' + i % 26);
+  return letters;
+}();
+template <std::size_t N>
+constexpr std::string_view LETTERS_TEXT{LETTERS<N>.data(), N};
+
+constexpr std::string_view NOTHING = "";
+constexpr std::string_view SEPARATOR = " TL = ";
+constexpr std::string_view TAIL = " YTL YE E\x9E\x98TT\x98R";  // a byte short of a block
+constexpr std::string_view WITH_LINE_END = "ab\rcd";           // not plain: the general way
+constexpr std::string_view AFTER_RESULT =
+    "ANA MENU ICIN (1) YENI HESAP \x98\x80\x98N (2) \x80IKI\x9E \x98\x80\x98N (3) e BASINIZ";
+constexpr std::string_view TEXT_16 = LETTERS_TEXT<16>;
+constexpr std::string_view TEXT_17 = LETTERS_TEXT<17>;
+constexpr std::string_view TEXT_32 = LETTERS_TEXT<32>;
+constexpr std::string_view TEXT_33 = LETTERS_TEXT<33>;
+constexpr std::string_view TEXT_79 = LETTERS_TEXT<79>;
+constexpr std::string_view TEXT_80 = LETTERS_TEXT<80>;
+constexpr std::string_view TEXT_81 = LETTERS_TEXT<81>;
+constexpr std::string_view TEXT_255 = LETTERS_TEXT<255>;
+constexpr std::string_view TEXT_256 = LETTERS_TEXT<256>;
+
+// A statement for print_line_of and its items' bytes for the items one by one.
+struct line_of_case {
+  std::function<void()> whole;
+  std::vector<std::string> items;
+};
+
+std::string piece_text(const lira::print_piece& piece) {
+  return {reinterpret_cast<const char*>(piece.bytes), piece.length};
+}
+
+template <const std::string_view& TEXT>
+line_of_case constant_line() {
+  return {[] { lira::print_line_of(lira::text_item<TEXT>()); }, {std::string(TEXT)}};
+}
+
+// The result line of the TL screen, for a TL amount and its YTL quotient.
+line_of_case result_line(double tl, float ytl) {
+  lira::number_text_buffer amount = lira::number_text(tl, lira::number_kind::double_precision);
+  lira::number_text_buffer result =
+      lira::number_text(lira::widen_single(ytl), lira::number_kind::single_precision);
+  const std::vector<std::string> items = {piece_text(lira::number_item(amount)),
+                                          std::string(SEPARATOR),
+                                          piece_text(lira::number_item(result)), std::string(TAIL)};
+  return {[=]() mutable {
+            lira::print_line_of(lira::number_item(amount), lira::text_item<SEPARATOR>(),
+                                lira::number_item(result), lira::text_item<TAIL>());
+          },
+          items};
+}
+
+std::vector<line_of_case> line_of_cases() {
+  std::vector<line_of_case> cases = {
+      constant_line<NOTHING>(),       constant_line<SEPARATOR>(), constant_line<TEXT_16>(),
+      constant_line<TEXT_17>(),       constant_line<TEXT_32>(),   constant_line<TEXT_33>(),
+      constant_line<AFTER_RESULT>(),  constant_line<TEXT_79>(),   constant_line<TEXT_80>(),
+      constant_line<TEXT_81>(),       constant_line<TEXT_255>(),  constant_line<TEXT_256>(),
+      constant_line<WITH_LINE_END>(),
+  };
+  // Number texts of one to 24 bytes with their blank: the short and the
+  // long forms, the special values, the longest exponent form.
+  const std::pair<double, float> results[] = {
+      {5000000.0, 5.0f},
+      {0.0, 0.0f},
+      {823590580721.24, 823590.6f},
+      {-123456789012345.0, -1.234568e8f},
+      {1.234567890123457e300, std::numeric_limits<float>::infinity()},
+      {-2.2250738585072014e-308, -1.4e-45f},
+      {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<float>::max()},
+  };
+  for (const auto& [tl, ytl] : results) cases.push_back(result_line(tl, ytl));
+  // Constants and a number mixed, up to and past the row's width.
+  lira::number_text_buffer number =
+      lira::number_text(-1.234567890123457e-300, lira::number_kind::double_precision);
+  cases.push_back(
+      {[=]() mutable {
+         lira::print_line_of(lira::text_item<TEXT_16>(), lira::number_item(number),
+                             lira::text_item<TEXT_33>());
+       },
+       {std::string(TEXT_16), piece_text(lira::number_item(number)), std::string(TEXT_33)}});
+  cases.push_back(
+      {[=]() mutable {
+         lira::print_line_of(lira::number_item(number), lira::text_item<WITH_LINE_END>(),
+                             lira::text_item<TEXT_17>());
+       },
+       {piece_text(lira::number_item(number)), std::string(WITH_LINE_END), std::string(TEXT_17)}});
+  return cases;
+}
+
+statement_outcome line_of_by(bool whole, int width, std::size_t before_bytes, std::size_t column,
+                             const line_of_case& statement) {
+  start_over_scribbles(width);
+  fill_to(before_bytes, column);
+  if (whole) {
+    statement.whole();
+  } else {
+    for (const std::string& item : statement.items) print_text(item);
+    lira::new_line();
+  }
+  const lira::memory_display& display = lira::memory_display_record();
+  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
+  probe_column();
+  outcome.bytes = lira::take_redirected_output();
+  return outcome;
+}
+
+TEST(print_line_of, gives_what_the_items_one_by_one_and_the_line_end_give) {
+  const std::vector<line_of_case> cases = line_of_cases();
+  for (const int width : {80, 40}) {
+    for (const std::size_t column : {1, 2, 20, 40, 41, 59, 60, 61, 62, 79, 80, 81, 82, 120}) {
+      for (std::size_t s = 0; s < cases.size(); ++s) {
+        SCOPED_TRACE(testing::Message()
+                     << "width " << width << ", column " << column << ", statement " << s);
+        const statement_outcome whole = line_of_by(true, width, 0, column, cases[s]);
+        const statement_outcome by_items = line_of_by(false, width, 0, column, cases[s]);
+        ASSERT_EQ(whole.bytes, by_items.bytes);
+      }
+    }
+  }
+}
+
+TEST(print_line_of, writes_out_collected_output_where_the_items_one_by_one_would) {
+  constexpr std::size_t CAPACITY = std::size_t{1} << 16;
+  const std::vector<line_of_case> cases = line_of_cases();
+  for (std::size_t before = CAPACITY - 200; before < CAPACITY; ++before) {
+    for (const std::size_t s : {std::size_t{6}, std::size_t{8}, std::size_t{13}, std::size_t{17}}) {
+      SCOPED_TRACE(testing::Message() << before << " bytes before, statement " << s);
+      const statement_outcome whole = line_of_by(true, 80, before, 1, cases[s]);
+      const statement_outcome by_items = line_of_by(false, 80, before, 1, cases[s]);
+      ASSERT_EQ(whole.bytes, by_items.bytes);
+      ASSERT_EQ(whole.writes, by_items.writes);
+      ASSERT_EQ(whole.written_at_last_write, by_items.written_at_last_write);
+    }
+  }
+}
+
+TEST(print_line_of, on_the_screen_places_the_items_as_one_by_one) {
+  const std::vector<line_of_case> cases = line_of_cases();
+  for (std::size_t s = 0; s < cases.size(); ++s) {
+    SCOPED_TRACE(s);
+    std::string rows[2];
+    for (const bool whole : {true, false}) {
+      lira::console_start_in_memory({});
+      for (int i = 0; i < 70; ++i) lira::put_char('-');
+      if (whole) {
+        cases[s].whole();
+      } else {
+        for (const std::string& item : cases[s].items) print_text(item);
         lira::new_line();
       }
       print_text("0123456789");

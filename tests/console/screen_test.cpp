@@ -302,6 +302,73 @@ TEST(screen_model, every_other_byte_is_printable) {
 
 // ---- the function-key row and clear_screen
 
+// Everything put_run leaves that put of each byte would: the cells, the
+// cursor, the change flags, the scrolls and beeps, and which rows a clear
+// finds blank (those it does not mark changed).
+std::string model_state(screen_model& model) {
+  std::string state;
+  for (int row = 1; row <= model.height(); ++row) {
+    for (int column = 1; column <= model.width(); ++column) {
+      const lira::cell& c = model.at(row, column);
+      state += static_cast<char>(c.byte);
+      state += static_cast<char>(c.attribute);
+    }
+  }
+  state += "|" + std::to_string(model.cursor().row) + "," + std::to_string(model.cursor().column);
+  for (const bool dirty : dirty_rows(model)) state += dirty ? "d" : ".";
+  state += model.any_change() ? "c" : "-";
+  state += "|" + std::to_string(model.take_scrolls()) + "," + std::to_string(model.take_beeps());
+  model.clear_changes();
+  model.clear();
+  for (const bool dirty : dirty_rows(model)) state += dirty ? "d" : ".";
+  return state;
+}
+
+// Runs of bytes of every kind (printable, blanks, each control byte the
+// model acts on) from many cursor positions, on screens down to one column
+// and two rows: put_run against put of each byte.
+TEST(screen_model, a_run_leaves_what_each_byte_put_in_turn_leaves) {
+  const std::vector<std::uint8_t> alphabet = {'a', ' ', ' ', 0x98, 0,  7,  8,  9,  10,
+                                              11,  12,  13,  27,   28, 29, 30, 31, 0xFF};
+  std::uint64_t state = 0x2545F4914F6CDD1Du;
+  const auto next = [&state](std::uint64_t bound) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::size_t>(state % bound);
+  };
+  const std::pair<int, int> sizes[] = {{80, 25}, {40, 25}, {7, 3}, {1, 2}, {3, 2}};
+  for (const auto& [width, height] : sizes) {
+    for (int trial = 0; trial < 400; ++trial) {
+      const bool plain_only = trial % 3 == 0;
+      std::vector<std::uint8_t> run(next(3 * static_cast<std::uint64_t>(width) + 2));
+      for (std::uint8_t& byte : run) {
+        byte = plain_only ? alphabet[next(4)] : alphabet[next(18)];
+        // A tab on a row narrower than a tab stop would never reach one.
+        if (byte == 9 && width < lira::TAB_WIDTH) byte = 'a';
+      }
+      const screen_position from{1 + static_cast<int>(next(static_cast<std::uint64_t>(height))),
+                                 1 + static_cast<int>(next(static_cast<std::uint64_t>(width) + 1))};
+      const bool cleared = trial % 2 == 0;
+      std::string states[2];
+      for (const bool whole : {true, false}) {
+        screen_model model(width, height);
+        if (cleared) model.clear();
+        put_text(model, "x y");
+        model.clear_changes();
+        model.set_cursor(from);
+        if (whole) {
+          model.put_run(run.data(), run.size());
+        } else {
+          for (const std::uint8_t byte : run) model.put(byte);
+        }
+        states[whole ? 0 : 1] = model_state(model);
+      }
+      ASSERT_EQ(states[0], states[1]) << width << "x" << height << ", trial " << trial;
+    }
+  }
+}
+
 TEST(key_row, shows_the_key_numbers_in_slots_of_eight) {
   screen_model wide;
   wide.toggle_key_row();
