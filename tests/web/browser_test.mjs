@@ -1067,6 +1067,32 @@ const CASES = {
     assert.equal(await cursor(null), null);
   },
 
+  // In forced colours (a high-contrast theme) the cursor still shows, in
+  // each of its shapes, with the focus and without: its cell is drawn unlike
+  // the blank cell beside it.
+  async forced_colours_cursor({page}) {
+    await page.emulateMedia({forcedColors: "active"});
+    await menu(page);
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    const shape = (wanted) => poll(() => page.evaluate(drawn_screen), (shown) => shown.cursor?.shape === wanted);
+    // [what, keys, the cursor's shape]
+    for (const [what, keys, wanted] of [
+      ["the underline", [], "underline"],
+      ["the block", ["Insert"], "block"],
+      ["the block without the focus", ["F6"], "block"],
+    ]) {
+      for (const key of keys) await page.keyboard.press(key);
+      assert.equal((await shape(wanted)).cursor.shape, wanted, what);
+      const cell = await page.locator("#screen .rows .cursor").boundingBox();
+      const beside = {...cell, x: cell.x + cell.width};
+      const [drawn, blank] = await Promise.all(
+        [cell, beside].map((clip) => page.screenshot({clip, animations: "disabled"})),
+      );
+      assert.notDeepEqual(drawn, blank, `${what}: its cell as blank as the one beside it`);
+    }
+  },
+
   // The cache's name carries a hash of every file of the site, and a new
   // build's service worker replaces the old cache with its own.
   async offline_update({page, reload, site_dir}) {
