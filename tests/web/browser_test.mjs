@@ -1093,6 +1093,45 @@ const CASES = {
     }
   },
 
+  // Text of the screen selected with the mouse: copied without the blanks
+  // that pad its rows, kept while the page's Ctrl-T button is clicked and the
+  // screen redrawn, and a click that clears it gives the keyboard back to
+  // the screen.
+  async screen_selection({page}) {
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    const row_box = (row) => page.locator("#screen .rows > *").nth(row).boundingBox();
+    const select = async (from, to) => {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, {steps: 5});
+      await page.mouse.up();
+    };
+    const selected = () => page.evaluate(() => String(window.getSelection()));
+    await menu(page);
+    const [first, fourth] = [await row_box(0), await row_box(3)];
+    await select({x: first.x + 1, y: first.y + 2}, {x: fourth.x + fourth.width - 2, y: fourth.y + fourth.height - 2});
+    await page.keyboard.press("Control+c");
+    const copied = await poll(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text !== "");
+    assert.equal(copied, [TITLE, ...MENU].join("\n"));
+    // A click in the page's margin clears the selection: the keys are the
+    // screen's again.
+    await page.mouse.click(2, 2);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), "TEXTAREA");
+    await page.keyboard.type("12");
+    await wait_row(page, 0, YTL_PROMPT + "12");
+    await select({x: first.x + 1, y: first.y + first.height / 2}, {x: first.x + first.width / 4, y: first.y + first.height / 2});
+    const kept = await selected();
+    assert.ok(YTL_PROMPT.startsWith(kept) && kept.length > 4, kept);
+    await page.click("#ctrl-t");
+    await wait_row(page, 24, KEY_ROW);
+    assert.equal(await selected(), kept, "the selection after Ctrl-T");
+    // A key typed with it still goes to the screen.
+    await page.keyboard.type("5");
+    await wait_row(page, 0, YTL_PROMPT + "125");
+  },
+
   // The cache's name carries a hash of every file of the site, and a new
   // build's service worker replaces the old cache with its own.
   async offline_update({page, reload, site_dir}) {

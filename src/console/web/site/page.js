@@ -310,16 +310,36 @@ for (const button of [restart, ctrl_t, reload]) {
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it
 // selected text to copy; so does a tap on the screen (when its click comes,
-// after the tap's mousedown), which opens the system keyboard.
+// after the tap's mousedown), which opens the system keyboard. A plain
+// click clears a selection, though only after its mouseup: it counts as no
+// selection (unless its mousedown was kept from acting, as the buttons'
+// are).
+let pressed = null;  // the last mousedown
+document.addEventListener("mousedown", (event) => (pressed = event), true);
+const plain_click = (event) =>
+  pressed !== null &&
+  !pressed.defaultPrevented &&
+  pressed.detail === 1 &&
+  !pressed.shiftKey &&
+  Math.abs(event.clientX - pressed.clientX) + Math.abs(event.clientY - pressed.clientY) < 4;
 document.addEventListener("pointerup", (event) => {
-  if (event.pointerType === "mouse" && !selection_on_page()) display?.focus();
+  if (event.pointerType === "mouse" && (plain_click(event) || !selection_on_page())) display?.focus();
+});
+// The screen's text copied as a terminal copies it: each row without the
+// blanks that pad it to the screen's width.
+document.addEventListener("copy", (event) => {
+  const selection = window.getSelection();
+  if (display === null || !selection.containsNode(display.rows, true)) return;
+  event.preventDefault();
+  event.clipboardData.setData("text/plain", String(selection).replace(/ +$/gm, ""));
 });
 screen.addEventListener("click", () => {
   if (!selection_on_page()) display?.focus();
 });
+// (A selection stays: the keys typed with it go to the screen all the same.)
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
-  focus_screen();
+  if (!selection_on_page()) focus_screen();
 });
 // F6 anywhere else on the page takes the screen back.
 document.addEventListener("keydown", (event) => {

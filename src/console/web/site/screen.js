@@ -335,14 +335,22 @@ export function open_screen(parent) {
     for (const listener of scroll_listeners) listener(top, bottom);
   });
 
+  // What each row shows, its text and the cursor's place and shape there:
+  // a row drawn as it already stands keeps its text nodes, and so a
+  // selection made in them.
+  const shown = Array(ROWS).fill(null);
   function draw_row(row) {
     const text = state.cells[row].join("");
     const element = rows[row];
-    if (!state.cursor_visible || row !== state.row) {
+    const column = Math.min(state.column, COLUMNS - 1);
+    const cursor_here = state.cursor_visible && row === state.row;
+    const look = cursor_here ? `${column} ${state.shape} ${text}` : text;
+    if (shown[row] === look) return;
+    shown[row] = look;
+    if (!cursor_here) {
       element.textContent = text;
       return;
     }
-    const column = Math.min(state.column, COLUMNS - 1);
     const cursor = document.createElement("span");
     cursor.className = `cursor ${state.shape}`;
     cursor.textContent = text[column];
