@@ -1069,13 +1069,17 @@ const CASES = {
 
   // In forced colours (a high-contrast theme) the cursor still shows, in
   // each of its shapes, with the focus and without: its cell is drawn unlike
-  // the blank cell beside it.
+  // the blank cell beside it. And the screen's outline shows whether it has
+  // the focus.
   async forced_colours_cursor({page}) {
     await page.emulateMedia({forcedColors: "active"});
     await menu(page);
     await page.keyboard.type("2");
     await wait_row(page, 0, TL_PROMPT.trimEnd());
     const shape = (wanted) => poll(() => page.evaluate(drawn_screen), (shown) => shown.cursor?.shape === wanted);
+    const screen = await page.locator("#screen").boundingBox();
+    const edge = {x: screen.x - 4, y: screen.y - 4, width: screen.width + 8, height: 4};
+    const edges = [];
     // [what, keys, the cursor's shape]
     for (const [what, keys, wanted] of [
       ["the underline", [], "underline"],
@@ -1090,7 +1094,9 @@ const CASES = {
         [cell, beside].map((clip) => page.screenshot({clip, animations: "disabled"})),
       );
       assert.notDeepEqual(drawn, blank, `${what}: its cell as blank as the one beside it`);
+      edges.push(await page.screenshot({clip: edge, animations: "disabled"}));
     }
+    assert.notDeepEqual(edges[1], edges[2], "the screen's edge the same with the focus and without");
   },
 
   // Text of the screen selected with the mouse: copied without the blanks
