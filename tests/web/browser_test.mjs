@@ -1067,6 +1067,17 @@ const CASES = {
     assert.equal(await cursor(null), null);
   },
 
+  // A browser without OffscreenCanvas (Safari before 16.4) measures the
+  // font on a page's canvas: the screen is fitted all the same.
+  async no_offscreen_canvas({page, reload}) {
+    await page.addInitScript(() => delete window.OffscreenCanvas);
+    await reload();
+    await menu(page);
+    const shown = await boxes(page);
+    assert.ok(shown.font > 10, `the font ${shown.font} px`);
+    assert.ok(shown.screen.width <= shown.window.width, `the screen ${shown.screen.width} pixels wide`);
+  },
+
   // In forced colours (a high-contrast theme) the cursor still shows, in
   // each of its shapes, with the focus and without: its cell is drawn unlike
   // the blank cell beside it. And the screen's outline shows whether it has

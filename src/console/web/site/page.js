@@ -103,7 +103,10 @@ const INK_SIZE = 2048;
 // Clear space kept above the highest mark and below the lowest tail, in
 // device pixels.
 const CLEARANCE = 2;
-const measuring = new OffscreenCanvas(1, 1).getContext("2d");
+// (A page's canvas where there is no OffscreenCanvas, as in Safari before 16.4.)
+const measuring = (
+  typeof OffscreenCanvas === "function" ? new OffscreenCanvas(1, 1) : document.createElement("canvas")
+).getContext("2d");
 let ink = null;  // the letters' reach per pixel of font size, once the font has loaded
 
 // The screen's font size, its rows' height and its size (CSS pixels) at a
