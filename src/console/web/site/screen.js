@@ -55,7 +55,15 @@ export class screen_state {
     this.reset();
   }
 
+  // A new run's screen, which drops the bytes of a character that the last
+  // run left unfinished.
   reset() {
+    this.decoder = new TextDecoder();
+    this.clear();
+  }
+
+  // All anew (ESC c): a character whose bytes span the write still comes whole.
+  clear() {
     this.cells = Array.from({length: ROWS}, () => Array(COLUMNS).fill(BLANK));
     this.row = 0;
     this.column = 0;
@@ -70,7 +78,6 @@ export class screen_state {
     this.private_marker = "";
     this.parameters = "";
     this.intermediates = "";
-    this.decoder = new TextDecoder();
     for (let row = 0; row < ROWS; ++row) this.changed(row);
   }
 
@@ -197,7 +204,7 @@ export class screen_state {
       this.column = saved.column;
       this.wrap_pending = saved.wrap_pending;
     } else if (character === "c") {
-      this.reset();
+      this.clear();
     } else if (code >= 0x20 && code <= 0x2f) {
       this.state = ESCAPE_MORE;
     } else if (code < 0x20) {
