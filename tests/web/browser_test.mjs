@@ -1080,11 +1080,17 @@ const CASES = {
 
   // In forced colours (a high-contrast theme) the cursor still shows, in
   // each of its shapes, with the focus and without: its cell is drawn unlike
-  // the blank cell beside it. And the screen's outline shows whether it has
-  // the focus.
-  async forced_colours_cursor({page}) {
+  // the blank cell beside it. The screen's outline shows whether it has
+  // the focus. And the screen reader's mirror stays unseen: with the drawn
+  // rows hidden, the title's row is as blank as an empty one.
+  async forced_colours({page}) {
     await page.emulateMedia({forcedColors: "active"});
     await menu(page);
+    const row_shot = async (row) =>
+      page.screenshot({clip: await page.locator("#screen .rows > *").nth(row).boundingBox(), animations: "disabled"});
+    const hidden = await page.addStyleTag({content: "#screen .rows { visibility: hidden }"});
+    assert.deepEqual(await row_shot(0), await row_shot(10), "the mirror's text drawn");
+    await hidden.evaluate((style) => style.remove());
     await page.keyboard.type("2");
     await wait_row(page, 0, TL_PROMPT.trimEnd());
     const shape = (wanted) => poll(() => page.evaluate(drawn_screen), (shown) => shown.cursor?.shape === wanted);
