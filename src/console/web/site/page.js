@@ -103,7 +103,7 @@ const INK_SIZE = 2048;
 // Clear space kept above the highest mark and below the lowest tail, in
 // device pixels.
 const CLEARANCE = 2;
-// (A page's canvas where there is no OffscreenCanvas, as in Safari before 16.4.)
+// (Safari before 16.4 has no OffscreenCanvas.)
 const measuring = (
   typeof OffscreenCanvas === "function" ? new OffscreenCanvas(1, 1) : document.createElement("canvas")
 ).getContext("2d");
@@ -313,10 +313,9 @@ for (const button of [restart, ctrl_t, reload]) {
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it
 // selected text to copy; so does a tap on the screen (when its click comes,
-// after the tap's mousedown), which opens the system keyboard. A plain
-// click clears a selection, though only after its mouseup: it counts as no
-// selection (unless its mousedown was kept from acting, as the buttons'
-// are).
+// after the tap's mousedown), which opens the system keyboard. A plain click
+// (its mousedown not prevented, as the buttons' are) clears a selection,
+// but only after its mouseup.
 let pressed = null;  // the last mousedown
 document.addEventListener("mousedown", (event) => (pressed = event), true);
 const plain_click = (event) =>
@@ -328,8 +327,7 @@ const plain_click = (event) =>
 document.addEventListener("pointerup", (event) => {
   if (event.pointerType === "mouse" && (plain_click(event) || !selection_on_page())) display?.focus();
 });
-// The screen's text copied as a terminal copies it: each row without the
-// blanks that pad it to the screen's width.
+// The screen's rows copied without the blanks that pad them, as a terminal copies.
 document.addEventListener("copy", (event) => {
   const selection = window.getSelection();
   if (display === null || !selection.containsNode(display.rows, true)) return;
@@ -339,7 +337,7 @@ document.addEventListener("copy", (event) => {
 screen.addEventListener("click", () => {
   if (!selection_on_page()) display?.focus();
 });
-// (A selection stays: the keys typed with it go to the screen all the same.)
+// (A selection stays: keys typed with it go to the screen all the same.)
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
   if (!selection_on_page()) focus_screen();

@@ -55,14 +55,13 @@ export class screen_state {
     this.reset();
   }
 
-  // A new run's screen, which drops the bytes of a character that the last
-  // run left unfinished.
+  // A new run's screen (a character the last run left unfinished is dropped).
   reset() {
     this.decoder = new TextDecoder();
     this.clear();
   }
 
-  // All anew (ESC c): a character whose bytes span the write still comes whole.
+  // ESC c: all anew, but a character split across writes still comes whole.
   clear() {
     this.cells = Array.from({length: ROWS}, () => Array(COLUMNS).fill(BLANK));
     this.row = 0;
@@ -342,9 +341,8 @@ export function open_screen(parent) {
     for (const listener of scroll_listeners) listener(top, bottom);
   });
 
-  // What each row shows, its text and the cursor's place and shape there:
-  // a row drawn as it already stands keeps its text nodes, and so a
-  // selection made in them.
+  // What each row shows: one drawn as it stands keeps its text nodes, and
+  // so a selection in them.
   const shown = Array(ROWS).fill(null);
   function draw_row(row) {
     const text = state.cells[row].join("");
