@@ -1119,7 +1119,7 @@ const CASES = {
   // Text of the screen selected with the mouse: copied without the blanks
   // that pad its rows, kept while the page's Ctrl-T button is clicked and the
   // screen redrawn, and a click that clears it gives the keyboard back to
-  // the screen.
+  // the screen; keys and pastes typed with it go to the screen.
   async screen_selection({page}) {
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
     const row_box = (row) => page.locator("#screen .rows > *").nth(row).boundingBox();
@@ -1150,9 +1150,13 @@ const CASES = {
     await page.click("#ctrl-t");
     await wait_row(page, 24, KEY_ROW);
     assert.equal(await selected(), kept, "the selection after Ctrl-T");
-    // A key typed with it still goes to the screen.
+    // A key typed with it still goes to the screen, and so does a paste.
     await page.keyboard.type("5");
     await wait_row(page, 0, YTL_PROMPT + "125");
+    await select({x: first.x + 1, y: first.y + first.height / 2}, {x: first.x + first.width / 4, y: first.y + first.height / 2});
+    await page.evaluate(() => navigator.clipboard.writeText("7"));
+    await page.keyboard.press("Shift+Insert");
+    await wait_row(page, 0, YTL_PROMPT + "1257");
   },
 
   // The cache's name carries a hash of every file of the site, and a new

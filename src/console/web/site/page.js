@@ -354,6 +354,12 @@ document.addEventListener("keydown", (event) => {
   // page), the keys are still the program's, but for the page's own.
   const selection = window.getSelection();
   if (event.target !== document.body || !display.rows.contains(selection.anchorNode)) return;
+  // The browser's paste keys paste into the screen's field.
+  if ((event.key === "Insert" && event.shiftKey) || (SYSTEM.mac && event.metaKey && event.code === "KeyV")) {
+    selection.removeAllRanges();
+    display.focus();
+    return;
+  }
   if (!key_filter(event) || event.isComposing) return;
   const plain = !event.ctrlKey && !event.altKey && !event.metaKey && event.key.length === 1;
   const sequence = key_sequence(event, SYSTEM) ?? (plain ? event.key : null);
