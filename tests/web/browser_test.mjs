@@ -1119,7 +1119,8 @@ const CASES = {
   // Text of the screen selected with the mouse: copied without the blanks
   // that pad its rows, kept while the page's Ctrl-T button is clicked and the
   // screen redrawn, and a click that clears it gives the keyboard back to
-  // the screen; keys and pastes typed with it go to the screen.
+  // the screen; keys and pastes typed with it go to the screen. A right click
+  // opens the menu of the screen's field (with Paste) but on the selection.
   async screen_selection({page}) {
     await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
     const row_box = (row) => page.locator("#screen .rows > *").nth(row).boundingBox();
@@ -1150,6 +1151,15 @@ const CASES = {
     await page.click("#ctrl-t");
     await wait_row(page, 24, KEY_ROW);
     assert.equal(await selected(), kept, "the selection after Ctrl-T");
+    // A right click on it opens the menu with Copy.
+    const menu_of = async (x, y) => {
+      const target = page.evaluate(
+        () => new Promise((done) => addEventListener("contextmenu", (event) => done(event.target.tagName), {once: true})),
+      );
+      await page.mouse.click(x, y, {button: "right"});
+      return target;
+    };
+    assert.equal(await menu_of(first.x + 2, first.y + first.height / 2), "DIV", "the menu on the selection");
     // A key typed with it still goes to the screen, and so does a paste.
     await page.keyboard.type("5");
     await wait_row(page, 0, YTL_PROMPT + "125");
@@ -1157,6 +1167,9 @@ const CASES = {
     await page.evaluate(() => navigator.clipboard.writeText("7"));
     await page.keyboard.press("Shift+Insert");
     await wait_row(page, 0, YTL_PROMPT + "1257");
+    // With nothing selected, a right click opens the menu of the screen's
+    // field, whose Paste types.
+    assert.equal(await menu_of(fourth.x + fourth.width / 2, fourth.y + 4 * fourth.height), "TEXTAREA", "the menu");
   },
 
   // The cache's name carries a hash of every file of the site, and a new

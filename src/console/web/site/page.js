@@ -249,6 +249,15 @@ async function main() {
   display = open_screen(screen);
   attach_keyboard(display.input, send, key_filter, SYSTEM);
   display.input.setAttribute("aria-describedby", "focus-hint");
+  // A right click on the screen opens the field's menu, as on xterm.js's
+  // screen: its Paste types. (On a selection it is the menu with Copy.)
+  display.rows.addEventListener("mousedown", (event) => {
+    if (event.button !== 2 || selection_on_page()) return;
+    const box = screen.getBoundingClientRect();
+    display.input.style.left = `${event.clientX - box.left}px`;
+    display.input.style.top = `${event.clientY - box.top}px`;
+    display.focus();
+  });
   reader = screen_reader(display, screen, document.getElementById("spoken"));
   // Drawn at its fitted size from its first frame.
   fit();
