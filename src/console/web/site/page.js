@@ -249,8 +249,8 @@ async function main() {
   display = open_screen(screen);
   attach_keyboard(display.input, send, key_filter, SYSTEM);
   display.input.setAttribute("aria-describedby", "focus-hint");
-  // A right click on the screen opens the field's menu, as on xterm.js's
-  // screen: its Paste types. (On a selection it is the menu with Copy.)
+  // A right click opens the field's menu, with Paste, as on xterm.js's
+  // screen (on a selection, the menu with Copy).
   display.rows.addEventListener("mousedown", (event) => {
     if (event.button !== 2 || selection_on_page()) return;
     const box = screen.getBoundingClientRect();
@@ -336,12 +336,10 @@ const plain_click = (event) =>
 document.addEventListener("pointerup", (event) => {
   if (event.pointerType === "mouse" && (plain_click(event) || !selection_on_page())) display?.focus();
 });
-// The screen's rows copied without the blanks that pad them, as a terminal copies.
+// Copied lines without the blanks that pad the screen's rows, as a terminal copies.
 document.addEventListener("copy", (event) => {
-  const selection = window.getSelection();
-  if (display === null || !selection.containsNode(display.rows, true)) return;
   event.preventDefault();
-  event.clipboardData.setData("text/plain", String(selection).replace(/ +$/gm, ""));
+  event.clipboardData.setData("text/plain", String(window.getSelection()).replace(/ +$/gm, ""));
 });
 screen.addEventListener("click", () => {
   if (!selection_on_page()) display?.focus();
