@@ -1067,6 +1067,111 @@ const CASES = {
     assert.equal(await cursor(null), null);
   },
 
+  // A browser without OffscreenCanvas (Safari before 16.4) measures the
+  // font on a page's canvas: the screen is fitted all the same.
+  async no_offscreen_canvas({page, reload}) {
+    await page.addInitScript(() => delete window.OffscreenCanvas);
+    await reload();
+    await menu(page);
+    const shown = await boxes(page);
+    assert.ok(shown.font > 10, `the font ${shown.font} px`);
+    assert.ok(shown.screen.width <= shown.window.width, `the screen ${shown.screen.width} pixels wide`);
+  },
+
+  // In forced colours (a high-contrast theme) the cursor still shows, in
+  // each of its shapes, with the focus and without: its cell is drawn unlike
+  // the blank cell beside it. The screen's outline shows whether it has
+  // the focus. And the screen reader's mirror stays unseen: with the drawn
+  // rows hidden, the title's row is as blank as an empty one.
+  async forced_colours({page}) {
+    await page.emulateMedia({forcedColors: "active"});
+    await menu(page);
+    const row_shot = async (row) =>
+      page.screenshot({clip: await page.locator("#screen .rows > *").nth(row).boundingBox(), animations: "disabled"});
+    const hidden = await page.addStyleTag({content: "#screen .rows { visibility: hidden }"});
+    assert.deepEqual(await row_shot(0), await row_shot(10), "the mirror's text drawn");
+    await hidden.evaluate((style) => style.remove());
+    await page.keyboard.type("2");
+    await wait_row(page, 0, TL_PROMPT.trimEnd());
+    const shape = (wanted) => poll(() => page.evaluate(drawn_screen), (shown) => shown.cursor?.shape === wanted);
+    const screen = await page.locator("#screen").boundingBox();
+    const edge = {x: screen.x - 4, y: screen.y - 4, width: screen.width + 8, height: 4};
+    const edges = [];
+    // [what, keys, the cursor's shape]
+    for (const [what, keys, wanted] of [
+      ["the underline", [], "underline"],
+      ["the block", ["Insert"], "block"],
+      ["the block without the focus", ["F6"], "block"],
+    ]) {
+      for (const key of keys) await page.keyboard.press(key);
+      assert.equal((await shape(wanted)).cursor.shape, wanted, what);
+      const cell = await page.locator("#screen .rows .cursor").boundingBox();
+      const beside = {...cell, x: cell.x + cell.width};
+      const [drawn, blank] = await Promise.all(
+        [cell, beside].map((clip) => page.screenshot({clip, animations: "disabled"})),
+      );
+      assert.notDeepEqual(drawn, blank, `${what}: its cell as blank as the one beside it`);
+      edges.push(await page.screenshot({clip: edge, animations: "disabled"}));
+    }
+    assert.notDeepEqual(edges[1], edges[2], "the screen's edge the same with the focus and without");
+  },
+
+  // Text of the screen selected with the mouse: copied without the blanks
+  // that pad its rows, kept while the page's Ctrl-T button is clicked and the
+  // screen redrawn, and a click that clears it gives the keyboard back to
+  // the screen; keys and pastes typed with it go to the screen. A right click
+  // opens the menu of the screen's field (with Paste) but on the selection.
+  async screen_selection({page}) {
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    const row_box = (row) => page.locator("#screen .rows > *").nth(row).boundingBox();
+    const select = async (from, to) => {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, {steps: 5});
+      await page.mouse.up();
+    };
+    const selected = () => page.evaluate(() => String(window.getSelection()));
+    await menu(page);
+    const [first, fourth] = [await row_box(0), await row_box(3)];
+    await select({x: first.x + 1, y: first.y + 2}, {x: fourth.x + fourth.width - 2, y: fourth.y + fourth.height - 2});
+    await page.keyboard.press("Control+c");
+    const copied = await poll(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text !== "");
+    assert.equal(copied, [TITLE, ...MENU].join("\n"));
+    // A click in the page's margin clears the selection: the keys are the
+    // screen's again.
+    await page.mouse.click(2, 2);
+    await page.keyboard.type("1");
+    await wait_row(page, 0, YTL_PROMPT.trimEnd());
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), "TEXTAREA");
+    await page.keyboard.type("12");
+    await wait_row(page, 0, YTL_PROMPT + "12");
+    await select({x: first.x + 1, y: first.y + first.height / 2}, {x: first.x + first.width / 4, y: first.y + first.height / 2});
+    const kept = await selected();
+    assert.ok(YTL_PROMPT.startsWith(kept) && kept.length > 4, kept);
+    await page.click("#ctrl-t");
+    await wait_row(page, 24, KEY_ROW);
+    assert.equal(await selected(), kept, "the selection after Ctrl-T");
+    // A right click on it opens the menu with Copy.
+    const menu_of = async (x, y) => {
+      const target = page.evaluate(
+        () => new Promise((done) => addEventListener("contextmenu", (event) => done(event.target.tagName), {once: true})),
+      );
+      await page.mouse.click(x, y, {button: "right"});
+      return target;
+    };
+    assert.equal(await menu_of(first.x + 2, first.y + first.height / 2), "DIV", "the menu on the selection");
+    // A key typed with it still goes to the screen, and so does a paste.
+    await page.keyboard.type("5");
+    await wait_row(page, 0, YTL_PROMPT + "125");
+    await select({x: first.x + 1, y: first.y + first.height / 2}, {x: first.x + first.width / 4, y: first.y + first.height / 2});
+    await page.evaluate(() => navigator.clipboard.writeText("7"));
+    await page.keyboard.press("Shift+Insert");
+    await wait_row(page, 0, YTL_PROMPT + "1257");
+    // With nothing selected, a right click opens the menu of the screen's
+    // field, whose Paste types.
+    assert.equal(await menu_of(fourth.x + fourth.width / 2, fourth.y + 4 * fourth.height), "TEXTAREA", "the menu");
+  },
+
   // The cache's name carries a hash of every file of the site, and a new
   // build's service worker replaces the old cache with its own.
   async offline_update({page, reload, site_dir}) {

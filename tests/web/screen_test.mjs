@@ -114,6 +114,54 @@ const CASES = {
     }
   },
 
+  // Random byte streams, mostly pieces of sequences: the screen never
+  // throws, keeps its 80x25 cells, each one printable character, and its
+  // cursor and scroll region on the screen; and the same bytes in writes of
+  // any size draw the same.
+  screen_takes_any_bytes() {
+    let seed = 1;
+    const random = (below) => {
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      return Math.floor((seed / 2 ** 32) * below);
+    };
+    const PIECES = [
+      ESC, "[", "?", ";", ":", " ", "0", "1", "2", "5", "7", "9", "99999999999", "H", "K", "J", "r", "m", "h", "l",
+      "q", "c", "8", "(", "]", "P", "\\", ">", "\x07", "\x18", "\x7f", "\r", "\n", "\b", "\t", "a", "Ğ", "ş",
+      "\u009b", `${CSI}1;24r`, `${CSI}?25h`, `${CSI}?7l`, `${ESC}c`,
+    ].map((piece) => utf8.encode(piece));
+    const look = (screen) =>
+      JSON.stringify([screen.cells, screen.row, screen.column, screen.wrap_pending, screen.cursor_visible,
+        screen.shape, screen.top, screen.bottom, screen.autowrap]);
+    for (let stream = 0; stream < 10000; ++stream) {
+      const bytes = [];
+      for (let count = 1 + random(60); count > 0; --count) {
+        if (random(5) === 0) bytes.push(random(256));
+        else bytes.push(...PIECES[random(PIECES.length)]);
+      }
+      const all = Uint8Array.from(bytes);
+      const what = `stream ${stream}: ${JSON.stringify(new TextDecoder().decode(all))}`;
+      const whole = new screen_state();
+      whole.write(all);
+      const split = new screen_state();
+      for (let at = 0; at < all.length;) {
+        const size = 1 + random(5);
+        split.write(all.subarray(at, at + size));
+        at += size;
+      }
+      assert.equal(look(split), look(whole), `${what}: written in pieces`);
+      assert.equal(whole.cells.length, 25, what);
+      for (const row of whole.cells) {
+        assert.equal(row.length, 80, what);
+        for (const cell of row) {
+          assert.equal([...cell].length, 1, `${what}: a cell of ${JSON.stringify(cell)}`);
+          assert.ok(!/[\x00-\x1f\x7f-\x9f]/.test(cell), `${what}: a cell of ${JSON.stringify(cell)}`);
+        }
+      }
+      assert.ok(whole.row >= 0 && whole.row < 25 && whole.column >= 0 && whole.column < 80, `${what}: the cursor`);
+      assert.ok(whole.top >= 0 && whole.top < whole.bottom && whole.bottom < 25, `${what}: the scroll region`);
+    }
+  },
+
   // The rows changed by each write, as the page redraws them.
   screen_says_what_changed() {
     const changed = new Set();

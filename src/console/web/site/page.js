@@ -103,7 +103,10 @@ const INK_SIZE = 2048;
 // Clear space kept above the highest mark and below the lowest tail, in
 // device pixels.
 const CLEARANCE = 2;
-const measuring = new OffscreenCanvas(1, 1).getContext("2d");
+// (Safari before 16.4 has no OffscreenCanvas.)
+const measuring = (
+  typeof OffscreenCanvas === "function" ? new OffscreenCanvas(1, 1) : document.createElement("canvas")
+).getContext("2d");
 let ink = null;  // the letters' reach per pixel of font size, once the font has loaded
 
 // The screen's font size, its rows' height and its size (CSS pixels) at a
@@ -246,6 +249,15 @@ async function main() {
   display = open_screen(screen);
   attach_keyboard(display.input, send, key_filter, SYSTEM);
   display.input.setAttribute("aria-describedby", "focus-hint");
+  // A right click opens the field's menu, with Paste, as on xterm.js's
+  // screen (on a selection, the menu with Copy).
+  display.rows.addEventListener("mousedown", (event) => {
+    if (event.button !== 2 || selection_on_page()) return;
+    const box = screen.getBoundingClientRect();
+    display.input.style.left = `${event.clientX - box.left}px`;
+    display.input.style.top = `${event.clientY - box.top}px`;
+    display.focus();
+  });
   reader = screen_reader(display, screen, document.getElementById("spoken"));
   // Drawn at its fitted size from its first frame.
   fit();
@@ -310,16 +322,32 @@ for (const button of [restart, ctrl_t, reload]) {
 }
 // A mouse click on the page gives the keyboard back to the screen, unless it
 // selected text to copy; so does a tap on the screen (when its click comes,
-// after the tap's mousedown), which opens the system keyboard.
+// after the tap's mousedown), which opens the system keyboard. A plain click
+// (its mousedown not prevented, as the buttons' are) clears a selection,
+// but only after its mouseup.
+let pressed = null;  // the last mousedown
+document.addEventListener("mousedown", (event) => (pressed = event), true);
+const plain_click = (event) =>
+  pressed !== null &&
+  !pressed.defaultPrevented &&
+  pressed.detail === 1 &&
+  !pressed.shiftKey &&
+  Math.abs(event.clientX - pressed.clientX) + Math.abs(event.clientY - pressed.clientY) < 4;
 document.addEventListener("pointerup", (event) => {
-  if (event.pointerType === "mouse" && !selection_on_page()) display?.focus();
+  if (event.pointerType === "mouse" && (plain_click(event) || !selection_on_page())) display?.focus();
+});
+// Copied lines without the blanks that pad the screen's rows, as a terminal copies.
+document.addEventListener("copy", (event) => {
+  event.preventDefault();
+  event.clipboardData.setData("text/plain", String(window.getSelection()).replace(/ +$/gm, ""));
 });
 screen.addEventListener("click", () => {
   if (!selection_on_page()) display?.focus();
 });
+// (A selection stays: keys typed with it go to the screen all the same.)
 ctrl_t.addEventListener("click", () => {
   send(CTRL_T);
-  focus_screen();
+  if (!selection_on_page()) focus_screen();
 });
 // F6 anywhere else on the page takes the screen back.
 document.addEventListener("keydown", (event) => {
@@ -333,6 +361,12 @@ document.addEventListener("keydown", (event) => {
   // page), the keys are still the program's, but for the page's own.
   const selection = window.getSelection();
   if (event.target !== document.body || !display.rows.contains(selection.anchorNode)) return;
+  // The browser's paste keys paste into the screen's field.
+  if ((event.key === "Insert" && event.shiftKey) || (SYSTEM.mac && event.metaKey && event.code === "KeyV")) {
+    selection.removeAllRanges();
+    display.focus();
+    return;
+  }
   if (!key_filter(event) || event.isComposing) return;
   const plain = !event.ctrlKey && !event.altKey && !event.metaKey && event.key.length === 1;
   const sequence = key_sequence(event, SYSTEM) ?? (plain ? event.key : null);

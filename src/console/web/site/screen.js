@@ -55,7 +55,14 @@ export class screen_state {
     this.reset();
   }
 
+  // A new run's screen (a character the last run left unfinished is dropped).
   reset() {
+    this.decoder = new TextDecoder();
+    this.clear();
+  }
+
+  // ESC c: all anew, but a character split across writes still comes whole.
+  clear() {
     this.cells = Array.from({length: ROWS}, () => Array(COLUMNS).fill(BLANK));
     this.row = 0;
     this.column = 0;
@@ -70,7 +77,6 @@ export class screen_state {
     this.private_marker = "";
     this.parameters = "";
     this.intermediates = "";
-    this.decoder = new TextDecoder();
     for (let row = 0; row < ROWS; ++row) this.changed(row);
   }
 
@@ -197,7 +203,7 @@ export class screen_state {
       this.column = saved.column;
       this.wrap_pending = saved.wrap_pending;
     } else if (character === "c") {
-      this.reset();
+      this.clear();
     } else if (code >= 0x20 && code <= 0x2f) {
       this.state = ESCAPE_MORE;
     } else if (code < 0x20) {
@@ -335,14 +341,21 @@ export function open_screen(parent) {
     for (const listener of scroll_listeners) listener(top, bottom);
   });
 
+  // What each row shows: one drawn as it stands keeps its text nodes, and
+  // so a selection in them.
+  const shown = Array(ROWS).fill(null);
   function draw_row(row) {
     const text = state.cells[row].join("");
     const element = rows[row];
-    if (!state.cursor_visible || row !== state.row) {
+    const column = Math.min(state.column, COLUMNS - 1);
+    const cursor_here = state.cursor_visible && row === state.row;
+    const look = cursor_here ? `${column} ${state.shape} ${text}` : text;
+    if (shown[row] === look) return;
+    shown[row] = look;
+    if (!cursor_here) {
       element.textContent = text;
       return;
     }
-    const column = Math.min(state.column, COLUMNS - 1);
     const cursor = document.createElement("span");
     cursor.className = `cursor ${state.shape}`;
     cursor.textContent = text[column];
