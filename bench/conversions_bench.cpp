@@ -1,7 +1,8 @@
 // TL to YTL on 4096 money-like amounts (three quarters integers up to
-// 10^12, one quarter with two decimals): the kernel, the kernel without its
-// 64-bit short way (tl_to_ytl_general, the conversion before it), and the
-// hardware's division and single rounding as the reference.
+// 10^12, one quarter with two decimals): the kernel, the program's call
+// (tl_to_ytl, raising on overflow), the kernel without its 64-bit short way
+// (tl_to_ytl_general, the conversion before it), and the hardware's division
+// and single rounding as the reference.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -39,6 +40,11 @@ void run(benchmark::State& state, Convert convert) {
 void tl_to_ytl_kernel(benchmark::State& state) {
   run(state, lira::tl_to_ytl_kernel);
 }
+// The program's own call, the single itself (no amount here overflows): the
+// kernel's optional goes through memory on return, which this one does not.
+void tl_to_ytl_raising(benchmark::State& state) {
+  run(state, [](double tl) { return lira::tl_to_ytl(tl); });
+}
 void tl_to_ytl_general(benchmark::State& state) {
   run(state, lira::tl_to_ytl_general);
 }
@@ -49,6 +55,7 @@ void hardware_division(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(tl_to_ytl_kernel);
+BENCHMARK(tl_to_ytl_raising);
 BENCHMARK(tl_to_ytl_general);
 BENCHMARK(hardware_division);
 
