@@ -85,10 +85,7 @@ void redirected_input_statements(benchmark::State& state) {
     static_cast<void>(lira::take_redirected_output());
     state.ResumeTiming();
     for (int i = 0; i < LINES; ++i) {
-      lira::input_begin(
-          lira::string_value::constant(reinterpret_cast<const unsigned char*>(TL_PROMPT.data()),
-                                       TL_PROMPT.size()),
-          ONE_DOUBLE);
+      lira::input_begin(lira::text_item<TL_PROMPT>(), ONE_DOUBLE);
       lira::input_double(amount);
       lira::input_end();
     }
