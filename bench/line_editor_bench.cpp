@@ -2,16 +2,20 @@
 // a time, against the same characters each entered alone (a silent function
 // key after every character forces one entry and one redraw per character);
 // and the screens' amounts read from redirected input with standard output
-// redirected too, as `lira < KEYS > FILE` reads them, each line and its echo.
+// redirected too, as `lira < KEYS > FILE` reads them, each line and its echo;
+// and the same lines as the TL screen's input statement asks for them: its
+// prompt, the line, its line end and the amount converted.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/key_event.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_editor.hpp"
+#include "console/line_input.hpp"
 #include "console/memory/memory_front_end.hpp"
 
 namespace {
@@ -62,6 +66,34 @@ void redirected_amounts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * LINES);
 }
 BENCHMARK(redirected_amounts);
+
+// The TL screen's prompt (21 bytes) and its item list: one double.
+constexpr std::string_view TL_PROMPT =
+    "TL DE\xA6"
+    "ER\x98N\x98 G\x98R\x98N\x98Z :";
+constexpr unsigned char ONE_DOUBLE[] = {0x02, 0x00, 0x00, 0x08};
+
+void redirected_input_statements(benchmark::State& state) {
+  constexpr int LINES = 4096;
+  std::string bytes;
+  for (int i = 0; i < LINES; ++i) bytes += i % 2 == 0 ? "21517415482\r" : "823590580.24\r";
+  lira::console_start_in_memory({80, 25, false});
+  double amount = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lira::keyboard_start_redirected_bytes(bytes);
+    static_cast<void>(lira::take_redirected_output());
+    state.ResumeTiming();
+    for (int i = 0; i < LINES; ++i) {
+      lira::input_begin(lira::text_item<TL_PROMPT>(), ONE_DOUBLE);
+      lira::input_double(amount);
+      lira::input_end();
+    }
+    benchmark::DoNotOptimize(amount);
+  }
+  state.SetItemsProcessed(state.iterations() * LINES);
+}
+BENCHMARK(redirected_input_statements);
 
 }  // namespace
 

@@ -507,6 +507,32 @@ void put_pieces(std::span<const print_piece> pieces) {
   for (const print_piece& piece : pieces) put_chars(piece.bytes, piece.length);
 }
 
+void put_pieces_line(std::span<const print_piece> pieces) {
+  if (!output_is_console()) {
+    // With room for twice every piece and the line end, neither put_pieces
+    // nor new_line would write out collected output: the writes fall where
+    // they did.
+    std::size_t total = 0;
+    bool movable = true;
+    for (const print_piece& piece : pieces) {
+      total += piece.length;
+      movable = movable && line_items::movable(piece);
+    }
+    const auto filled = static_cast<std::size_t>(out_buffer().length);
+    if (movable && filled + 2 * total + 2 <= OUTPUT_CAPACITY) {
+      unsigned char* out = out_buffer().bytes + filled;
+      for (const print_piece& piece : pieces) out = line_items::move(piece, out);
+      out[0] = 13;
+      out[1] = 10;
+      out_buffer().length = static_cast<std::sig_atomic_t>(filled + total + 2);
+      con().column_counter = 1;
+      return;
+    }
+  }
+  put_pieces(pieces);
+  new_line();
+}
+
 void put_char_screen(std::uint8_t byte) {
   con().screen.put(byte);
   con().wanted = cursor_shape::hidden;

@@ -174,6 +174,8 @@ void put_char(std::uint8_t byte);
 void put_chars(const unsigned char* bytes, std::size_t length);
 // put_chars of each piece in turn; a redirected output takes them at once.
 void put_pieces(std::span<const print_piece> pieces);
+// put_pieces of the pieces, then new_line.
+void put_pieces_line(std::span<const print_piece> pieces);
 void put_char_screen(std::uint8_t byte);
 void new_line();
 void toggle_key_row();

@@ -101,6 +101,24 @@ class editor {
         input_is_console_(input_is_console()),
         quiet_(!input_is_console_ && !output_is_console()) {}
 
+  bool take_read_ahead_line() {
+    if (!quiet_) return false;
+    const std::span<const unsigned char> ahead = buffered_input_bytes();
+    const std::size_t run = characters_before_control(ahead.data(), ahead.size());
+    if (run == ahead.size() || ahead[run] != CARRIAGE_RETURN || run > LINE_MAX_LENGTH) return false;
+    // What run would do: an empty line, the run entered at once at its end
+    // (enter_run_at_once), the carriage return taken with it.
+    start_line();
+    if (run != 0) {
+      copy_characters(ahead.data(), run, s_.buffer.data());
+      set_length(run);
+      s_.cursor = run;
+      s_.redraws = static_cast<int>((run - 1) / BATCH_MAX_LENGTH + 1);
+    }
+    consume_input_bytes(run + 1);
+    return true;
+  }
+
   void run() {
     start_line();
     if (!quiet_ && at_deferred_wrap()) {
@@ -430,6 +448,10 @@ class editor {
 
 void edit_line() {
   editor(core().editor).run();
+}
+
+bool take_read_ahead_line() {
+  return editor(core().editor).take_read_ahead_line();
 }
 
 const line_editor_state& line_editor() {

@@ -31,6 +31,14 @@ struct line_editor_state {
 // input that ends before a carriage return raises error 62.
 void edit_line();
 
+// Both standard streams redirected, and the input's read-ahead holds a
+// whole line of characters ended by a carriage return: takes it as
+// edit_line would, with the same state afterwards, but without writing the
+// line; gives true. Otherwise gives false, having taken nothing, and
+// edit_line reads the line. (No read can wait in between, so the caller may
+// write the prompt, the line and its end afterwards, together.)
+bool take_read_ahead_line();
+
 // The state of the line being edited, or of the last line read.
 const line_editor_state& line_editor();
 

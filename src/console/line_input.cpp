@@ -62,9 +62,10 @@ bool convert_items(std::optional<std::uint16_t>& error) {
   return true;
 }
 
-}  // namespace
-
-void input_begin(string_value prompt, std::span<const unsigned char> items) {
+// The statement with the prompt's bytes shown as `shown` (the prompt's own
+// bytes, perhaps padded to whole blocks).
+void run_input(string_value prompt, const print_piece& shown,
+               std::span<const unsigned char> items) {
   statement().prompt = prompt;
   std::size_t count = items.size() >= 2 ? std::size_t{items[0]} | std::size_t{items[1]} << 8 : 0;
   statement().flags = items.size() >= 3 ? items[2] : 0;
@@ -73,14 +74,31 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
   statement().next = 0;
 
   for (;;) {
-    // The prompt and its question mark, as put_chars of each.
-    static constexpr unsigned char QUESTION_MARK[] = {'?', ' '};
-    const print_piece pieces[] = {{prompt.bytes().data(), prompt.length()},
-                                  {QUESTION_MARK, sizeof QUESTION_MARK, true}};
+    // The prompt and its question mark, as put_chars of each; the question
+    // mark is padded to a whole block.
+    static constexpr unsigned char QUESTION_MARK[PIECE_BLOCK] = {'?', ' '};
     const bool question_mark = (statement().flags & INPUT_NO_QUESTION_MARK) == 0;
-    put_pieces({pieces, question_mark ? std::size_t{2} : std::size_t{1}});
-    edit_line();
-    if ((statement().flags & INPUT_NO_LINE_END) == 0) end_typed_line();
+    const bool line_end = (statement().flags & INPUT_NO_LINE_END) == 0;
+    if (line_end && take_read_ahead_line()) {
+      // Nothing is shown and no read waits between the prompt and the
+      // line: they go out together, with the line end.
+      // (The line's buffer holds a whole block however short the line is.)
+      const line_editor_state& typed = line_editor();
+      static_assert(sizeof typed.buffer >= PIECE_BLOCK);
+      const print_piece pieces[] = {
+          shown, {QUESTION_MARK, 2, true, true}, {typed.buffer.data(), typed.length, true, true}};
+      if (question_mark) {
+        put_pieces_line(pieces);
+      } else {
+        const print_piece without[] = {pieces[0], pieces[2]};
+        put_pieces_line(without);
+      }
+    } else {
+      const print_piece pieces[] = {shown, {QUESTION_MARK, 2, true, true}};
+      put_pieces({pieces, question_mark ? std::size_t{2} : std::size_t{1}});
+      edit_line();
+      if (line_end) end_typed_line();
+    }
 
     std::optional<std::uint16_t> error;
     if (convert_items(error)) {
@@ -96,6 +114,16 @@ void input_begin(string_value prompt, std::span<const unsigned char> items) {
     put_bytes(message_text(MSG_REDO_FROM_START));
     new_line();
   }
+}
+
+}  // namespace
+
+void input_begin(string_value prompt, std::span<const unsigned char> items) {
+  run_input(prompt, {prompt.bytes().data(), prompt.length()}, items);
+}
+
+void input_begin(const print_piece& prompt, std::span<const unsigned char> items) {
+  run_input(string_value::constant(prompt.bytes, prompt.length), prompt, items);
 }
 
 void input_single(float& variable) {

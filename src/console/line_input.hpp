@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "console/console.hpp"
 #include "console/line_editor.hpp"
 #include "console/strings.hpp"
 #include "numbers/parse_number.hpp"
@@ -44,6 +45,13 @@ struct input_statement {
 
 // The prompt is kept until input_end (a temporary is released there).
 void input_begin(string_value prompt, std::span<const unsigned char> items);
+// The same with a constant text as the prompt (its bytes stay until
+// input_end), whose padded bytes redirected output moves by whole blocks.
+void input_begin(const print_piece& prompt, std::span<const unsigned char> items);
+template <const std::string_view& TEXT>
+void input_begin(constant_item<TEXT> prompt, std::span<const unsigned char> items) {
+  input_begin(print_piece(prompt), items);
+}
 // The next converted value, which must be of the step's type; the variable is
 // left alone when there is none.
 void input_single(float& variable);

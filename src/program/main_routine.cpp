@@ -35,10 +35,6 @@ program_variables& variables() {
   return storage.variables;
 }
 
-string_value text(std::string_view bytes) {
-  return string_value::constant(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-}
-
 // print_string_line of a constant text: one item and the line end.
 template <const std::string_view& TEXT>
 void print_text_line() {
@@ -104,7 +100,7 @@ state ytl_to_tl_screen() {
   set_statement(statement::YTL_CLEAR);
   clear_screen();
   set_statement(statement::YTL_INPUT);
-  input_begin(text(texts::YTL_PROMPT), texts::SINGLE_ITEM_LIST);
+  input_begin(text_item<texts::YTL_PROMPT>(), texts::SINGLE_ITEM_LIST);
   input_single(variables().ytl_amount);
   input_end();
   set_statement(statement::YTL_MULTIPLY);
@@ -126,7 +122,7 @@ state tl_to_ytl_screen() {
   set_statement(statement::TL_CLEAR);
   clear_screen();
   set_statement(statement::TL_INPUT);
-  input_begin(text(texts::TL_PROMPT), texts::DOUBLE_ITEM_LIST);
+  input_begin(text_item<texts::TL_PROMPT>(), texts::DOUBLE_ITEM_LIST);
   input_double(variables().tl_amount);
   input_end();
   // A quotient too large for a single raises "Overflow" here, before

@@ -532,6 +532,84 @@ TEST(line_editor, a_run_entered_at_once_leaves_what_the_batches_leave) {
   }
 }
 
+// A whole line in the read-ahead of redirected input, both streams
+// redirected, is taken without the editor: the same line, cursor, mode,
+// batch, redraws and refusals as edit_line leaves, and the same bytes left
+// after it. Anything else (a control before the carriage return, no
+// carriage return, a line past the limit, a drawn screen) is left to
+// edit_line, with nothing taken. The family: lengths about the batch size,
+// the word size and the line's limit, of plain and of high bytes.
+TEST(line_editor, a_line_taken_from_the_read_ahead_leaves_what_edit_line_leaves) {
+  struct state_seen {
+    std::string line;
+    std::size_t cursor = 0;
+    bool insert_mode = false;
+    std::size_t batch_length = 0;
+    int redraws = 0;
+    int beeps = 0;
+    std::string rest;
+    bool operator==(const state_seen&) const = default;
+  };
+  const auto seen = [] {
+    const lira::line_editor_state& state = lira::line_editor();
+    state_seen got{text_of(state),
+                   state.cursor,
+                   state.insert_mode,
+                   state.batch_length,
+                   state.redraws,
+                   state.beeps,
+                   {}};
+    for (int i = 0; i < 4; ++i) got.rest.push_back(static_cast<char>(lira::read_input_byte()));
+    return got;
+  };
+  struct ending {
+    std::string bytes;
+    bool taken;  // for a line within the limit
+  };
+  const ending endings[] = {
+      {"\r", true},
+      {"\r\n", true},
+      {"\n\r", false},
+      {"\x08\r", false},
+      {std::string("\0\r", 2), false},
+      {"", false},
+  };
+  for (std::size_t length :
+       {0, 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 239, 240, 241, 254, 255, 256, 300}) {
+    for (const char character : {'4', '\xff', ' '}) {
+      for (const ending& end : endings) {
+        const std::string rest = end.bytes.empty() ? "" : "rest";
+        const std::string input = std::string(length, character) + end.bytes + rest;
+        SCOPED_TRACE(::testing::Message() << "a line of " << length << " of byte "
+                                          << int{static_cast<unsigned char>(character)}
+                                          << ", ended by " << end.bytes.size() << " bytes");
+        const bool taken = end.taken && length <= lira::LINE_MAX_LENGTH;
+        lira::console_start_in_memory({80, 25, false});
+        lira::keyboard_start_redirected_bytes(input);
+        ASSERT_EQ(lira::take_read_ahead_line(), taken);
+        if (!taken) {
+          // Nothing taken: the whole input is still there for edit_line.
+          EXPECT_EQ(lira::buffered_input_bytes().size(), input.size());
+          continue;
+        }
+        const state_seen fast = seen();
+        EXPECT_EQ(lira::take_redirected_output(), "");
+        lira::console_start_in_memory({80, 25, false});
+        lira::keyboard_start_redirected_bytes(input);
+        lira::edit_line();
+        static_cast<void>(lira::take_redirected_output());
+        EXPECT_TRUE(fast == seen())
+            << "taken \"" << fast.line << "\", " << fast.redraws << " redraws";
+      }
+    }
+  }
+  // Only with both streams redirected.
+  lira::console_start_in_memory({80, 25, true});
+  lira::keyboard_start_redirected_bytes("5\r");
+  EXPECT_FALSE(lira::take_read_ahead_line());
+  EXPECT_EQ(lira::buffered_input_bytes().size(), 2u);
+}
+
 TEST(line_editor, a_wrapped_line_is_drawn_over_two_rows_and_shortened) {
   // 56 cells are left on row 1 after the prompt; the rest goes to row 2.
   const lira::line_editor_state& grown = edit(keys{}.repeat('x', 70));

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -165,6 +166,73 @@ TEST(line_input, redirected_transcripts) {
     lira::keyboard_start_redirected_bytes(c.input);
     EXPECT_EQ(run_statement(c.items), c.values);
     EXPECT_EQ(lira::take_redirected_output(), c.transcript);
+  }
+}
+
+// A line already read ahead goes out with its prompt and line end at once;
+// a line feed before its carriage return leaves the same line to the editor,
+// which writes the prompt first and the line after it. Both must give the
+// same bytes and write them out at the same points, about the output
+// buffer's 64 KB (filled with as much first), with the constant prompt and
+// the string one, with and without the question mark, for lines short and
+// long enough for each way of moving them, and for a line refused.
+constexpr std::string_view CONSTANT_PROMPT =
+    "TL DE\xA6"
+    "ER\x98N\x98 G\x98R\x98N\x98Z :";
+const std::vector<unsigned char> NO_QUESTION_MARK = {0x02, 0x00, 0x01, 0x08};
+
+TEST(line_input, a_line_read_ahead_is_written_where_the_editor_writes_it) {
+  struct written {
+    std::string bytes;
+    int writes = 0;
+    std::size_t at_last_write = 0;
+    std::vector<double> values;
+    bool operator==(const written&) const = default;
+  };
+  const std::string lines[] = {"",
+                               "5",
+                               "12345678",
+                               "123456789012345",
+                               "1234567890123456",
+                               "12345678901234567",
+                               "1234567890.1234567890123",
+                               "abc",
+                               std::string(40, '7')};
+  for (const std::string& line : lines) {
+    for (const std::vector<unsigned char>* items : {&ONE_DOUBLE, &NO_QUESTION_MARK}) {
+      for (bool constant : {true, false}) {
+        for (std::size_t fill = 65536 - 140; fill <= 65536 + 4; ++fill) {
+          SCOPED_TRACE(::testing::Message() << "line \"" << line << "\", filled " << fill
+                                            << (constant ? ", constant prompt" : "")
+                                            << (items == &ONE_DOUBLE ? "" : ", no question mark"));
+          written got[2];
+          for (int way = 0; way < 2; ++way) {
+            lira::console_start_in_memory({80, 25, false});
+            // An invalid line is asked again; the 5 after it is read ahead.
+            lira::keyboard_start_redirected_bytes(line + (way == 0 ? "\r" : "\n\r") + "5\r");
+            const std::string before(fill, 'x');
+            lira::put_chars(reinterpret_cast<const unsigned char*>(before.data()), before.size());
+            double value = -1;
+            if (constant) {
+              lira::input_begin(lira::text_item<CONSTANT_PROMPT>(), *items);
+            } else {
+              lira::input_begin(text(std::string(CONSTANT_PROMPT)), *items);
+            }
+            lira::input_double(value);
+            lira::input_end();
+            lira::present();
+            const lira::memory_display& display = lira::memory_display_record();
+            got[way] = {lira::take_redirected_output(),
+                        display.writes,
+                        display.written_at_last_write,
+                        {value}};
+          }
+          ASSERT_TRUE(got[0] == got[1])
+              << got[0].writes << " writes, the last at " << got[0].at_last_write
+              << "; the editor's " << got[1].writes << ", " << got[1].at_last_write;
+        }
+      }
+    }
   }
 }
 
