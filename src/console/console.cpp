@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "console/block_copy.hpp"
 #include "console/hand_back.hpp"
 #include "console/plain_blocks.hpp"
 #include "console/runtime.hpp"
@@ -128,42 +129,6 @@ inline std::size_t copy_plain_bytes(const unsigned char* from, std::size_t count
   const std::uint64_t controls = control_bytes(word);
   if (controls != 0) return static_cast<std::size_t>(std::countr_zero(controls) / 8);
   return count;
-}
-
-// The first and the last N of N to 2N bytes, which may overlap, each block
-// read whole before it is stored.
-template <std::size_t N>
-inline void copy_ends(const unsigned char* from, std::size_t count, unsigned char* to) {
-  unsigned char head[N];
-  unsigned char tail[N];
-  std::memcpy(head, from, N);
-  std::memcpy(tail, from + count - N, N);
-  std::memcpy(to, head, N);
-  std::memcpy(to + count - N, tail, N);
-}
-
-// Copies `count` bytes known to be plain, in whole blocks that overlap at
-// the end rather than run past it. The blocks are only moved, never read as
-// numbers, so the byte order does not matter.
-inline void copy_whole(const unsigned char* from, std::size_t count, unsigned char* to) {
-  if (count >= 16) {
-    for (std::size_t at = 0;; at += 16) {
-      if (count - at < 16) at = count - 16;
-      unsigned char block[16];
-      std::memcpy(block, from + at, 16);
-      std::memcpy(to + at, block, 16);
-      if (at + 16 == count) return;
-    }
-  }
-  if (count >= 8) {
-    copy_ends<8>(from, count, to);
-  } else if (count >= 4) {
-    copy_ends<4>(from, count, to);
-  } else if (count > 0) {
-    to[0] = from[0];
-    to[count / 2] = from[count / 2];
-    to[count - 1] = from[count - 1];
-  }
 }
 
 // A whole item: runs of plain bytes are copied at once.
@@ -309,7 +274,7 @@ inline void copy_plain_piece(const print_piece& piece, unsigned char* to) {
   if (line_items::movable(piece)) {
     line_items::move(piece, to);
   } else {
-    copy_whole(piece.bytes, piece.length, to);
+    copy_in_blocks(piece.bytes, piece.length, to);
   }
 }
 

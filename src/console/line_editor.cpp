@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "console/block_copy.hpp"
 #include "console/console.hpp"
 #include "console/key_table.hpp"
 #include "console/keyboard.hpp"
@@ -53,33 +54,6 @@ std::size_t characters_before_control(const unsigned char* bytes, std::size_t co
   return at;
 }
 
-// Copies `count` (1 to 255) characters in words that overlap at the end
-// rather than run past it on either side; the words are only moved, so the
-// byte order does not matter.
-void copy_characters(const unsigned char* from, std::size_t count, unsigned char* to) {
-  if (count >= 8) {
-    for (std::size_t at = 0;; at += 8) {
-      if (count - at < 8) at = count - 8;
-      unsigned char word[8];
-      std::memcpy(word, from + at, 8);
-      std::memcpy(to + at, word, 8);
-      if (at + 8 == count) return;
-    }
-  }
-  if (count >= 4) {
-    unsigned char head[4];
-    unsigned char tail[4];
-    std::memcpy(head, from, 4);
-    std::memcpy(tail, from + count - 4, 4);
-    std::memcpy(to, head, 4);
-    std::memcpy(to + count - 4, tail, 4);
-    return;
-  }
-  to[0] = from[0];
-  to[count / 2] = from[count / 2];
-  to[count - 1] = from[count - 1];
-}
-
 // Whether a control character typed after a run of characters enters the
 // batch before it acts: every editing code does; a line feed of redirected
 // input is passed over and a character entered as it is joins the batch.
@@ -110,7 +84,7 @@ class editor {
     // (enter_run_at_once), the carriage return taken with it.
     start_line();
     if (run != 0) {
-      copy_characters(ahead.data(), run, s_.buffer.data());
+      copy_in_blocks(ahead.data(), run, s_.buffer.data());
       set_length(run);
       s_.cursor = run;
       s_.redraws = static_cast<int>((run - 1) / BATCH_MAX_LENGTH + 1);
@@ -213,7 +187,7 @@ class editor {
       return true;
     }
     // Typed at the end of the line (the usual amount): appended.
-    copy_characters(characters, count, s_.buffer.data() + s_.length);
+    copy_in_blocks(characters, count, s_.buffer.data() + s_.length);
     set_length(new_length);
     s_.cursor = new_length;
     s_.redraws += static_cast<int>((count - 1) / BATCH_MAX_LENGTH + 1);
