@@ -1152,12 +1152,15 @@ const CASES = {
     await wait_row(page, 24, KEY_ROW);
     assert.equal(await selected(), kept, "the selection after Ctrl-T");
     // A right click on it opens the menu with Copy.
+    // The listener is in place before the click: a menu opened before it
+    // would never be seen.
     const menu_of = async (x, y) => {
-      const target = page.evaluate(
-        () => new Promise((done) => addEventListener("contextmenu", (event) => done(event.target.tagName), {once: true})),
-      );
+      await page.evaluate(() => {
+        window.__menu_target = null;
+        addEventListener("contextmenu", (event) => (window.__menu_target = event.target.tagName), {once: true});
+      });
       await page.mouse.click(x, y, {button: "right"});
-      return target;
+      return poll(() => page.evaluate(() => window.__menu_target), (target) => target !== null);
     };
     assert.equal(await menu_of(first.x + 2, first.y + first.height / 2), "DIV", "the menu on the selection");
     // A key typed with it still goes to the screen, and so does a paste.
