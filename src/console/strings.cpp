@@ -200,11 +200,28 @@ void assign_string(string_variable& destination, string_value source) {
 // start: the same checks and errors, the block allocated (and the space
 // compacted) while the old bytes still live, then the old bytes released; a
 // temporary slot is looked for but left free, as the temporary's end leaves it.
+// Bytes as long as the old ones take the old ones' place.
 void assign_string_bytes(string_variable& destination, const unsigned char* bytes,
                          std::size_t length) {
   if (length == 0) {
     release_block(destination.held_.data);
     destination.held_ = {};
+    return;
+  }
+  if (length == destination.held_.length) {
+    // As long as what the variable holds (so at most STRING_MAX_LENGTH, in a
+    // space set up): the same checks, in the same order, against the same
+    // counts; then the bytes go where the old ones were, since a new block
+    // with the old one released would leave the space's counts as they are.
+    if (space().temporaries_alive == STRING_MAX_TEMPORARIES)
+      raise_error(ERROR_STRING_FORMULA_TOO_COMPLEX);
+    if (space().used + STRING_HEADER_SIZE + length > space().budget)
+      raise_error(ERROR_OUT_OF_STRING_SPACE);
+    if (length == 1) {
+      *destination.held_.data = *bytes;  // a polled key: no library call for one byte
+    } else {
+      std::memmove(destination.held_.data, bytes, length);
+    }
     return;
   }
   if (length > STRING_MAX_LENGTH) raise_error(ERROR_STRING_TOO_LONG);
