@@ -196,15 +196,14 @@ void assign_string(string_variable& destination, string_value source) {
   --space().temporaries_alive;
 }
 
-// The temporary's steps in order, its storage owned by the variable from the
-// start: the same checks and errors, the block allocated (and the space
-// compacted) while the old bytes still live, then the old bytes released; a
-// temporary slot is looked for but left free, as the temporary's end leaves it.
-void assign_string_bytes(string_variable& destination, const unsigned char* bytes,
-                         std::size_t length) {
+namespace {
+
+// assign_string_bytes of bytes that do not go over the old ones (below).
+[[gnu::noinline]] void assign_new_bytes(string_descriptor& held, const unsigned char* bytes,
+                                        std::size_t length) {
   if (length == 0) {
-    release_block(destination.held_.data);
-    destination.held_ = {};
+    release_block(held.data);
+    held = {};
     return;
   }
   if (length > STRING_MAX_LENGTH) raise_error(ERROR_STRING_TOO_LONG);
@@ -215,9 +214,35 @@ void assign_string_bytes(string_variable& destination, const unsigned char* byte
   // No owner until the old bytes are released: compaction happens before
   // the new block is written, so the new block needs none before then.
   unsigned char* data = allocate(nullptr, bytes, length);
-  release_block(destination.held_.data);
-  destination.held_ = {data, length};
-  set_block_owner(block_of(data), &destination.held_);
+  release_block(held.data);
+  held = {data, length};
+  set_block_owner(block_of(data), &held);
+}
+
+}  // namespace
+
+// The temporary's steps in order, its storage owned by the variable from the
+// start: the same checks and errors, the block allocated (and the space
+// compacted) while the old bytes still live, then the old bytes released; a
+// temporary slot is looked for but left free, as the temporary's end leaves it.
+//
+// Bytes as long as the old ones (so at most STRING_MAX_LENGTH, in a space
+// set up), where those steps would raise nothing, take the old ones' place:
+// a new block with the old one released would leave the space's counts as
+// they are. Everything else, errors included, takes the steps themselves.
+void assign_string_bytes(string_variable& destination, const unsigned char* bytes,
+                         std::size_t length) {
+  string_descriptor& held = destination.held_;
+  if (length != 0 && length == held.length && space().temporaries_alive != STRING_MAX_TEMPORARIES &&
+      space().used + STRING_HEADER_SIZE + length <= space().budget) {
+    if (length == 1) {
+      *held.data = *bytes;  // a polled key: no library call for one byte
+    } else {
+      std::memmove(held.data, bytes, length);
+    }
+    return;
+  }
+  assign_new_bytes(held, bytes, length);
 }
 
 int compare_strings(string_value first, string_value second) {

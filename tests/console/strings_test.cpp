@@ -148,8 +148,11 @@ TEST_F(strings, the_largest_space_holds_its_whole_budget) {
   lira::string_space_init(2 * lira::STRING_SPACE_LIMIT);
   constexpr std::size_t LENGTH = 1000;
   constexpr std::size_t COUNT = lira::STRING_SPACE_LIMIT / (LENGTH + lira::STRING_HEADER_SIZE);
+  // Odd rounds one byte shorter, so that every round's strings take new
+  // blocks (bytes as long as the old ones would take their place).
   const auto bytes_of = [](std::size_t i, int round) {
-    return std::string(LENGTH, static_cast<char>('a' + (i + static_cast<std::size_t>(round)) % 26));
+    return std::string(LENGTH - static_cast<std::size_t>(round % 2),
+                       static_cast<char>('a' + (i + static_cast<std::size_t>(round)) % 26));
   };
   std::vector<string_variable> held(COUNT);
   for (std::size_t i = 0; i < COUNT; ++i) assign_string(held[i], constant(bytes_of(i, 0)));
@@ -161,7 +164,7 @@ TEST_F(strings, the_largest_space_holds_its_whole_budget) {
   for (std::size_t i = 1; i < COUNT; ++i) {
     EXPECT_EQ(text(held[i].value()), bytes_of(i, 5)) << "string " << i;
   }
-  EXPECT_EQ(lira::string_space_used(), (COUNT - 1) * (LENGTH + lira::STRING_HEADER_SIZE));
+  EXPECT_EQ(lira::string_space_used(), (COUNT - 1) * (LENGTH - 1 + lira::STRING_HEADER_SIZE));
 }
 
 TEST_F(strings, compaction_keeps_every_live_string) {
@@ -214,7 +217,9 @@ TEST(strings_compaction, a_copy_reads_its_source_where_compaction_moved_it) {
   assign_string(source, constant("sss"));
   assign_string(after, constant("yyy"));
   assign_string(hole, string_value{});
-  for (std::size_t i = 3; i < BLOCKS; ++i) assign_string(churn, constant("ttt"));
+  // Temporaries, each a block of its own (a copy as long as the old bytes
+  // would take their place).
+  for (std::size_t i = 3; i < BLOCKS; ++i) assign_string(churn, temporary("ttt"));
   const unsigned char* before = source.value().bytes().data();
   string_variable copy;
   assign_string(copy, source.value());
@@ -243,25 +248,22 @@ TEST_F(strings, too_long_is_refused) {
 
 // assign_string_bytes against the general path, a new temporary assigned:
 // after every step of a churn through a small space (compactions, holes, a
-// copy whose source lies in the space, empty strings, a temporary alive
-// meanwhile), the same variables in the same places of the space. A probe
-// made first holds the space's first block, which compaction never moves, so
-// places are measured from its bytes.
+// copy whose source lies in the space, empty strings, bytes as long as the
+// old ones, a temporary alive meanwhile), the same texts, the same space in
+// use and the same temporaries alive, which are all that decide what later
+// steps may raise. Where the bytes lie in the arena is the space's own
+// business: bytes as long as the old ones stay in the old ones' place.
 struct space_state {
   std::size_t used;
   int alive;
-  std::vector<std::string> texts;      // each variable's bytes
-  std::vector<std::ptrdiff_t> places;  // where they lie, from the probe's bytes
+  std::vector<std::string> texts;  // each variable's bytes
   bool operator==(const space_state&) const = default;
 };
 
 space_state state_of(const string_variable& probe, const std::vector<string_variable*>& variables) {
-  space_state state{lira::string_space_used(), lira::string_temporaries_alive(), {}, {}};
-  for (const string_variable* v : variables) {
-    state.texts.push_back(text(v->value()));
-    const unsigned char* data = v->value().bytes().data();
-    state.places.push_back(data == nullptr ? -1 : data - probe.value().bytes().data());
-  }
+  space_state state{lira::string_space_used(), lira::string_temporaries_alive(), {}};
+  state.texts.push_back(text(probe.value()));
+  for (const string_variable* v : variables) state.texts.push_back(text(v->value()));
   return state;
 }
 
@@ -281,8 +283,12 @@ TEST(strings_bytes, assign_string_bytes_leaves_the_space_as_a_new_temporary_assi
         std::vector<space_state> states;
         for (int i = 0; i < 200; ++i) {
           string_variable& destination = *variables[static_cast<std::size_t>(i % 3)];
+          // Lengths that change from one step of a variable to its next
+          // (the first 120 steps) or stay (the rest), over bytes that shift.
+          const int length = i < 120 ? i * 7 % 4 : i / 6 % 4;
           std::string bytes =
-              std::string("\0;xy", 4).substr(0, static_cast<std::size_t>(i * 7 % 4));
+              std::string("\0;xy\0;xy", 8)
+                  .substr(static_cast<std::size_t>(i % 4), static_cast<std::size_t>(length));
           const unsigned char* source = reinterpret_cast<const unsigned char*>(bytes.data());
           if (i % 5 == 0 && !variables[static_cast<std::size_t>(i / 5 % 3)]->value().empty()) {
             // a source in the string space itself (a variable's, maybe the destination's)
@@ -322,6 +328,47 @@ TEST(strings_bytes, assign_string_bytes_raises_what_a_new_temporary_raises) {
          lira::string_space_init(3 + lira::STRING_HEADER_SIZE);
          string_variable v;
          assign_string(v, constant("abc"));
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("d"), 1);
+       }},
+      // the space full, the new bytes as long as the old
+      {[] {
+         lira::string_space_init(3 + lira::STRING_HEADER_SIZE);
+         string_variable v;
+         assign_string(v, constant("abc"));
+         assign_string(v, temporary("def"));
+       },
+       [] {
+         lira::string_space_init(3 + lira::STRING_HEADER_SIZE);
+         string_variable v;
+         assign_string(v, constant("abc"));
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("def"), 3);
+       }},
+      // one byte short of room for a key beside the old key
+      {[] {
+         lira::string_space_init(2 * (1 + lira::STRING_HEADER_SIZE) - 1);
+         string_variable v;
+         assign_string(v, constant("1"));
+         assign_string(v, temporary("2"));
+       },
+       [] {
+         lira::string_space_init(2 * (1 + lira::STRING_HEADER_SIZE) - 1);
+         string_variable v;
+         assign_string(v, constant("1"));
+         lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("2"), 1);
+       }},
+      // every temporary alive, the new bytes as long as the old
+      {[] {
+         lira::string_space_init(4096);
+         string_variable v;
+         assign_string(v, constant("c"));
+         for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) temporary("t");
+         assign_string(v, temporary("d"));
+       },
+       [] {
+         lira::string_space_init(4096);
+         string_variable v;
+         assign_string(v, constant("c"));
+         for (int i = 0; i < lira::STRING_MAX_TEMPORARIES; ++i) temporary("t");
          lira::assign_string_bytes(v, reinterpret_cast<const unsigned char*>("d"), 1);
        }},
       // every temporary alive
