@@ -107,11 +107,18 @@ void bm_strtod(benchmark::State& state, const text_set& set) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.starts.size()));
 }
 
+// The kernel called out of line, as the program calls it (the link-time
+// optimizer would otherwise inline it into the loop, and the figure would
+// depend on what it then keeps in registers across iterations).
+using kernel_call = lira::parse_result (*)(const unsigned char*, std::size_t, lira::item_type);
+
 void bm_amount_kernel(benchmark::State& state, const char* text) {
   const auto* line = reinterpret_cast<const unsigned char*>(text);
+  kernel_call kernel = lira::parse_number_kernel;
+  benchmark::DoNotOptimize(kernel);
   for (auto _ : state) {
     benchmark::DoNotOptimize(line);
-    lira::parse_result r = lira::parse_number_kernel(line, 0, lira::item_type::double_item);
+    lira::parse_result r = kernel(line, 0, lira::item_type::double_item);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -144,6 +151,8 @@ LIRA_SET(money, money_amounts);
 LIRA_AMOUNT(integer_5000000, "5000000");
 LIRA_AMOUNT(price_19_99, "19.99");
 LIRA_AMOUNT(amount_123456_7, "123456.7");
+LIRA_AMOUNT(screen_123456789_25, "123456789.25");
+LIRA_AMOUNT(screen_12345678901234, "12345678901234");
 LIRA_AMOUNT(exponent_1_5D3, "1.5D3");
 LIRA_AMOUNT(digits_20, "12345678901234567890");
 LIRA_AMOUNT(digits_20_point, "1234567890.1234567891");

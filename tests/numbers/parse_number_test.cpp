@@ -483,6 +483,38 @@ TEST(parse_number, plain_path_matches_general_rules) {
 // Around the 19-digit limit of the plain-run scan: a twentieth digit, even a
 // leading zero, sends the text to the general scan, which must drop it (or
 // skip it) just as the short form reads.
+// Runs of every length up to 40 digits (past the 19 the plain path takes and
+// across word sizes), whole or split by a point, each followed by every byte
+// there is, and by nothing: the line lies in a buffer of exactly its size,
+// so a read past its zero byte is one the address sanitizer sees.
+TEST(parse_number, every_run_length_before_every_byte) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t point = 0; point <= length + 1; point += length + 1 > 8 ? 7 : 1) {
+      std::string run;
+      for (std::size_t i = 0; i < length; ++i) {
+        if (i == point) run += '.';
+        run += static_cast<char>('1' + (i * 7 + length) % 9);
+      }
+      for (unsigned after = 0; after < 256; ++after) {
+        std::vector<unsigned char> line(run.begin(), run.end());
+        if (after != 0) line.push_back(static_cast<unsigned char>(after));
+        line.push_back(0);
+        line.shrink_to_fit();
+        const std::string where = '"' + run + "\" then byte " + std::to_string(after);
+        for (item_type type : {S, D}) {
+          parse_result fast = lira::parse_number_kernel(line.data(), 0, type);
+          parse_result general = lira::parse_number_general(line.data(), 0, type);
+          ASSERT_EQ(bits(fast.value), bits(general.value)) << where;
+          ASSERT_EQ(fast.terminator, general.terminator) << where;
+          ASSERT_EQ(fast.next, general.next) << where;
+          ASSERT_EQ(fast.error, general.error) << where;
+          ASSERT_LE(fast.next, line.size()) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST(parse_number, nineteen_digit_limit) {
   const std::vector<std::pair<std::string, std::string>> same = {
       {"12345678901234567891", "1234567890123456789E1"},
