@@ -33,6 +33,14 @@ void start_redirected(int width = 80) {
   lira::console_start_in_memory({width, 25, false});
 }
 
+// The screen's rows 1 to 24 and the cursor, as one text to compare.
+std::string screen_and_cursor() {
+  std::string text;
+  for (int row = 1; row <= 24; ++row) text += lira::console_screen().row_text(row) + "|";
+  return text + std::to_string(lira::cursor_position().row) + "," +
+         std::to_string(lira::cursor_position().column);
+}
+
 void print_text(const std::string& text) {
   lira::print_item(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
@@ -414,10 +422,7 @@ TEST(print_line, on_the_screen_places_the_items_as_one_by_one) {
         lira::new_line();
       }
       print_text("0123456789");
-      std::string& text = rows[whole ? 0 : 1];
-      for (int row = 1; row <= 24; ++row) text += lira::console_screen().row_text(row) + "|";
-      text += std::to_string(lira::cursor_position().row) + "," +
-              std::to_string(lira::cursor_position().column);
+      rows[whole ? 0 : 1] = screen_and_cursor();
     }
     ASSERT_EQ(rows[0], rows[1]);
   }
@@ -580,10 +585,7 @@ TEST(print_line_of, on_the_screen_places_the_items_as_one_by_one) {
         lira::new_line();
       }
       print_text("0123456789");
-      std::string& text = rows[whole ? 0 : 1];
-      for (int row = 1; row <= 24; ++row) text += lira::console_screen().row_text(row) + "|";
-      text += std::to_string(lira::cursor_position().row) + "," +
-              std::to_string(lira::cursor_position().column);
+      rows[whole ? 0 : 1] = screen_and_cursor();
     }
     ASSERT_EQ(rows[0], rows[1]);
   }
