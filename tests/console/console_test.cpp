@@ -254,6 +254,16 @@ void probe_column() {
   for (int i = 0; i < 120; ++i) print_text("z");
 }
 
+// What the statement just run sent: its writes so far, then its bytes with
+// the column it left probed.
+statement_outcome outcome_so_far() {
+  const lira::memory_display& display = lira::memory_display_record();
+  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
+  probe_column();
+  outcome.bytes = lira::take_redirected_output();
+  return outcome;
+}
+
 void fill_to(std::size_t before_bytes, std::size_t column) {
   for (std::size_t i = 0; i < before_bytes; ++i) {
     lira::put_char(static_cast<std::uint8_t>(i % 997 == 996 ? 13 : 'a' + i % 26));
@@ -275,11 +285,7 @@ statement_outcome statement_by(bool whole, int width, std::size_t before_bytes, 
     for (const std::string& item : items) print_text(item);
     lira::new_line();
   }
-  const lira::memory_display& display = lira::memory_display_record();
-  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  probe_column();
-  outcome.bytes = lira::take_redirected_output();
-  return outcome;
+  return outcome_so_far();
 }
 
 const std::vector<std::vector<std::string>> STATEMENTS = {
@@ -357,11 +363,7 @@ statement_outcome pieces_by(bool whole, std::size_t before_bytes,
       lira::put_chars(reinterpret_cast<const unsigned char*>(item.data()), item.size());
     }
   }
-  const lira::memory_display& display = lira::memory_display_record();
-  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  probe_column();
-  outcome.bytes = lira::take_redirected_output();
-  return outcome;
+  return outcome_so_far();
 }
 
 TEST(put_pieces, gives_what_put_chars_of_each_gives) {
@@ -533,11 +535,7 @@ statement_outcome line_of_by(bool whole, int width, std::size_t before_bytes, st
     for (const std::string& item : statement.items) print_text(item);
     lira::new_line();
   }
-  const lira::memory_display& display = lira::memory_display_record();
-  statement_outcome outcome{{}, display.writes, display.written_at_last_write};
-  probe_column();
-  outcome.bytes = lira::take_redirected_output();
-  return outcome;
+  return outcome_so_far();
 }
 
 TEST(print_line_of, gives_what_the_items_one_by_one_and_the_line_end_give) {

@@ -63,18 +63,7 @@ printf '3' >"$work/farewell.in"
 NO87='  off' compare file no87_shown "$work/farewell.in"
 
 # 20 000 conversions through the screens, both ways, through a pipe.
-awk 'BEGIN {
-  printf "2";
-  for (i = 1; i <= 10000; i++) {
-    printf "%d%s\r", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "");
-    printf (i < 10000 ? "2" : "1");
-  }
-  printf "1";
-  for (i = 1; i <= 10000; i++) {
-    printf "%d.%d\r", i % 977, (i * 31) % 1000;
-    printf (i < 10000 ? "2" : "3");
-  }
-}' >"$work/many.in"
+twenty_thousand_conversions_keys >"$work/many.in"
 compare piped twenty_thousand_conversions "$work/many.in"
 count=$(iconv -f CP857 -t UTF-8 "$work/target.out" | grep -c 'EŞİTTİR')
 checks=$((checks + 1))

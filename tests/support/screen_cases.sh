@@ -21,3 +21,20 @@ declare -A SCREEN_CASES=(
   [edits_in_amount]='212345\x0b\x126\r212\x1d\x1d9\r2\t7\x08\r3'
   [break_in_amount]='212\x03'
 )
+
+# 20 000 conversions through the screens, 10 000 each way, ending at the
+# farewell: the keys on standard output.
+twenty_thousand_conversions_keys() {
+  awk 'BEGIN {
+    printf "2";
+    for (i = 1; i <= 10000; i++) {
+      printf "%d%s\r", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "");
+      printf (i < 10000 ? "2" : "1");
+    }
+    printf "1";
+    for (i = 1; i <= 10000; i++) {
+      printf "%d.%d\r", i % 977, (i * 31) % 1000;
+      printf (i < 10000 ? "2" : "3");
+    }
+  }'
+}

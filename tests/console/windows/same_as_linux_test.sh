@@ -100,18 +100,7 @@ for input in '3rest\r\n' '2123\r3rest\r\n'; do
 done
 
 # 20 000 conversions, both ways, through a pipe.
-awk 'BEGIN {
-  printf "2";
-  for (i = 1; i <= 10000; i++) {
-    printf "%d%s\r", (i * 7919) % 100000007, (i % 7 == 0 ? "E" (i % 13) : "");
-    printf (i < 10000 ? "2" : "1");
-  }
-  printf "1";
-  for (i = 1; i <= 10000; i++) {
-    printf "%d.%d\r", i % 977, (i * 31) % 1000;
-    printf (i < 10000 ? "2" : "3");
-  }
-}' >"$work/many.in"
+twenty_thousand_conversions_keys >"$work/many.in"
 compare_piped twenty_thousand_conversions "$(sed 's/\\/\\\\/g' "$work/many.in")"
 printf '%s' "$(grep -c 'EŞİTTİR' <(iconv -f CP857 -t UTF-8 "$work/windows.out"))" >"$work/count"
 if [[ $(cat "$work/count") == 20000 ]]; then
